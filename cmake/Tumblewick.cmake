@@ -2,7 +2,7 @@
 #
 # Every folder that holds code has a small CMakeLists.txt:
 #   tw_module(DEPS <modules or imported targets>...)   in platform/, engine/, world/, game/, shell/, content/
-#   tw_test(LABEL unit|gl|e2e LIBS <modules>...)       in tests/...
+#   tw_test(LABEL unit|gl|e2e LIBS <modules>...)       in tests/... (this folder's .cpp files only)
 #   tw_bench(LIBS <modules>...)                        in bench/...
 # A module is named after its folder: engine/core -> engine_core. Its sources are every
 # .cpp below that folder (backend sub-folders included), except Main.cpp files.
@@ -74,12 +74,18 @@ function(tw_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(env ${ARG_ENV} TW_SOURCE_DIR=${CMAKE_SOURCE_DIR} TW_BINARY_DIR=${CMAKE_BINARY_DIR})
+  # Settings written by tests stay inside the build tree.
+  set(env ${ARG_ENV} TW_SOURCE_DIR=${CMAKE_SOURCE_DIR} TW_BINARY_DIR=${CMAKE_BINARY_DIR}
+      XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config)
   if(ARG_LABEL STREQUAL "gl")
     list(APPEND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
   else()
@@ -106,6 +112,9 @@ function(tw_bench)
     set(name bench_${folder})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,0 +1,93 @@
+// The five bitmap fonts, rasterised at the size each folder name gives.
+
+#include "content/generator/Output.h"
+#include "content/writers/FontWriter.h"
+
+#include <algorithm>
+
+namespace content {
+
+namespace {
+
+struct FontSpec {
+    const char* folder;
+    int pixels;
+    int pageSize;
+};
+
+const FontSpec kFonts[] = {
+    {"fonts\\showcardgothic28", 28, 512}, {"fonts\\arialnarrow12bold", 12, 256}, {"fonts\\showcardgothic14", 14, 256},
+    {"fonts\\showcardgothic72", 72, 512}, {"fonts\\showcardgothic16", 16, 256},
+};
+
+// Every glyph sits in a cell of its advance by the line height, pen at the cell's top-left,
+// so measuring, plain drawing and scaled drawing agree. A blank column and row separate cells.
+void MakeFont(Output& out, const FontSpec& spec) {
+    TextRaster& raster = out.Raster();
+    const int ascender = raster.Ascender(spec.pixels);
+    const int lineHeight = ascender + raster.Descender(spec.pixels);
+    FontFile font;
+    std::vector<Image> pages{Image(spec.pageSize, spec.pageSize, 0xffffff00)};
+    int penX = 0, penY = 0;
+    for (int code = 32; code <= 126; ++code) {
+        GlyphBitmap g = raster.Glyph(static_cast<unsigned char>(code), spec.pixels);
+        FontGlyph record;
+        record.code = static_cast<std::uint8_t>(code);
+        record.advance = g.advance;
+        if (code == ' ') {
+            font.glyphs.push_back(record);
+            continue;
+        }
+        int cellWidth = std::max(g.advance, 1);
+        if (penX + cellWidth + 1 > spec.pageSize) {
+            penX = 0;
+            penY += lineHeight + 1;
+        }
+        if (penY + lineHeight + 1 > spec.pageSize) {
+            pages.emplace_back(spec.pageSize, spec.pageSize, 0xffffff00);
+            penX = penY = 0;
+        }
+        Image& page = pages.back();
+        // Keep ink that overhangs the advance (negative bearings) inside the cell.
+        int shift = 0;
+        if (g.left < 0)
+            shift = -g.left;
+        else if (g.left + g.width > cellWidth)
+            shift = -std::min(g.left, g.left + g.width - cellWidth);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                int cx = g.left + shift + x, cy = ascender - g.top + y;
+                if (cx < 0 || cx >= cellWidth || cy < 0 || cy >= lineHeight) continue;
+                page.At(penX + cx, penY + cy)[3] = g.coverage[static_cast<std::size_t>(y) * g.width + x];
+            }
+        record.page = static_cast<int>(pages.size()) - 1;
+        record.x = static_cast<float>(penX);
+        record.y = static_cast<float>(penY);
+        record.width = static_cast<float>(cellWidth);
+        record.height = static_cast<float>(lineHeight);
+        font.glyphs.push_back(record);
+        penX += cellWidth + 1;
+    }
+    font.pageCount = static_cast<int>(pages.size());
+    out.Binary(std::string(spec.folder) + "\\font.description", EncodeFontDescription(font));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string name = std::string(spec.folder) + "\\data" + std::to_string(i) + ".png";
+        out.Binary(name, EncodePng(pages[i], true));
+        // The sheet shows the pages as white on black.
+        Image shown = pages[i];
+        for (std::size_t p = 0; p < shown.rgba.size(); p += 4) {
+            std::uint8_t a = shown.rgba[p + 3];
+            shown.rgba[p] = shown.rgba[p + 1] = shown.rgba[p + 2] = a;
+            shown.rgba[p + 3] = 255;
+        }
+        out.Sheet(name, shown);
+    }
+}
+
+}  // namespace
+
+void GenerateFonts(Output& out) {
+    for (const FontSpec& spec : kFonts) MakeFont(out, spec);
+}
+
+}  // namespace content

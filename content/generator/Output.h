@@ -1,0 +1,53 @@
+#pragma once
+// Where the generator writes: game-style names ("levels\level1.meshworld") under one folder,
+// with folder names in lower case (the game's file layer matches them regardless of case).
+
+#include "content/generator/TextRaster.h"
+#include "content/writers/ImageWriter.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace content {
+
+class Output {
+public:
+    explicit Output(const std::string& root);
+    std::string Path(const std::string& gameName) const;
+    bool Binary(const std::string& gameName, const Bytes& bytes);
+    bool Text(const std::string& gameName, const std::string& text);
+    // Pictures also go on the contact sheet.
+    bool Picture(const std::string& gameName, const Image& image);
+    void Sheet(const std::string& label, const Image& image);
+    bool Failed() const { return failures > 0; }
+    int Files() const { return files; }
+    TextRaster& Raster() { return raster; }
+
+    struct SheetEntry {
+        std::string label;
+        Image image;
+    };
+    std::vector<SheetEntry> sheet;
+
+private:
+    std::string root;
+    TextRaster raster;
+    std::mutex lock;
+    int files = 0;
+    int failures = 0;
+    void Count(bool ok);
+};
+
+void GenerateFonts(Output& out);
+void GeneratePictures(Output& out);
+void GenerateSounds(Output& out);
+void GenerateMusic(Output& out);
+void GenerateRaceData(Output& out);
+void GenerateMeshes(Output& out);
+void GenerateObjectWorlds(Output& out);
+void GenerateLevels(Output& out);
+// Thumbnails of every picture and font page, in one picture for a person to look over.
+Image ContactSheet(const Output& out);
+
+}  // namespace content

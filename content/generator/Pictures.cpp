@@ -1,0 +1,619 @@
+// Every picture the game loads, drawn for its use.
+
+#include "content/generator/Canvas.h"
+#include "content/generator/Output.h"
+
+#include <cmath>
+#include <functional>
+
+namespace content {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+Rgba C(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+const Rgba kWhite = C(1, 1, 1), kBlack = C(0, 0, 0), kClear = C(0, 0, 0, 0);
+
+Image Flipped(const Image& in) {
+    Image out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            for (int c = 0; c < 4; ++c) out.At(x, y)[c] = in.At(in.width - 1 - x, y)[c];
+    return out;
+}
+
+// ---- floor tiles ----
+
+struct TileSpec {
+    const char* name;
+    Rgba a, b;
+    enum { Checker, Brick, Outline } kind;
+};
+
+const TileSpec kTiles[] = {
+    {"pinkchecker.bmp", C(1, 0.55f, 0.8f), C(1, 0.85f, 0.93f), TileSpec::Checker},
+    {"bluechecker.bmp", C(0.25f, 0.45f, 1), C(0.7f, 0.82f, 1), TileSpec::Checker},
+    {"bluebrick.png", C(0.3f, 0.45f, 0.95f), C(0.15f, 0.2f, 0.5f), TileSpec::Brick},
+    {"greenchecker.bmp", C(0.2f, 0.7f, 0.25f), C(0.7f, 0.95f, 0.7f), TileSpec::Checker},
+    {"greenbrick.png", C(0.3f, 0.7f, 0.3f), C(0.1f, 0.35f, 0.1f), TileSpec::Brick},
+    {"yelllowchecker.png", C(1, 0.85f, 0.1f), C(1, 0.97f, 0.6f), TileSpec::Checker},
+    {"greyoutlinechecker.png", C(0.6f, 0.6f, 0.62f), C(0.85f, 0.85f, 0.87f), TileSpec::Outline},
+    {"redchecker.bmp", C(0.9f, 0.15f, 0.15f), C(1, 0.7f, 0.7f), TileSpec::Checker},
+    {"redbrick.png", C(0.8f, 0.25f, 0.2f), C(0.4f, 0.1f, 0.08f), TileSpec::Brick},
+    {"orangechecker.bmp", C(1, 0.55f, 0.1f), C(1, 0.85f, 0.6f), TileSpec::Checker},
+    {"orangebrick.png", C(0.95f, 0.55f, 0.15f), C(0.5f, 0.25f, 0.05f), TileSpec::Brick},
+    {"brightgreenchecker.bmp", C(0.4f, 1, 0.2f), C(0.85f, 1, 0.75f), TileSpec::Checker},
+    {"brightgreenbrick.png", C(0.45f, 0.95f, 0.25f), C(0.15f, 0.45f, 0.05f), TileSpec::Brick},
+    {"toobchecker.png", C(0.2f, 0.8f, 0.85f), C(0.75f, 0.97f, 1), TileSpec::Checker},
+    {"toobbrick.png", C(0.2f, 0.7f, 0.8f), C(0.05f, 0.3f, 0.4f), TileSpec::Brick},
+    {"skychecker.png", C(0.45f, 0.7f, 1), C(1, 1, 1), TileSpec::Checker},
+    {"purplechecker.bmp", C(0.6f, 0.3f, 0.9f), C(0.88f, 0.78f, 1), TileSpec::Checker},
+    {"purplebrick.png", C(0.55f, 0.3f, 0.85f), C(0.25f, 0.1f, 0.4f), TileSpec::Brick},
+    {"brownbrick.png", C(0.6f, 0.4f, 0.2f), C(0.3f, 0.18f, 0.08f), TileSpec::Brick},
+};
+
+Image Tile(const TileSpec& t) {
+    Canvas c(128, 128, t.a);
+    if (t.kind == TileSpec::Checker) {
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (((x / 64) + (y / 64)) % 2) c.Set(x, y, t.b);
+        // a soft bevel so the checks read as tiles
+        for (int i = 0; i < 128; ++i)
+            for (int k : {0, 63, 64, 127}) {
+                c.Blend(i, k, kBlack, 0.15f);
+                c.Blend(k, i, kBlack, 0.15f);
+            }
+    } else if (t.kind == TileSpec::Brick) {
+        c = Canvas(128, 128, t.b);
+        for (int row = 0; row < 4; ++row)
+            for (int col = -1; col < 2; ++col) {
+                float x = col * 64.0f + (row % 2) * 32.0f;
+                c.Rect(x + 2, row * 32.0f + 2, 60, 28, t.a);
+                c.Rect(x + 2, row * 32.0f + 2, 60, 4, Mix(t.a, kWhite, 0.35f));
+            }
+    } else {
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (((x / 64) + (y / 64)) % 2) c.Set(x, y, t.b);
+        for (int i = 0; i < 128; ++i)
+            for (int k : {0, 1, 62, 63, 64, 65, 126, 127}) {
+                c.Set(i, k, C(0.3f, 0.3f, 0.32f));
+                c.Set(k, i, C(0.3f, 0.3f, 0.32f));
+            }
+    }
+    return c.image;
+}
+
+// ---- shared motifs ----
+
+void Rodent(Canvas& c, float cx, float cy, float s, Rgba fur) {
+    Rgba pink = C(1, 0.6f, 0.7f);
+    c.Disc(cx - 0.55f * s, cy - 0.55f * s, 0.38f * s, fur);
+    c.Disc(cx + 0.55f * s, cy - 0.55f * s, 0.38f * s, fur);
+    c.Disc(cx - 0.55f * s, cy - 0.55f * s, 0.22f * s, pink);
+    c.Disc(cx + 0.55f * s, cy - 0.55f * s, 0.22f * s, pink);
+    c.Disc(cx, cy, 0.7f * s, fur);
+    c.Disc(cx, cy + 0.25f * s, 0.42f * s, Mix(fur, kWhite, 0.5f));
+    c.Disc(cx - 0.25f * s, cy - 0.12f * s, 0.1f * s, kBlack);
+    c.Disc(cx + 0.25f * s, cy - 0.12f * s, 0.1f * s, kBlack);
+    c.Disc(cx - 0.22f * s, cy - 0.15f * s, 0.035f * s, kWhite);
+    c.Disc(cx + 0.28f * s, cy - 0.15f * s, 0.035f * s, kWhite);
+    c.Disc(cx, cy + 0.12f * s, 0.09f * s, pink);
+    for (int side : {-1, 1})
+        for (int k = -1; k <= 1; ++k)
+            c.Line(cx + side * 0.12f * s, cy + 0.15f * s, cx + side * 0.75f * s, cy + (0.1f + 0.12f * k) * s,
+                   std::max(1.0f, 0.02f * s), C(0.2f, 0.2f, 0.2f));
+}
+
+void Ball(Canvas& c, float cx, float cy, float r) {
+    c.Disc(cx, cy, r, C(0.75f, 0.9f, 1, 0.35f));
+    c.Ring(cx, cy, r - 1, std::max(2.0f, r * 0.06f), C(1, 1, 1, 0.8f));
+    c.Disc(cx - r * 0.4f, cy - r * 0.45f, r * 0.16f, C(1, 1, 1, 0.8f));
+}
+
+Image Label(int w, int h, const std::string& text, Rgba bg, Rgba fg, TextRaster& raster, int size, bool rounded = true) {
+    Canvas c(w, h);
+    if (rounded) {
+        c.RoundRect(2, 2, w - 4.0f, h - 4.0f, h * 0.2f, Mix(bg, kBlack, 0.4f));
+        c.RoundRect(6, 6, w - 12.0f, h - 12.0f, h * 0.17f, bg);
+        c.RoundRect(8, 8, w - 16.0f, h * 0.35f, h * 0.12f, C(1, 1, 1, 0.25f));
+    }
+    c.Text(raster, text, w / 2.0f, h / 2.0f, size, fg, kBlack, std::max(1, size / 14), w - 20);
+    return c.image;
+}
+
+void Medal(Canvas& c, float cx, float cy, float r, Rgba metal, bool weasel) {
+    c.Polygon({cx - r * 0.5f, cy - r * 1.6f, cx - r * 0.1f, cy - r * 1.6f, cx + r * 0.2f, cy - r * 0.6f, cx - r * 0.2f, cy - r * 0.6f},
+              C(0.2f, 0.3f, 0.9f));
+    c.Polygon({cx + r * 0.5f, cy - r * 1.6f, cx + r * 0.1f, cy - r * 1.6f, cx - r * 0.2f, cy - r * 0.6f, cx + r * 0.2f, cy - r * 0.6f},
+              C(0.9f, 0.2f, 0.2f));
+    c.Disc(cx, cy, r, Mix(metal, kBlack, 0.35f));
+    c.Disc(cx, cy, r * 0.82f, metal);
+    c.Disc(cx - r * 0.25f, cy - r * 0.3f, r * 0.25f, Mix(metal, kWhite, 0.6f));
+    if (weasel)
+        Rodent(c, cx, cy + r * 0.1f, r * 0.5f, C(0.85f, 0.6f, 0.2f));
+    else
+        c.Star(cx, cy, r * 0.5f, r * 0.22f, 5, Mix(metal, kWhite, 0.3f));
+}
+
+const Rgba kBronze = C(0.8f, 0.5f, 0.25f), kSilver = C(0.8f, 0.82f, 0.88f), kGold = C(1, 0.82f, 0.2f);
+
+// A floating course under a sky: the backdrop and the race previews.
+void Scene(Canvas& c, Rgba skyTop, Rgba skyBottom, Rgba floorA, Rgba floorB, unsigned seed) {
+    c.VerticalGradient(skyTop, skyBottom);
+    unsigned s = seed;
+    auto next = [&s]() {
+        s = s * 1103515245u + 12345u;
+        return static_cast<float>((s >> 8) & 0xffff) / 65535.0f;
+    };
+    float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    for (int i = 0; i < 6; ++i) {
+        float x = next() * w, y = next() * h * 0.4f, r = (0.04f + next() * 0.05f) * w;
+        for (int k = 0; k < 4; ++k) c.Disc(x + (k - 1.5f) * r * 0.8f, y + (k % 2) * r * 0.3f, r, C(1, 1, 1, 0.7f));
+    }
+    for (int p = 0; p < 4; ++p) {
+        float px = (0.1f + 0.22f * p) * w, py = (0.55f + 0.1f * std::sin(p * 1.7f + seed)) * h;
+        float pw = 0.2f * w, ph = 0.06f * h;
+        for (int i = 0; i < 6; ++i) {
+            std::vector<float> quad = {px + i * pw / 6 + ph, py, px + (i + 1) * pw / 6 + ph, py, px + (i + 1) * pw / 6, py + ph,
+                                       px + i * pw / 6, py + ph};
+            c.Polygon(quad, i % 2 ? floorA : floorB);
+        }
+        c.Rect(px, py + ph, pw, ph * 0.5f, Mix(floorA, kBlack, 0.4f));
+    }
+}
+
+// ---- the picture table ----
+
+struct PictureSpec {
+    std::string name;
+    int width, height;
+    std::function<Image(TextRaster&)> draw;
+};
+
+Image TitleText(TextRaster& r, const std::string& text) {
+    Canvas c(256, 256);
+    c.Text(r, text, 128, 128, 96, C(1, 0.85f, 0.15f), C(0.5f, 0.1f, 0.5f), 6, 250);
+    return c.image;
+}
+
+Image Goal(TextRaster& r, bool lit, bool round, bool mirrored) {
+    Rgba board = lit ? C(1, 0.95f, 0.3f) : C(0.2f, 0.75f, 0.25f);
+    Rgba text = lit ? C(0.9f, 0.1f, 0.1f) : kWhite;
+    Canvas c(256, round ? 256 : 128);
+    if (round) {
+        c.Disc(128, 128, 126, kBlack);
+        c.Disc(128, 128, 118, board);
+        c.Ring(128, 128, 100, 6, text);
+        c.Text(r, "GOAL", 128, 128, 64, text, kBlack, 3, 190);
+    } else {
+        c.Rect(0, 0, 256, 128, kBlack);
+        c.Rect(6, 6, 244, 116, board);
+        for (int i = 0; i < 16; ++i) c.Rect(i * 16.0f, 0, 8, 6, i % 2 ? kWhite : kBlack);
+        c.Text(r, "GOAL", 128, 64, 72, text, kBlack, 3, 236);
+    }
+    if (lit)
+        for (int i = 0; i < 8; ++i) c.Star(20 + i * 31.0f, round ? 230 : 108, 8, 3, 5, kWhite);
+    return mirrored ? Flipped(c.image) : c.image;
+}
+
+Image TarSign(TextRaster& r, bool mirrored) {
+    Canvas c(256, 256);
+    c.Polygon({128, 6, 250, 128, 128, 250, 6, 128}, kBlack);
+    c.Polygon({128, 18, 238, 128, 128, 238, 18, 128}, C(1, 0.8f, 0.1f));
+    c.Text(r, "BEWARE", 128, 100, 34, kBlack, kBlack, 0, 150);
+    c.Text(r, "THE TAR!", 128, 140, 30, kBlack, kBlack, 0, 150);
+    for (int i = 0; i < 3; ++i) c.Disc(95 + i * 33.0f, 182, 10, C(0.1f, 0.08f, 0.05f));
+    return mirrored ? Flipped(c.image) : c.image;
+}
+
+Image Arrow(bool mirrored) {
+    Canvas c(128, 128, C(1, 1, 1, 0));
+    c.RoundRect(2, 2, 124, 124, 16, C(0.1f, 0.3f, 0.9f));
+    c.Polygon({20, 50, 70, 50, 70, 22, 110, 64, 70, 106, 70, 78, 20, 78}, kWhite);
+    return mirrored ? Flipped(c.image) : c.image;
+}
+
+Image LockTile(bool unlocked) {
+    Canvas c(128, 128, unlocked ? C(0.3f, 0.8f, 0.3f) : C(0.75f, 0.2f, 0.2f));
+    c.Rect(0, 0, 128, 8, kBlack);
+    c.Rect(0, 120, 128, 8, kBlack);
+    c.Rect(0, 0, 8, 128, kBlack);
+    c.Rect(120, 0, 8, 128, kBlack);
+    Rgba metal = C(1, 0.85f, 0.3f);
+    c.Ring(64, unlocked ? 40 : 50, 22, 10, metal);
+    if (unlocked) c.Rect(70, 40, 24, 20, unlocked ? C(0.3f, 0.8f, 0.3f) : metal);
+    c.RoundRect(30, 52, 68, 52, 8, metal);
+    c.Disc(64, 74, 7, kBlack);
+    c.Rect(61, 76, 6, 16, kBlack);
+    return c.image;
+}
+
+Image Padlock() {
+    Canvas c(64, 64);
+    c.Ring(32, 26, 13, 6, C(0.75f, 0.75f, 0.8f));
+    c.RoundRect(12, 28, 40, 32, 6, C(1, 0.8f, 0.2f));
+    c.Disc(32, 40, 5, kBlack);
+    c.Rect(30, 42, 4, 10, kBlack);
+    return c.image;
+}
+
+Image Blot(Rgba colour, int lumps, unsigned seed) {
+    Canvas c(128, 128);
+    unsigned s = seed;
+    for (int i = 0; i < lumps; ++i) {
+        s = s * 1103515245u + 12345u;
+        float a = (s >> 8) % 628 / 100.0f;
+        float d = 18 + (s >> 4) % 20;
+        c.Disc(64 + d * std::cos(a), 64 + d * std::sin(a), 20 + (s >> 12) % 12, colour);
+    }
+    c.Disc(64, 64, 36, colour);
+    return c.image;
+}
+
+Image SoftDisc(int size, Rgba inner, Rgba outer) {
+    Canvas c(size, size);
+    c.RadialGradient(size / 2.0f, size / 2.0f, size / 2.0f, inner, outer);
+    return c.image;
+}
+
+Image Mascot(int pose) {
+    Canvas c(256, 256);
+    Rgba fur[] = {C(0.85f, 0.6f, 0.3f), C(0.75f, 0.75f, 0.78f), C(0.95f, 0.9f, 0.8f)};
+    float tilt = (pose - 1) * 18.0f;
+    Rodent(c, 128 + tilt, 136, 70, fur[pose]);
+    Ball(c, 128, 128, 120);
+    if (pose == 2)
+        for (int i = 0; i < 5; ++i) c.Star(40 + i * 44.0f, 26, 12, 5, 5, kGold);
+    return c.image;
+}
+
+Image Rank(TextRaster& r, int index) {
+    static const char* const names[16] = {"WHISKIT PELLET", "PINKIE", "OWLBURGER", "SNAKE SNACK", "SEWER RAT",
+                                          "GUINEA PIG", "LAB RAT", "CHURCH MOUSE", "DOOR MOUSE", "PET WHISKIT",
+                                          "FIELD MOUSE", "STUNT GERBIL", "CITY MOUSE", "SMALL WONDER",
+                                          "RAD RODENT RACER", "LORD OF THE CHEESE"};
+    float t = index / 15.0f;
+    Canvas c(256, 256);
+    c.VerticalGradient(Mix(C(0.35f, 0.3f, 0.3f), C(0.2f, 0.3f, 0.9f), t), Mix(C(0.6f, 0.55f, 0.5f), C(1, 0.85f, 0.3f), t));
+    Rgba fur = Mix(C(0.55f, 0.5f, 0.45f), C(0.95f, 0.75f, 0.35f), t);
+    Rodent(c, 128, 110, 40 + 3.0f * index, fur);
+    if (index >= 12) c.Polygon({78, 40, 98, 10, 128, 34, 158, 10, 178, 40}, kGold);  // a crown for the top ranks
+    for (int i = 0; i <= index / 2; ++i) c.Star(128 + (i - index / 4.0f) * 26, 205, 10, 4, 5, kGold);
+    c.Text(r, names[index], 128, 238, 24, kWhite, kBlack, 2, 246);
+    return c.image;
+}
+
+Image RaceStrip(TextRaster& r, const std::string& title, Rgba colour) {
+    Canvas c(256, 64);
+    c.RoundRect(1, 1, 254, 62, 12, Mix(colour, kBlack, 0.45f));
+    c.RoundRect(4, 4, 248, 56, 10, colour);
+    c.Text(r, title, 128, 32, 30, kWhite, kBlack, 2, 236);
+    return c.image;
+}
+
+Image Preview(TextRaster& r, const std::string& title, Rgba floorA, Rgba floorB, unsigned seed) {
+    Canvas c(256, 256);
+    Scene(c, C(0.3f, 0.5f, 0.95f), C(0.75f, 0.88f, 1), floorA, floorB, seed);
+    c.Rect(0, 200, 256, 56, C(0, 0, 0, 0.5f));
+    c.Text(r, title, 128, 228, 30, kWhite, kBlack, 2, 244);
+    return c.image;
+}
+
+Image ShadowPicture() {
+    // Coverage is 1 - alpha: dark and clear in the middle, fully opaque alpha at the rim.
+    Canvas c(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 30.0f;
+            float alpha = d >= 1 ? 1 : d * d * (3 - 2 * d);
+            c.Set(x, y, C(0, 0, 0, alpha));
+        }
+    return c.image;
+}
+
+Image Burst(TextRaster&, Rgba colour, int points) {
+    Canvas c(256, 256);
+    c.Star(128, 128, 126, 80, points, Mix(colour, kBlack, 0.3f));
+    c.Star(128, 128, 116, 70, points, colour);
+    return c.image;
+}
+
+Image Title(int quadrant) {
+    static Image whole;
+    if (whole.width == 0) {
+        Canvas c(1024, 1024);
+        Scene(c, C(0.2f, 0.35f, 0.9f), C(0.7f, 0.85f, 1), C(1, 0.55f, 0.8f), C(1, 0.85f, 0.93f), 7);
+        for (int i = 0; i < 3; ++i) {
+            float x = 220 + i * 300.0f, y = 520 - i * 40.0f;
+            Rodent(c, x, y, 55, C(0.85f, 0.6f, 0.3f));
+            Ball(c, x, y - 5, 95);
+        }
+        whole = c.image;
+    }
+    Image part(512, 512);
+    int ox = (quadrant % 2) * 512, oy = (quadrant / 2) * 512;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            for (int k = 0; k < 4; ++k) part.At(x, y)[k] = whole.At(ox + x, oy + y)[k];
+    return part;
+}
+
+std::vector<PictureSpec> Pictures() {
+    std::vector<PictureSpec> list;
+    auto add = [&](const char* name, std::function<Image(TextRaster&)> draw) { list.push_back({name, 0, 0, draw}); };
+    add("textures\\titletext-left.png", [](TextRaster& r) { return TitleText(r, "TUMBLE"); });
+    add("textures\\titletext-right.png", [](TextRaster& r) { return TitleText(r, "WICK"); });
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "textures\\title" + std::to_string(i + 1) + ".png";
+        list.push_back({name, 0, 0, [i](TextRaster&) { return Title(i); }});
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "textures\\mascot" + std::to_string(i + 1) + ".png";
+        list.push_back({name, 0, 0, [i](TextRaster&) { return Mascot(i); }});
+    }
+    add("textures\\blueblot.png", [](TextRaster&) { return Blot(C(0.2f, 0.4f, 1, 0.9f), 7, 3); });
+    add("textures\\blueblot2.png", [](TextRaster&) { return Blot(C(0.4f, 0.6f, 1, 0.9f), 9, 11); });
+    add("textures\\bluecircle.png", [](TextRaster&) {
+        Canvas c(128, 128);
+        c.Ring(64, 64, 54, 12, C(0.2f, 0.45f, 1));
+        return c.image;
+    });
+    add("textures\\sign-bewarethetar.png", [](TextRaster& r) { return TarSign(r, false); });
+    add("textures\\sign-bewarethetar-mirrored.png", [](TextRaster& r) { return TarSign(r, true); });
+    for (int round = 0; round < 2; ++round)
+        for (int lit = 0; lit < 2; ++lit)
+            for (int mirrored = 0; mirrored < 2; ++mirrored) {
+                std::string name = std::string("textures\\goal") + (round ? "-round" : "") + (lit ? "-lit" : "") +
+                                   (mirrored ? "-mirrored" : "") + ".png";
+                list.push_back({name, 0, 0,
+                                [=](TextRaster& r) { return Goal(r, lit != 0, round != 0, mirrored != 0); }});
+            }
+    add("textures\\locktile.png", [](TextRaster&) { return LockTile(false); });
+    add("textures\\locktile2.png", [](TextRaster&) { return LockTile(true); });
+    add("textures\\arrow1.png", [](TextRaster&) { return Arrow(false); });
+    add("textures\\arrow1-mirrored.png", [](TextRaster&) { return Arrow(true); });
+    for (const TileSpec& t : kTiles) {
+        std::string name = std::string("textures\\") + t.name;
+        list.push_back({name, 0, 0, [&t](TextRaster&) { return Tile(t); }});
+    }
+    add("textures\\weaselbox.png", [](TextRaster& r) { return Label(256, 128, "GOLDEN WEASEL", C(0.95f, 0.75f, 0.2f), kWhite, r, 28); });
+    add("textures\\ballborder.png", [](TextRaster&) {
+        Canvas c(64, 64);
+        c.Ring(32, 32, 29, 4, C(1, 1, 1, 0.7f));
+        c.Disc(20, 18, 6, C(1, 1, 1, 0.8f));
+        c.Disc(44, 46, 3, C(1, 1, 1, 0.4f));
+        return c.image;
+    });
+    add("textures\\ballburner.png", [](TextRaster&) {
+        Canvas c(64, 64);
+        c.Polygon({32, 2, 48, 26, 56, 44, 44, 60, 20, 60, 8, 44, 16, 26}, C(1, 0.35f, 0.05f, 0.9f));
+        c.Polygon({32, 18, 42, 36, 40, 54, 24, 54, 22, 36}, C(1, 0.85f, 0.2f, 0.95f));
+        return c.image;
+    });
+    add("textures\\sweat.png", [](TextRaster&) {
+        Canvas c(32, 32);
+        c.Polygon({16, 2, 24, 18, 8, 18}, C(0.6f, 0.85f, 1, 0.9f));
+        c.Disc(16, 20, 8, C(0.6f, 0.85f, 1, 0.9f));
+        c.Disc(13, 18, 2.5f, C(1, 1, 1, 0.9f));
+        return c.image;
+    });
+    add("textures\\quorvanelogo.png", [](TextRaster& r) {
+        Canvas c(128, 128);
+        c.Disc(64, 64, 62, C(0.1f, 0.1f, 0.3f));
+        c.Ring(64, 64, 54, 6, C(1, 0.8f, 0.2f));
+        c.Text(r, "Q", 64, 60, 64, C(1, 0.8f, 0.2f));
+        c.Text(r, "GAMES", 64, 100, 16, kWhite);
+        return c.image;
+    });
+    add("textures\\star.png", [](TextRaster&) {
+        Canvas c(32, 32);
+        c.Star(16, 17, 15, 6, 5, C(1, 0.95f, 0.4f));
+        c.Star(16, 17, 8, 3, 5, kWhite);
+        return c.image;
+    });
+    add("textures\\dust.png", [](TextRaster&) { return SoftDisc(32, C(0.8f, 0.75f, 0.7f, 0.8f), C(0.8f, 0.75f, 0.7f, 0)); });
+    add("textures\\timerblot.png", [](TextRaster&) {
+        Canvas c(256, 128);
+        c.RoundRect(4, 8, 248, 112, 40, C(0.1f, 0.15f, 0.5f, 0.75f));
+        c.RoundRect(12, 16, 232, 40, 20, C(1, 1, 1, 0.15f));
+        return c.image;
+    });
+    add("textures\\chrome.png", [](TextRaster&) {
+        Canvas c(64, 64);
+        c.RadialGradient(24, 22, 44, C(1, 1, 1), C(0.25f, 0.27f, 0.32f));
+        Canvas mask(64, 64);
+        mask.Disc(32, 32, 31, kWhite);
+        for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
+        return c.image;
+    });
+    add("textures\\chromeshadow.png", [](TextRaster&) { return SoftDisc(64, C(0, 0, 0, 0.7f), C(0, 0, 0, 0)); });
+    add("textures\\safecircle.png", [](TextRaster&) {
+        Canvas c(64, 64);
+        c.Ring(32, 32, 26, 6, C(0.3f, 1, 0.4f, 0.9f));
+        c.Ring(32, 32, 16, 3, C(0.3f, 1, 0.4f, 0.6f));
+        return c.image;
+    });
+    add("textures\\lock.png", [](TextRaster&) { return Padlock(); });
+    const struct {
+        const char* name;
+        Rgba metal;
+        bool weasel;
+        int size;
+    } medals[] = {{"bronze-small", kBronze, false, 32}, {"silver-small", kSilver, false, 32}, {"gold-small", kGold, false, 32},
+                  {"goldenweasel", kGold, true, 32},    {"bronze-icon", kBronze, false, 64}, {"silver-icon", kSilver, false, 64},
+                  {"gold-icon", kGold, false, 64},      {"goldenweasel-icon", kGold, true, 64}};
+    for (const auto& m : medals) {
+        std::string name = std::string("textures\\") + m.name + ".png";
+        auto metal = m.metal;
+        bool weasel = m.weasel;
+        int size = m.size;
+        list.push_back({name, 0, 0, [=](TextRaster&) {
+                            Canvas c(size, size);
+                            Medal(c, size / 2.0f, size * 0.62f, size * 0.36f, metal, weasel);
+                            return c.image;
+                        }});
+    }
+    const struct {
+        const char* file;
+        const char* title;
+        Rgba colour;
+    } races[] = {{"beginner", "WARM-UP", C(1, 0, 1)},           {"cascade", "BEGINNER", C(1, 0.75f, 0.25f)},
+                 {"intermediate", "INTERMEDIATE", C(0, 0, 1)},   {"dizzy", "DIZZY", C(0, 0.8f, 0)},
+                 {"Tower", "TOWER", C(1, 0.75f, 0)},             {"Up", "UP", C(1, 0, 1)},
+                 {"Expert", "EXPERT", C(1, 0, 0)},               {"Odd", "ODD", C(1, 0.5f, 0)},
+                 {"Toob", "TOOB", C(0.5f, 0.5f, 1)},             {"Wobbly", "WOBBLY", C(0.62f, 0.84f, 0.3f)},
+                 {"Sky", "SKY", C(0, 0.5f, 1)},                  {"Master", "MASTER", C(0.5f, 0.5f, 0.5f)}};
+    for (const auto& race : races) {
+        std::string name = std::string("textures\\tourney-") + race.file + ".png";
+        std::string title = race.title;
+        Rgba colour = race.colour;
+        list.push_back({name, 0, 0, [=](TextRaster& r) { return RaceStrip(r, title, colour); }});
+    }
+    const struct {
+        const char* file;
+        const char* text;
+        Rgba colour;
+    } labels[] = {{"tournament", "TOURNAMENT", C(0.9f, 0.2f, 0.2f)},     {"timetrials", "TIME TRIALS", C(0.2f, 0.5f, 0.95f)},
+                  {"partyrace", "PARTY RACE", C(0.95f, 0.5f, 0.1f)},     {"vuzudovazozi", "VUZUDO VAZOZI", C(0.55f, 0.2f, 0.85f)},
+                  {"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},            {"Lost", "LOST!", C(0.4f, 0.4f, 0.45f)},
+                  {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},               {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)},
+                  {"unlock", "UNLOCKED!", C(0.2f, 0.75f, 0.3f)}};
+    for (const auto& l : labels) {
+        std::string name = std::string("textures\\") + l.file + ".png";
+        std::string text = l.text;
+        Rgba colour = l.colour;
+        list.push_back({name, 0, 0, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
+    }
+    add("textures\\Burst.png", [](TextRaster& r) { return Burst(r, C(1, 0.8f, 0.1f), 16); });
+    add("textures\\scoreball.png", [](TextRaster&) {
+        Canvas c(64, 64);
+        c.RadialGradient(24, 22, 40, C(1, 0.9f, 0.5f), C(0.9f, 0.4f, 0.05f));
+        Canvas mask(64, 64);
+        mask.Disc(32, 32, 31, kWhite);
+        for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
+        return c.image;
+    });
+    add("textures\\readytext.png", [](TextRaster& r) { return Label(512, 256, "READY", C(0.9f, 0.2f, 0.2f), kWhite, r, 150, false); });
+    add("textures\\settext.png", [](TextRaster& r) { return Label(512, 256, "SET", C(0.95f, 0.7f, 0.1f), C(1, 0.85f, 0.1f), r, 190, false); });
+    add("textures\\gotext.png", [](TextRaster& r) { return Label(512, 256, "GO!", C(0.2f, 0.8f, 0.2f), C(0.3f, 1, 0.3f), r, 200, false); });
+    add("textures\\shadow.png", [](TextRaster&) { return ShadowPicture(); });
+    add("textures\\Loader.png", [](TextRaster&) {
+        Canvas c(128, 128);
+        Rodent(c, 64, 68, 36, C(0.85f, 0.6f, 0.3f));
+        Ball(c, 64, 64, 62);
+        return c.image;
+    });
+    add("textures\\Loader(Grey).png", [](TextRaster&) {
+        Canvas c(128, 128);
+        Rodent(c, 64, 68, 36, C(0.5f, 0.5f, 0.5f));
+        c.Disc(64, 64, 62, C(0.6f, 0.6f, 0.6f, 0.3f));
+        c.Ring(64, 64, 61, 4, C(0.7f, 0.7f, 0.7f, 0.8f));
+        return c.image;
+    });
+    add("textures\\Loadingswirl.png", [](TextRaster&) {
+        Canvas c(128, 128);
+        for (int i = 0; i < 12; ++i) {
+            float a = i * kPi / 6;
+            c.Disc(64 + 48 * std::cos(a), 64 + 48 * std::sin(a), 4 + i * 0.6f, C(0.3f, 0.5f, 1, 0.3f + i * 0.055f));
+        }
+        return c.image;
+    });
+    add("textures\\loaderbkg.png", [](TextRaster&) {
+        Canvas c(512, 512);
+        c.VerticalGradient(C(0.55f, 0.75f, 1), C(0.95f, 0.97f, 1));
+        for (int y = 0; y < 512; y += 64)
+            for (int x = ((y / 64) % 2) * 64; x < 512; x += 128) c.Rect(static_cast<float>(x), static_cast<float>(y), 64, 64, C(1, 1, 1, 0.18f));
+        return c.image;
+    });
+    for (int i = 0; i < 16; ++i) {
+        std::string name = "textures\\ranks\\" + std::to_string(i + 1) + ".jpg";
+        list.push_back({name, 0, 0, [i](TextRaster& r) { return Rank(r, i); }});
+    }
+    add("textures\\ranks\\weasel.png", [](TextRaster& r) {
+        Canvas c(256, 256);
+        c.VerticalGradient(C(0.3f, 0.2f, 0.6f), C(1, 0.8f, 0.3f));
+        Medal(c, 128, 120, 80, kGold, true);
+        c.Text(r, "GOLDEN WEASEL!", 128, 234, 26, kWhite, kBlack, 2, 246);
+        return c.image;
+    });
+    const struct {
+        const char* file;
+        const char* title;
+        int tile;
+    } previews[] = {{"level1", "WARM-UP", 0},  {"cascade", "BEGINNER", 9}, {"level2", "INTERMEDIATE", 1},
+                    {"level3", "DIZZY", 3},    {"level4", "TOWER", 5},     {"up", "UP", 16},
+                    {"level5", "EXPERT", 7},   {"level6", "ODD", 10},      {"level8", "TOOB", 13},
+                    {"level7", "WOBBLY", 11},  {"level9", "SKY", 15},      {"level10", "MASTER", 6}};
+    unsigned seed = 1;
+    for (const auto& p : previews) {
+        std::string name = std::string("textures\\practice-") + p.file + ".png";
+        std::string title = p.title;
+        const TileSpec& t = kTiles[p.tile];
+        unsigned s = seed++;
+        list.push_back({name, 0, 0, [=, &t](TextRaster& r) { return Preview(r, title, t.a, t.b, s); }});
+    }
+    add("textures\\clouds.png", [](TextRaster&) {
+        Canvas c(256, 256);
+        unsigned s = 5;
+        for (int i = 0; i < 40; ++i) {
+            s = s * 1103515245u + 12345u;
+            float x = 30 + (s >> 8) % 196, y = 60 + (s >> 16) % 136, rr = 12 + (s >> 4) % 22;
+            c.Disc(x, y, rr, C(1, 1, 1, 0.55f));
+        }
+        return c.image;
+    });
+    // Textures of the generated models and object pieces.
+    add("textures\\wood.png", [](TextRaster&) {
+        Canvas c(128, 128, C(0.6f, 0.4f, 0.2f));
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                c.Blend(x, y, C(0.35f, 0.2f, 0.08f), 0.25f + 0.25f * std::sin(y * 0.35f + std::sin(x * 0.05f) * 3));
+        for (int k = 0; k < 4; ++k) c.Rect(0, k * 32.0f, 128, 2, C(0.25f, 0.15f, 0.05f));
+        return c.image;
+    });
+    add("textures\\metal.png", [](TextRaster&) {
+        Canvas c(128, 128);
+        c.VerticalGradient(C(0.85f, 0.86f, 0.9f), C(0.45f, 0.47f, 0.52f));
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 4; ++j) c.Disc(16 + k * 32.0f, 16 + j * 32.0f, 3, C(0.3f, 0.3f, 0.35f));
+        return c.image;
+    });
+    add("textures\\fur.png", [](TextRaster&) {
+        Canvas c(64, 64, C(0.85f, 0.6f, 0.3f));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) c.Blend(x, y, C(0.55f, 0.35f, 0.15f), 0.3f * (((x * 7 + y * 13) % 11) / 10.0f));
+        return c.image;
+    });
+    add("textures\\tar.png", [](TextRaster&) {
+        Canvas c(128, 128, C(0.1f, 0.08f, 0.06f));
+        for (int i = 0; i < 12; ++i) c.Ring(10 + (i * 37) % 108, 10 + (i * 53) % 108, 6 + i % 5, 2, C(0.3f, 0.25f, 0.2f));
+        return c.image;
+    });
+    add("textures\\flagcloth.png", [](TextRaster& r) {
+        Canvas c(128, 128, C(0.9f, 0.15f, 0.2f));
+        c.Rect(0, 48, 128, 32, kWhite);
+        c.Star(64, 64, 26, 11, 5, C(1, 0.85f, 0.1f));
+        (void)r;
+        return c.image;
+    });
+    add("textures\\chain.png", [](TextRaster&) {
+        // Alpha below 128 marks the see-through gap of a link.
+        Canvas c(64, 64, C(1, 0.9f, 0.2f, 1));
+        c.Rect(16, 16, 32, 32, C(0, 0, 0, 0));
+        for (int y = 16; y < 48; ++y)
+            for (int x = 16; x < 48; ++x) c.Set(x, y, C(0, 0, 0, 0));
+        return c.image;
+    });
+    return list;
+}
+
+}  // namespace
+
+void GeneratePictures(Output& out) {
+    for (const PictureSpec& p : Pictures()) out.Picture(p.name, p.draw(out.Raster()));
+}
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#pragma once
+// Sound effects: canonical 44-byte-header PCM WAV files (8 or 16 bits) and Ogg Vorbis.
+
+#include "content/writers/ByteBuffer.h"
+
+namespace content {
+
+struct SoundData {
+    int channels = 1;
+    int rate = 22050;
+    std::vector<float> samples;  // interleaved, -1 .. 1
+    int Frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+};
+
+// bits is 8 (unsigned samples) or 16 (signed).
+Bytes EncodeWav(const SoundData& sound, int bits = 16);
+Bytes EncodeOgg(const SoundData& sound, float quality = 0.4f);
+bool WriteWav(const std::string& path, const SoundData& sound, int bits = 16);
+bool WriteOgg(const std::string& path, const SoundData& sound, float quality = 0.4f);
+
+}  // namespace content

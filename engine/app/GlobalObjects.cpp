@@ -1,0 +1,57 @@
+#include "engine/app/GlobalObjects.h"
+
+#include "engine/app/CrashReporter.h"
+#include "engine/app/SystemInfo.h"
+#include "engine/core/MathHelper.h"
+#include "engine/core/Random.h"
+#include "engine/core/TextFormatter.h"
+#include "engine/diag/DebugLog.h"
+#include "platform/files/Files.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/System.h"
+
+// Function-local statics: each is built at its first use and destroyed in the reverse
+// order of construction, so Construct fixes both orders.
+
+void GlobalObjects::Construct()
+{
+    // The platform services the objects use while they are destroyed must outlive them.
+    platform::CurrentSystem();
+    platform::Settings::Current();
+    platform::ResolvePath(".");
+    // ENGINE-LINK(FormatSink): the formatting target of String::Format comes first.
+    DebugLog::Global();
+    TheSystemInfo();
+    TheCrashReporter();
+    TextFormatter::Global();
+    TheRandom();
+    TheMathHelper();
+}
+
+SystemInfo& GlobalObjects::TheSystemInfo()
+{
+    static SystemInfo info;
+    return info;
+}
+
+CrashReporter& GlobalObjects::TheCrashReporter()
+{
+    static CrashReporter reporter;
+    return reporter;
+}
+
+Random& GlobalObjects::TheRandom()
+{
+    static Random& random = [] () -> Random& {
+        static Random generator;
+        generator.Seed(platform::CurrentSystem().GetTickCount());
+        return generator;
+    }();
+    return random;
+}
+
+MathHelper& GlobalObjects::TheMathHelper()
+{
+    static MathHelper helper;
+    return helper;
+}

@@ -1,0 +1,111 @@
+#include "engine/core/HighScoreTable.h"
+
+#include "platform/files/ByteReader.h"
+#include "platform/files/ByteWriter.h"
+#include "platform/files/Files.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* DefaultName = "Bob";
+
+} // namespace
+
+HighScoreTable::HighScoreTable(int capacity) : capacity(capacity < 0 ? 0 : capacity) {}
+
+HighScoreTable::~HighScoreTable()
+{
+    DeleteEntries();
+}
+
+void HighScoreTable::DeleteEntries()
+{
+    while (entries.Count() > 0) {
+        auto* entry = static_cast<Entry*>(entries.Get(0));
+        entries.Remove(entry);
+        delete entry;
+    }
+}
+
+bool HighScoreTable::Load(const char* path)
+{
+    auto file = platform::File::Open(path ? path : "", platform::FileMode::Read);
+    if (!file)
+        return false;
+    DeleteEntries();
+    // Records are read one at a time and kept in order, so neither an unsorted nor an
+    // oversized file can leave more than the capacity or break the order.
+    uint8_t record[RecordSize];
+    while (file->ReadExact(record, sizeof record)) {
+        platform::ByteReader reader(record, sizeof record);
+        auto* entry = new Entry;
+        reader.ReadI32(entry->score);
+        reader.ReadFixedName(entry->name, NameFieldSize);
+        int position = 0;
+        while (position < entries.Count() && static_cast<Entry*>(entries.Get(position))->score >= entry->score)
+            ++position;
+        if (position >= capacity) {
+            delete entry;
+            continue;
+        }
+        entries.InsertAt(position, entry);
+        if (entries.Count() > capacity) {
+            auto* last = static_cast<Entry*>(entries.Get(entries.Count() - 1));
+            entries.Remove(last);
+            delete last;
+        }
+    }
+    return true;
+}
+
+bool HighScoreTable::Save(const char* path)
+{
+    platform::ByteWriter writer;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const auto* entry = static_cast<const Entry*>(entries.Get(i));
+        writer.WriteI32(entry->score);
+        writer.WriteFixedName(std::string_view(entry->name, strnlen(entry->name, NameFieldSize)), NameFieldSize);
+    }
+    return platform::WriteWholeFile(path ? path : "", writer.Bytes());
+}
+
+int HighScoreTable::RankOf(int32_t score)
+{
+    for (int i = 0; i < entries.Count(); ++i)
+        if (static_cast<Entry*>(entries.Get(i))->score < score)
+            return i + 1;
+    return 0;
+}
+
+void HighScoreTable::Add(const char* name, int32_t score)
+{
+    int position = 0;
+    while (position < entries.Count() && static_cast<Entry*>(entries.Get(position))->score >= score)
+        ++position;
+    if (position < capacity) {
+        auto* entry = new Entry;
+        std::memset(entry->name, 0, sizeof entry->name);
+        if (name)
+            std::strncpy(entry->name, name, NameFieldSize - 1);
+        entry->score = score;
+        entries.InsertAt(position, entry);
+    }
+    while (entries.Count() > capacity) {
+        auto* last = static_cast<Entry*>(entries.Get(entries.Count() - 1));
+        entries.Remove(last);
+        delete last;
+    }
+}
+
+int32_t HighScoreTable::Score(int index)
+{
+    auto* entry = static_cast<Entry*>(entries.Get(index));
+    return entry ? entry->score : 0;
+}
+
+const char* HighScoreTable::Name(int index)
+{
+    auto* entry = static_cast<Entry*>(entries.Get(index));
+    return entry ? entry->name : DefaultName;
+}

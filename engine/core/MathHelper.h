@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+// Angle and distance helpers; the game keeps one global instance.
+class MathHelper {
+public:
+    // The float just below pi; headings are measured with it.
+    float pi = 3.1415925f;
+
+    MathHelper() = default;
+    virtual ~MathHelper() = default;
+
+    // Compass direction in degrees from point 1 to point 2: 0 along -y, 90 along +x, 180 along +y.
+    float Heading(float x1, float y1, float x2, float y2) const;
+    // +1 when turning up from `from` reaches `to` no later than turning down, -1 when down is
+    // sooner, 0 when `to` is never reached (outside 0-359).
+    int TurnDirection(int from, int to) const;
+    float Distance(const Vector& a, const Vector& b) const;
+    // The vector times the upper-left 3x3 of a 16-float matrix (no translation).
+    Vector RotateVector(const Vector& v, const float* matrix) const;
+};

@@ -1,0 +1,148 @@
+#include "engine/core/XmlReader.h"
+
+#include "platform/files/Files.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool EqualsIgnoringCase(const char* a, int aLength, const std::string& b)
+{
+    if (aLength != static_cast<int>(b.size()))
+        return false;
+    for (int i = 0; i < aLength; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = x - 'A' + 'a';
+        if (y >= 'A' && y <= 'Z')
+            y = y - 'A' + 'a';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+XmlReader::XmlReader() = default;
+
+XmlReader::XmlReader(const char* path)
+{
+    OpenFile(path);
+}
+
+XmlReader::~XmlReader()
+{
+    CloseInput();
+}
+
+void XmlReader::CloseInput()
+{
+    file.reset();
+    delete[] text;
+    text = nullptr;
+    position = 0;
+    fileBufferLength = 0;
+    fileBufferPosition = 0;
+}
+
+bool XmlReader::OpenFile(const char* path)
+{
+    CloseInput();
+    fromFile = true;
+    file = path ? platform::File::Open(path, platform::FileMode::Read) : nullptr;
+    atEnd = file == nullptr;
+    return file != nullptr;
+}
+
+void XmlReader::OpenString(const char* source)
+{
+    CloseInput();
+    if (!source)
+        source = "";
+    const size_t n = std::strlen(source);
+    text = new char[n + 1];
+    std::memcpy(text, source, n + 1);
+    fromFile = false;
+    atEnd = false;
+}
+
+int XmlReader::NextChar()
+{
+    if (!fromFile) {
+        if (!text || text[position] == '\0')
+            return -1;
+        return static_cast<unsigned char>(text[position++]);
+    }
+    if (!file)
+        return -1;
+    if (fileBufferPosition >= fileBufferLength) {
+        int64_t n = file->Read(fileBuffer, sizeof fileBuffer);
+        if (n <= 0) {
+            file.reset();
+            return -1;
+        }
+        fileBufferLength = static_cast<int>(n);
+        fileBufferPosition = 0;
+    }
+    return fileBuffer[fileBufferPosition++];
+}
+
+XmlElement* XmlReader::NextElement()
+{
+    if (atEnd)
+        return nullptr;
+
+    int c;
+    do {
+        c = NextChar();
+    } while (c != -1 && c != '<');
+    if (c == -1) {
+        atEnd = true;
+        return nullptr;
+    }
+
+    // Names longer than the field are cut; the rest of the name is still consumed.
+    std::string name;
+    for (;;) {
+        c = NextChar();
+        if (c == -1) {
+            atEnd = true;
+            return nullptr;
+        }
+        if (c == '>')
+            break;
+        if (static_cast<int>(name.size()) < MaxNameLength)
+            name.push_back(static_cast<char>(c));
+    }
+    const std::string closing = "/" + name;
+
+    // The tag text is compared in place inside the content, so no tag buffer can overflow.
+    std::string content;
+    content.reserve(1024);
+    long tagStart = -1;
+    for (;;) {
+        c = NextChar();
+        if (c == -1) {
+            atEnd = true;
+            break;
+        }
+        if (c < ' ')
+            continue;
+        if (c == '<') {
+            tagStart = static_cast<long>(content.size());
+        } else if (c == '>' && tagStart >= 0) {
+            const char* tag = content.data() + tagStart + 1;
+            const int tagLength = static_cast<int>(content.size() - tagStart - 1);
+            if (EqualsIgnoringCase(tag, tagLength, closing)) {
+                content.resize(tagStart);
+                break;
+            }
+            tagStart = -1;
+        }
+        content.push_back(static_cast<char>(c));
+    }
+    return new XmlElement(name.c_str(), content.c_str());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/List.h"
+#include "engine/gadget/Gadget.h"
+
+class Font;
+class LoaderItem;
+class MeshCollision;
+class MeshWorld;
+class Model;
+class Sound;
+class Sprite;
+class Texture;
+
+// Loads a queue of assets, one item per drawn frame, so that a loading screen can redraw
+// its progress between items; LoaderGadget::OK runs when the queue is done.
+class LoaderGadget : public Gadget {
+public:
+    explicit LoaderGadget(App* app);
+    ~LoaderGadget() override;
+
+    void Update() override;
+    void Draw(Graphics* graphics) override;
+
+    virtual void AddTexture(Texture** destination, const char* fileName, bool unique);
+    virtual void AddMesh(Model** destination, const char* name);
+    virtual void AddWorldMesh(MeshWorld** destination, const char* name);
+    virtual void AddCollisionMesh(MeshCollision** destination, MeshWorld** source);
+    virtual void AddSprite(Sprite** destination, const char* textureFile);
+    virtual void AddFont(Font** destination, const char* folder);
+    virtual void AddSound(Sound** destination, const char* name, int extraChannels);
+    virtual void OK();
+    virtual void LoadItem(LoaderItem* item);
+
+    int index = 0;
+    List items;  // LoaderItem*, owned
+    bool callFinish = true;
+    float progress = 0.0f;
+    bool frameDrawn = false;
+
+private:
+    LoaderItem* Queue(const char* kind, void* destination, const char* name);
+    bool emptyQueueDone = false;
+};

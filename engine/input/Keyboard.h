@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/input/Input.h"
+
+class InputSystem;
+
+// The keyboard: the state of every key by DirectInput key code, the key names and the
+// six bindings the player can remap.
+class Keyboard {
+public:
+    static constexpr int KeyCount = platform::kKeyCount;
+    static constexpr int DefaultUp = 200, DefaultDown = 208, DefaultLeft = 203, DefaultRight = 205;
+    static constexpr int DefaultAction1 = 28, DefaultAction2 = 57;
+    static constexpr int SpaceKey = 57;
+
+    // Reads the bindings from the settings.
+    Keyboard(InputSystem* inputSystem, platform::InputDevice* device);
+    // Writes the bindings back.
+    virtual ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    bool IsActionDown() const;
+    // A code outside the table is never down.
+    bool IsKeyDown(int code) const;
+    // The state byte of a key; 0 for a code outside the table.
+    uint8_t KeyByte(int code) const;
+    // "???" for codes without a name and for codes outside the table.
+    const char* KeyName(int code) const;
+
+    // Reads the device; all keys up when it cannot be read.
+    void ReadState();
+    void ClearState();
+
+    InputSystem* inputSystem;
+    platform::InputDevice* device;
+    uint8_t state[KeyCount] = {};
+    const char* keyNames[KeyCount] = {};
+    int KeyUp = DefaultUp;
+    int KeyDown = DefaultDown;
+    int KeyLeft = DefaultLeft;
+    int KeyRight = DefaultRight;
+    int KeyAction1 = DefaultAction1;
+    int KeyAction2 = DefaultAction2;
+
+private:
+    void LoadBindings();
+    void SaveBindings();
+};

@@ -1,0 +1,3 @@
+#include "game/fx/ScreenStarParticle.h"
+
+ScreenStarParticle::ScreenStarParticle(GameApp* app) : Particle(app) {}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+#include "game/fx/Effect.h"
+
+class GameApp;
+class List;
+
+// A bubble rising out of tar: it shrinks as it rises, waits, then pops.
+class TarBubble : public Effect {
+public:
+    // At a random one of the points (MeshMarker*). Without points there is nowhere to rise:
+    // the bubble ends at its first update, silently.
+    TarBubble(GameApp* app, const List& points);
+    TarBubble(GameApp* app, float x, float y, float z);
+
+    bool Update() override;
+
+    GameApp* app;   // not owned
+    Vector position;
+    float size = 25.0f;
+    float delay;
+
+private:
+    bool placed = true;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// File access for the whole program. Every path goes through one resolver: backslashes
+// become slashes and each component is matched against the existing names regardless of
+// case (an exact match wins). Components with no match keep the spelling given, so new
+// files and folders are created as the code names them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host path to use for a program path.
+std::string ResolvePath(std::string_view path);
+// Drops the resolver's folder cache (it also notices changed folders by itself).
+void ForgetResolvedFolders();
+
+bool PathExists(std::string_view path);   // a file or a folder
+bool FileExists(std::string_view path);   // a regular file
+bool FolderExists(std::string_view path);
+
+// Creates one folder; true when it exists afterwards.
+bool CreateFolder(std::string_view path);
+// Creates every missing folder along the path; true when it exists afterwards.
+bool CreateFolders(std::string_view path);
+
+bool DeleteFile(std::string_view path);
+// Replaces `to` when it exists.
+bool RenameFile(std::string_view from, std::string_view to);
+// Size in bytes, -1 when the file is missing or unreadable.
+int64_t FileSize(std::string_view path);
+
+// Reads the whole file; fails (and leaves `out` empty) when it is missing, unreadable or
+// larger than maxBytes.
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+// Writes through a temporary file in the same folder renamed over the target, so a failed
+// write leaves any previous file as it was.
+bool WriteWholeFile(std::string_view path, const void* data, size_t size);
+inline bool WriteWholeFile(std::string_view path, const std::vector<uint8_t>& bytes)
+{
+    return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+
+enum class FileMode {
+    Read,       // existing file, read only
+    Write,      // created or truncated, write only
+    ReadWrite,  // existing file, read and write
+};
+
+// An open binary file for incremental reads and writes.
+class File {
+public:
+    // Null when the file cannot be opened.
+    static std::unique_ptr<File> Open(std::string_view path, FileMode mode);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Bytes read (0 at the end), -1 on an error.
+    int64_t Read(void* buffer, size_t size);
+    // True only when all `size` bytes were read.
+    bool ReadExact(void* buffer, size_t size);
+    // True only when all bytes were written.
+    bool Write(const void* data, size_t size);
+    bool Seek(int64_t offset);
+    int64_t Tell() const;
+    int64_t Size() const;
+    // Pushes written data to the disk.
+    bool Sync();
+    bool Close();
+
+private:
+    explicit File(int descriptor) : descriptor(descriptor) {}
+    int descriptor;
+};
+
+} // namespace platform

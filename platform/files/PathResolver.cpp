@@ -1,0 +1,143 @@
+// The one path resolver: program paths use backslashes and ignore case; the host's names
+// do neither.
+
+#include "platform/files/Files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr size_t MaxCachedFolders = 64;
+
+std::string Fold(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// A folder's names by their folded spelling, valid while the folder is unchanged.
+struct FolderListing {
+    struct timespec modified;
+    std::map<std::string, std::string> names;
+};
+
+class FolderCache {
+public:
+    // The existing name in folder that matches component regardless of case, or "" when none.
+    std::string Match(const std::string& folder, std::string_view component)
+    {
+        struct stat info;
+        if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return {};
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto id = std::make_pair(info.st_dev, info.st_ino);
+        auto it = listings.find(id);
+        if (it == listings.end() || it->second.modified.tv_sec != info.st_mtim.tv_sec ||
+            it->second.modified.tv_nsec != info.st_mtim.tv_nsec) {
+            if (listings.size() >= MaxCachedFolders)
+                listings.clear();
+            FolderListing listing;
+            listing.modified = info.st_mtim;
+            if (!Read(folder, listing))
+                return {};
+            it = listings.insert_or_assign(id, std::move(listing)).first;
+        }
+        auto found = it->second.names.find(Fold(component));
+        return found == it->second.names.end() ? std::string() : found->second;
+    }
+
+    void Forget()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        listings.clear();
+    }
+
+private:
+    static bool Read(const std::string& folder, FolderListing& listing)
+    {
+        DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+        if (!dir)
+            return false;
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            // Several spellings of one name: the first in byte order wins, so the choice is stable.
+            auto [it, inserted] = listing.names.emplace(Fold(name), name);
+            if (!inserted && name < it->second)
+                it->second = name;
+        }
+        closedir(dir);
+        return true;
+    }
+
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, FolderListing> listings;
+};
+
+FolderCache& Cache()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+} // namespace
+
+std::string ResolvePath(std::string_view path)
+{
+    std::string given(path);
+    std::replace(given.begin(), given.end(), '\\', '/');
+
+    std::string resolved;
+    size_t start = 0;
+    if (!given.empty() && given[0] == '/') {
+        resolved.push_back('/');
+        start = 1;
+    }
+    bool parentExists = true;
+    while (start <= given.size()) {
+        size_t end = given.find('/', start);
+        if (end == std::string::npos)
+            end = given.size();
+        std::string_view component(given.data() + start, end - start);
+        const bool last = end == given.size();
+        if (!component.empty()) {
+            std::string name(component);
+            if (parentExists && component != "." && component != "..") {
+                std::string candidate = resolved + name;
+                struct stat info;
+                if (lstat(candidate.c_str(), &info) != 0) {
+                    std::string match = Cache().Match(resolved, component);
+                    if (match.empty())
+                        parentExists = false;
+                    else
+                        name = match;
+                }
+            }
+            resolved += name;
+            if (!last)
+                resolved += '/';
+        } else if (!last && !resolved.empty() && resolved.back() != '/') {
+            resolved += '/';
+        }
+        start = end + 1;
+    }
+    return resolved;
+}
+
+void ForgetResolvedFolders()
+{
+    Cache().Forget();
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Picture decoding: PNG, JPEG and BMP files into 32-bit pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A decoded picture: width x height pixels, top row first, each 0xAARRGGBB (in memory the
+// bytes blue, green, red, alpha). hasAlpha: the file carries an alpha channel or a
+// transparency colour; pictures without one have alpha 255 everywhere.
+struct DecodedImage {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool hasAlpha = false;
+    std::vector<uint32_t> pixels;
+};
+
+// Pictures larger than this on either side are refused.
+constexpr uint32_t kMaxImageSide = 8192;
+
+enum class ImageResult { Ok, Missing, Unsupported, Corrupt, TooLarge };
+
+// Decodes by the data's signature (PNG, JPEG or BMP).
+ImageResult DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
+ImageResult DecodePng(const uint8_t* data, size_t size, DecodedImage& out);
+ImageResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out);
+ImageResult DecodeBmp(const uint8_t* data, size_t size, DecodedImage& out);
+
+// Reads a file through the path resolver and decodes it.
+ImageResult LoadImageFile(std::string_view path, DecodedImage& out);
+
+}  // namespace platform

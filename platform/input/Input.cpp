@@ -1,0 +1,20 @@
+#include "platform/input/Input.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/input/headless/HeadlessInputDevice.h"
+#include "platform/input/sdl/SdlInputDevice.h"
+
+namespace platform {
+
+std::unique_ptr<InputDevice> CreateInputDevice() {
+  const char* input = std::getenv("TUMBLEWICK_INPUT");
+  const char* video = std::getenv("TUMBLEWICK_VIDEO");
+  bool headless = (input && std::strcmp(input, "headless") == 0) ||
+                  (!input && video && std::strcmp(video, "headless") == 0);
+  if (headless) return std::make_unique<HeadlessInputDevice>();
+  return std::make_unique<SdlInputDevice>();
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/music/Music.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/files/Files.h"
+#include "platform/music/null/NullMusicLibrary.h"
+#include "platform/music/openmpt/OpenMptMusicLibrary.h"
+
+namespace platform {
+
+int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes) {
+  if (!path) return kMusicErrorFileOpen;
+  try {
+    if (!ReadWholeFile(path, *bytes)) return kMusicErrorFileOpen;
+  } catch (const std::bad_alloc&) {
+    return kMusicErrorMemory;
+  }
+  return kMusicOk;
+}
+
+std::unique_ptr<MusicLibrary> CreateMusicLibrary() {
+  const char* backend = std::getenv("TUMBLEWICK_AUDIO");
+  if (backend && std::strcmp(backend, "null") == 0) return std::make_unique<NullMusicLibrary>();
+  return std::make_unique<OpenMptMusicLibrary>();
+}
+
+}  // namespace platform

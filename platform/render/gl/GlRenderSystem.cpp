@@ -1,0 +1,986 @@
+#include "platform/render/gl/GlRenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+// Fixed-function OpenGL in a compatibility context. The device keeps the states it is given
+// and turns them into GL state just before each draw, so a state's meaning can depend on
+// others (lighting and fog never apply to pre-transformed vertices; the addressing and filter
+// states belong to the bound texture in GL).
+//
+// Conventions carried over: matrices arrive for row vectors in row-major order, which is the
+// column-major layout GL loads for column vectors, so they go in as they are. The projection is
+// followed by z' = 2z - w to move depth 0..1 into GL's -1..1. Screen y grows downwards, so the
+// viewport is placed from the bottom; with that flip a face counter-clockwise on the screen is
+// clockwise for GL. Pre-transformed vertices sit on pixel centres at whole coordinates (GL's lie
+// half a pixel further), so their projection is moved by half a pixel.
+
+namespace platform {
+
+namespace {
+
+struct GlContext {
+    SDL_GLContext context = nullptr;
+    bool alive = false;
+};
+
+GLenum CompareToGl(uint32_t func) {
+    static const GLenum table[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return func < 9 ? table[func] : GL_ALWAYS;
+}
+
+GLenum BlendToGl(uint32_t blend) {
+    switch (Blend(blend)) {
+        case Blend::Zero: return GL_ZERO;
+        case Blend::One: return GL_ONE;
+        case Blend::SrcColor: return GL_SRC_COLOR;
+        case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case Blend::SrcAlpha: return GL_SRC_ALPHA;
+        case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case Blend::DestAlpha: return GL_DST_ALPHA;
+        case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case Blend::DestColor: return GL_DST_COLOR;
+        case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+        case Blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    }
+    return GL_ONE;
+}
+
+GLenum StencilOpToGl(uint32_t op) {
+    static const GLenum table[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR,
+                                   GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return op < 9 ? table[op] : GL_KEEP;
+}
+
+GLenum AddressToGl(uint32_t address) {
+    switch (TextureAddress(address)) {
+        case TextureAddress::Mirror: return GL_MIRRORED_REPEAT;
+        case TextureAddress::Clamp: return GL_CLAMP_TO_EDGE;
+        default: return GL_REPEAT;
+    }
+}
+
+GLenum PrimitiveToGl(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::PointList: return GL_POINTS;
+        case PrimitiveType::LineList: return GL_LINES;
+        case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+        case PrimitiveType::TriangleList: return GL_TRIANGLES;
+        case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+void ArgbToFloats(uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xff) / 255.0f;
+    out[1] = float((argb >> 8) & 0xff) / 255.0f;
+    out[2] = float(argb & 0xff) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+// Upload format of a pixel format: internal format, data format, data type.
+struct GlFormat {
+    PixelFormat format;
+    GLint internal;
+    GLenum data;
+    GLenum type;
+};
+
+const GlFormat kGlFormats[] = {
+    {PixelFormat::A8R8G8B8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::R5G6B5, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {PixelFormat::X1R5G5B5, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {PixelFormat::A1R5G5B5, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {PixelFormat::A4R4G4B4, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {PixelFormat::X4R4G4B4, GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {PixelFormat::L8, GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE},
+    {PixelFormat::A8, GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
+    {PixelFormat::A8L8, GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+};
+
+const GlFormat* FindGlFormat(PixelFormat format) {
+    for (const GlFormat& entry : kGlFormats)
+        if (entry.format == format) return &entry;
+    return nullptr;
+}
+
+class GlTexture : public DeviceTexture {
+public:
+    struct Level {
+        uint32_t width, height;
+        std::vector<uint8_t> bits;
+    };
+
+    GlTexture(std::shared_ptr<GlContext> context, uint32_t width, uint32_t height, uint32_t levels,
+              const GlFormat& format)
+        : context_(std::move(context)), format_(format) {
+        glGenTextures(1, &name_);
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const uint32_t bytes = PixelFormatBytes(format.format);
+        for (uint32_t i = 0; i < levels; ++i) {
+            Level level{width, height, std::vector<uint8_t>(size_t(width) * height * bytes)};
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), format.internal, GLsizei(width), GLsizei(height), 0,
+                         format.data, format.type, level.bits.data());
+            levels_.push_back(std::move(level));
+            width = std::max(1u, width / 2);
+            height = std::max(1u, height / 2);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+    }
+    ~GlTexture() override {
+        if (context_->alive) glDeleteTextures(1, &name_);
+    }
+
+    uint32_t LevelCount() const override { return uint32_t(levels_.size()); }
+    bool LevelDesc(uint32_t level, uint32_t& width, uint32_t& height, PixelFormat& format) const override {
+        if (level >= levels_.size()) return false;
+        width = levels_[level].width;
+        height = levels_[level].height;
+        format = format_.format;
+        return true;
+    }
+    RenderResult Lock(uint32_t level, LockedRect& out, uint32_t) override {
+        if (level >= levels_.size()) return RenderResult::InvalidCall;
+        out.bits = levels_[level].bits.data();
+        out.pitch = levels_[level].width * PixelFormatBytes(format_.format);
+        return RenderResult::Ok;
+    }
+    RenderResult Unlock(uint32_t level) override {
+        if (level >= levels_.size()) return RenderResult::InvalidCall;
+        Upload(level);
+        return RenderResult::Ok;
+    }
+
+    void Upload(uint32_t level) {
+        if (!context_->alive) return;
+        const Level& data = levels_[level];
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height),
+                        format_.data, format_.type, data.bits.data());
+        boundBy_ = 0;  // the caller's binding changed
+    }
+
+    Level* GetLevel(uint32_t level) { return level < levels_.size() ? &levels_[level] : nullptr; }
+    PixelFormat Format() const { return format_.format; }
+    GLuint Name() const { return name_; }
+
+    // The sampler state last given to this texture object.
+    GLint wrapS = GL_REPEAT, wrapT = GL_REPEAT, magFilter = -1, minFilter = -1;
+    uint32_t boundBy_ = 0;
+
+private:
+    std::shared_ptr<GlContext> context_;
+    GlFormat format_;
+    GLuint name_ = 0;
+    std::vector<Level> levels_;
+};
+
+template <class Base, class FormatType>
+class MemoryBuffer : public Base {
+public:
+    MemoryBuffer(uint32_t bytes, uint32_t usage, FormatType format) : data_(bytes), usage_(usage), format_(format) {}
+    uint32_t Size() const override { return uint32_t(data_.size()); }
+    FormatType Format() const override { return format_; }
+    RenderResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t) override {
+        if (!data || offset > data_.size() || (size && size > data_.size() - offset)) return RenderResult::InvalidCall;
+        *data = data_.data() + offset;
+        return RenderResult::Ok;
+    }
+    RenderResult Unlock() override { return RenderResult::Ok; }
+    uint32_t UsageFlags() const { return usage_; }
+    const uint8_t* Data() const { return data_.data(); }
+
+private:
+    std::vector<uint8_t> data_;
+    uint32_t usage_;
+    FormatType format_;
+};
+
+class GlVertexBuffer : public MemoryBuffer<DeviceVertexBuffer, VertexFormat> {
+public:
+    using MemoryBuffer::MemoryBuffer;
+    uint32_t Usage() const override { return UsageFlags(); }
+};
+using GlIndexBuffer = MemoryBuffer<DeviceIndexBuffer, IndexFormat>;
+
+DeviceCaps GlCaps() {
+    DeviceCaps caps;
+    // GL fog runs on eye distance: that is table fog on W, and also what vertex fog uses.
+    caps.fogTable = true;
+    caps.fogVertex = true;
+    caps.wFog = true;
+    caps.zFog = false;
+    caps.mirrorAddress = true;
+    caps.maxTextureWidth = 4096;
+    caps.maxTextureHeight = 4096;
+    caps.maxActiveLights = kMaxLights;
+    caps.maxSimultaneousTextures = 1;
+    return caps;
+}
+
+class GlRenderDevice : public RenderDevice {
+public:
+    GlRenderDevice(SDL_Window* window, std::shared_ptr<GlContext> context, const PresentParameters& parameters)
+        : window_(window), context_(std::move(context)), parameters_(parameters) {
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        caps_ = GlCaps();
+        if (maxSize > 0) caps_.maxTextureWidth = caps_.maxTextureHeight = uint32_t(maxSize);
+        ResetStates();
+    }
+
+    ~GlRenderDevice() override {
+        context_->alive = false;
+        SDL_GL_DeleteContext(context_->context);
+    }
+
+    DeviceCaps Caps() const override { return caps_; }
+
+    RenderResult BeginScene() override { return RenderResult::Ok; }
+    RenderResult EndScene() override { return RenderResult::Ok; }
+
+    RenderResult Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
+        GLbitfield mask = 0;
+        if (flags & ClearTarget) {
+            float c[4];
+            ArgbToFloats(argb, c);
+            glClearColor(c[0], c[1], c[2], c[3]);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & ClearZBuffer) {
+            glClearDepth(z);
+            glDepthMask(GL_TRUE);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & ClearStencil) {
+            glClearStencil(GLint(stencil));
+            glStencilMask(0xffffffffu);
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        // A clear covers the viewport only.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport_.x), GlViewportY(viewport_), GLsizei(viewport_.width), GLsizei(viewport_.height));
+        glClear(mask);
+        glDisable(GL_SCISSOR_TEST);
+        // The masks go back to what the states say at the next draw.
+        dirtyRaster_ = true;
+        return RenderResult::Ok;
+    }
+
+    RenderResult Present() override {
+        if (capture_) {
+            FrameImage image;
+            auto callback = std::move(capture_);
+            capture_ = nullptr;
+            if (ReadBackBuffer(image)) callback(image);
+        }
+        SDL_GL_SwapWindow(window_);
+        return RenderResult::Ok;
+    }
+
+    RenderResult Reset(const PresentParameters& parameters) override {
+        parameters_ = parameters;
+        ResetStates();
+        return RenderResult::Ok;
+    }
+
+    void SetRenderState(RenderState state, uint32_t value) override {
+        if (state >= RenderState::Count) return;
+        uint32_t& slot = renderStates_[uint32_t(state)];
+        if (slot == value) return;
+        slot = value;
+        MarkDirty(state);
+    }
+    uint32_t GetRenderState(RenderState state) const override {
+        return state < RenderState::Count ? renderStates_[uint32_t(state)] : 0;
+    }
+
+    void SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) override {
+        if (stage >= kMaxTextureStages || state >= TextureStageState::Count) return;
+        stageStates_[stage][uint32_t(state)] = value;
+        if (stage == 0) dirtyTexture_ = true;
+    }
+    uint32_t GetTextureStageState(uint32_t stage, TextureStageState state) const override {
+        if (stage >= kMaxTextureStages || state >= TextureStageState::Count) return 0;
+        return stageStates_[stage][uint32_t(state)];
+    }
+
+    void SetTexture(uint32_t stage, DeviceTexture* texture) override {
+        if (stage >= kMaxTextureStages) return;
+        textures_[stage] = static_cast<GlTexture*>(texture);
+        if (stage == 0) dirtyTexture_ = true;
+    }
+
+    void SetTransform(TransformKind kind, const float matrix[16]) override {
+        uint32_t index = std::min(uint32_t(kind), 2u);
+        std::memcpy(transforms_[index], matrix, sizeof(transforms_[index]));
+        dirtyMatrices_ = true;
+        if (kind == TransformKind::View) dirtyLights_ = true;
+    }
+    void GetTransform(TransformKind kind, float matrix[16]) const override {
+        std::memcpy(matrix, transforms_[std::min(uint32_t(kind), 2u)], 16 * sizeof(float));
+    }
+
+    void SetViewport(const Viewport& viewport) override {
+        viewport_ = viewport;
+        glViewport(GLint(viewport.x), GlViewportY(viewport), GLsizei(viewport.width), GLsizei(viewport.height));
+        glDepthRange(viewport.minZ, viewport.maxZ);
+        dirtyMatrices_ = true;
+    }
+    Viewport GetViewport() const override { return viewport_; }
+
+    void SetMaterial(const MaterialDesc& material) override {
+        material_ = material;
+        dirtyMaterial_ = true;
+    }
+    void SetLight(uint32_t index, const LightDesc& light) override {
+        if (index >= kMaxLights) return;
+        lights_[index] = light;
+        dirtyLights_ = true;
+    }
+    void LightEnable(uint32_t index, bool enable) override {
+        if (index >= kMaxLights) return;
+        lightEnabled_[index] = enable;
+        dirtyLights_ = true;
+    }
+
+    std::unique_ptr<DeviceTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                                 PixelFormat format, Pool, RenderResult* result) override {
+        const GlFormat* glFormat = FindGlFormat(format);
+        RenderResult outcome = RenderResult::Ok;
+        if (!glFormat || width == 0 || height == 0 || levels == 0 || levels > 32) outcome = RenderResult::InvalidCall;
+        else if (width > caps_.maxTextureWidth || height > caps_.maxTextureHeight) outcome = RenderResult::NotAvailable;
+        if (result) *result = outcome;
+        if (outcome != RenderResult::Ok) return nullptr;
+        auto texture = std::make_unique<GlTexture>(context_, width, height, levels, *glFormat);
+        boundTexture_ = 0;
+        dirtyTexture_ = true;
+        return texture;
+    }
+
+    RenderResult CopyTextureLevel(DeviceTexture& source, uint32_t sourceLevel, DeviceTexture& target,
+                                  uint32_t targetLevel) override {
+        auto& from = static_cast<GlTexture&>(source);
+        auto& to = static_cast<GlTexture&>(target);
+        auto* a = from.GetLevel(sourceLevel);
+        auto* b = to.GetLevel(targetLevel);
+        if (!a || !b || a->width != b->width || a->height != b->height || from.Format() != to.Format())
+            return RenderResult::InvalidCall;
+        b->bits = a->bits;
+        to.Upload(targetLevel);
+        boundTexture_ = 0;
+        dirtyTexture_ = true;
+        return RenderResult::Ok;
+    }
+
+    std::unique_ptr<DeviceVertexBuffer> CreateVertexBuffer(uint32_t bytes, uint32_t usage, VertexFormat format,
+                                                           Pool, RenderResult* result) override {
+        if (result) *result = bytes ? RenderResult::Ok : RenderResult::InvalidCall;
+        if (!bytes) return nullptr;
+        return std::make_unique<GlVertexBuffer>(bytes, usage, format);
+    }
+    std::unique_ptr<DeviceIndexBuffer> CreateIndexBuffer(uint32_t bytes, uint32_t usage, IndexFormat format,
+                                                         Pool, RenderResult* result) override {
+        if (result) *result = bytes ? RenderResult::Ok : RenderResult::InvalidCall;
+        if (!bytes) return nullptr;
+        return std::make_unique<GlIndexBuffer>(bytes, usage, format);
+    }
+
+    void SetVertexFormat(VertexFormat format) override { vertexFormat_ = format; }
+    VertexFormat GetVertexFormat() const override { return vertexFormat_; }
+    void SetStreamSource(DeviceVertexBuffer* buffer, uint32_t stride) override {
+        stream_ = static_cast<GlVertexBuffer*>(buffer);
+        streamStride_ = stride;
+    }
+    void SetIndices(DeviceIndexBuffer* buffer, uint32_t baseVertex) override {
+        indices_ = static_cast<GlIndexBuffer*>(buffer);
+        baseVertex_ = baseVertex;
+    }
+
+    RenderResult DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t count) override {
+        if (!stream_ || !streamStride_) return RenderResult::InvalidCall;
+        uint32_t vertices = PrimitiveVertexCount(type, count);
+        if (uint64_t(startVertex + vertices) * streamStride_ > stream_->Size()) return RenderResult::InvalidCall;
+        if (!vertices) return RenderResult::Ok;
+        Prepare(stream_->Data() + size_t(startVertex) * streamStride_, streamStride_);
+        glDrawArrays(PrimitiveToGl(type), 0, GLsizei(vertices));
+        return RenderResult::Ok;
+    }
+
+    RenderResult DrawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                      uint32_t startIndex, uint32_t count) override {
+        if (!stream_ || !indices_ || !streamStride_) return RenderResult::InvalidCall;
+        uint32_t indexBytes = indices_->Format() == IndexFormat::Index16 ? 2 : 4;
+        uint32_t indexCount = PrimitiveVertexCount(type, count);
+        if (uint64_t(startIndex + indexCount) * indexBytes > indices_->Size()) return RenderResult::InvalidCall;
+        if (uint64_t(baseVertex_ + minIndex + vertexCount) * streamStride_ > stream_->Size())
+            return RenderResult::InvalidCall;
+        if (!indexCount) return RenderResult::Ok;
+        // Indices outside the promised range would read past the buffer: refuse them.
+        const uint8_t* indexData = indices_->Data() + size_t(startIndex) * indexBytes;
+        if (!IndicesInRange(indexData, indices_->Format(), indexCount, minIndex, vertexCount))
+            return RenderResult::InvalidCall;
+        Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
+        glDrawElements(PrimitiveToGl(type), GLsizei(indexCount),
+                       indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
+        return RenderResult::Ok;
+    }
+
+    RenderResult DrawPrimitiveUP(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override {
+        if (!vertices || !stride) return RenderResult::InvalidCall;
+        uint32_t n = PrimitiveVertexCount(type, count);
+        if (!n) return RenderResult::Ok;
+        Prepare(static_cast<const uint8_t*>(vertices), stride);
+        glDrawArrays(PrimitiveToGl(type), 0, GLsizei(n));
+        return RenderResult::Ok;
+    }
+
+    RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                        uint32_t count, const void* indices, IndexFormat indexFormat,
+                                        const void* vertices, uint32_t stride) override {
+        if (!vertices || !indices || !stride) return RenderResult::InvalidCall;
+        uint32_t n = PrimitiveVertexCount(type, count);
+        if (!n) return RenderResult::Ok;
+        if (!IndicesInRange(static_cast<const uint8_t*>(indices), indexFormat, n, minIndex, vertexCount))
+            return RenderResult::InvalidCall;
+        Prepare(static_cast<const uint8_t*>(vertices), stride);
+        glDrawElements(PrimitiveToGl(type), GLsizei(n),
+                       indexFormat == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+        return RenderResult::Ok;
+    }
+
+    bool ReadBackBuffer(FrameImage& out) override {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        out.width = uint32_t(width);
+        out.height = uint32_t(height);
+        std::vector<uint32_t> rows(size_t(width) * height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        out.pixels.resize(rows.size());
+        // GL's rows run bottom-up; the frame's alpha is not part of the picture.
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* source = &rows[size_t(height - 1 - y) * width];
+            uint32_t* target = &out.pixels[size_t(y) * width];
+            for (int x = 0; x < width; ++x) target[x] = source[x] | 0xff000000u;
+        }
+        return true;
+    }
+
+    void RequestFrameCapture(std::function<void(const FrameImage&)> callback) override {
+        capture_ = std::move(callback);
+    }
+
+private:
+    static bool IndicesInRange(const uint8_t* data, IndexFormat format, uint32_t count, uint32_t minIndex,
+                               uint32_t vertexCount) {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t index;
+            if (format == IndexFormat::Index16) {
+                uint16_t v;
+                std::memcpy(&v, data + i * 2, 2);
+                index = v;
+            } else {
+                std::memcpy(&index, data + i * 4, 4);
+            }
+            if (index < minIndex || index - minIndex >= vertexCount) return false;
+        }
+        return true;
+    }
+
+    GLint GlViewportY(const Viewport& viewport) const {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+        return GLint(height) - GLint(viewport.y) - GLint(viewport.height);
+    }
+
+    void MarkDirty(RenderState state) {
+        switch (state) {
+            case RenderState::Lighting:
+            case RenderState::SpecularEnable:
+            case RenderState::Ambient:
+            case RenderState::ColorVertex:
+            case RenderState::DiffuseMaterialSource:
+            case RenderState::AmbientMaterialSource:
+            case RenderState::SpecularMaterialSource:
+            case RenderState::EmissiveMaterialSource:
+            case RenderState::NormalizeNormals: dirtyLighting_ = true; dirtyMaterial_ = true; break;
+            case RenderState::FogEnable:
+            case RenderState::FogColor:
+            case RenderState::FogTableMode:
+            case RenderState::FogVertexMode:
+            case RenderState::FogStart:
+            case RenderState::FogEnd:
+            case RenderState::RangeFogEnable: dirtyFog_ = true; break;
+            default: dirtyRaster_ = true; break;
+        }
+    }
+
+    void ResetStates() {
+        for (uint32_t i = 0; i < uint32_t(RenderState::Count); ++i)
+            renderStates_[i] = DefaultRenderState(RenderState(i));
+        for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+            for (uint32_t i = 0; i < uint32_t(TextureStageState::Count); ++i)
+                stageStates_[stage][i] = DefaultTextureStageState(stage, TextureStageState(i));
+            textures_[stage] = nullptr;
+        }
+        static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        for (auto& transform : transforms_) std::memcpy(transform, identity, sizeof(identity));
+        material_ = MaterialDesc{};
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            lights_[i] = LightDesc{};
+            lightEnabled_[i] = false;
+        }
+        vertexFormat_ = 0;
+        stream_ = nullptr;
+        indices_ = nullptr;
+        SDL_GL_SetSwapInterval(parameters_.presentInterval == PresentInterval::One ? 1 : 0);
+
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        int width = int(parameters_.backBufferWidth), height = int(parameters_.backBufferHeight);
+        if (width <= 0 || height <= 0) SDL_GL_GetDrawableSize(window_, &width, &height);
+        SetViewport(Viewport{0, 0, uint32_t(width), uint32_t(height), 0.0f, 1.0f});
+        dirtyRaster_ = dirtyLighting_ = dirtyMaterial_ = dirtyLights_ = dirtyFog_ = true;
+        dirtyTexture_ = dirtyMatrices_ = true;
+        lastTransformed_ = -1;
+        boundTexture_ = 0;
+    }
+
+    uint32_t State(RenderState state) const { return renderStates_[uint32_t(state)]; }
+    uint32_t Stage(TextureStageState state) const { return stageStates_[0][uint32_t(state)]; }
+
+    static void Toggle(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+
+    void ApplyRaster() {
+        Toggle(GL_DEPTH_TEST, State(RenderState::ZEnable) != 0);
+        glDepthMask(State(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+        glDepthFunc(CompareToGl(State(RenderState::ZFunc)));
+        GLenum fill = State(RenderState::FillMode) == uint32_t(FillMode::Point)       ? GL_POINT
+                      : State(RenderState::FillMode) == uint32_t(FillMode::Wireframe) ? GL_LINE
+                                                                                       : GL_FILL;
+        glPolygonMode(GL_FRONT_AND_BACK, fill);
+        glShadeModel(State(RenderState::ShadeMode) == uint32_t(ShadeMode::Flat) ? GL_FLAT : GL_SMOOTH);
+        Toggle(GL_DITHER, State(RenderState::DitherEnable) != 0);
+        switch (CullMode(State(RenderState::CullMode))) {
+            case CullMode::CounterClockwise: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+            case CullMode::Clockwise: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+            default: glDisable(GL_CULL_FACE); break;
+        }
+        Toggle(GL_BLEND, State(RenderState::AlphaBlendEnable) != 0);
+        glBlendFunc(BlendToGl(State(RenderState::SrcBlend)), BlendToGl(State(RenderState::DestBlend)));
+        Toggle(GL_ALPHA_TEST, State(RenderState::AlphaTestEnable) != 0);
+        glAlphaFunc(CompareToGl(State(RenderState::AlphaFunc)), float(State(RenderState::AlphaRef) & 0xff) / 255.0f);
+        Toggle(GL_STENCIL_TEST, State(RenderState::StencilEnable) != 0);
+        glStencilFunc(CompareToGl(State(RenderState::StencilFunc)), GLint(State(RenderState::StencilRef)),
+                      State(RenderState::StencilMask));
+        glStencilOp(StencilOpToGl(State(RenderState::StencilFail)), StencilOpToGl(State(RenderState::StencilZFail)),
+                    StencilOpToGl(State(RenderState::StencilPass)));
+        glStencilMask(State(RenderState::StencilWriteMask));
+        uint32_t write = State(RenderState::ColorWriteEnable);
+        glColorMask((write & ColorWriteRed) != 0, (write & ColorWriteGreen) != 0, (write & ColorWriteBlue) != 0,
+                    (write & ColorWriteAlpha) != 0);
+        Toggle(GL_NORMALIZE, State(RenderState::NormalizeNormals) != 0);
+    }
+
+    void ApplyMatrices(bool transformed) {
+        glMatrixMode(GL_PROJECTION);
+        if (transformed) {
+            // Pixels (y down, whole numbers at pixel centres) of the whole target, as the
+            // viewport sees them; depth as given.
+            const float left = float(viewport_.x) - 0.5f, top = float(viewport_.y) - 0.5f;
+            const float w = float(viewport_.width), h = float(viewport_.height);
+            const float m[16] = {2.0f / w, 0, 0, 0,
+                                 0, -2.0f / h, 0, 0,
+                                 0, 0, 2.0f, 0,
+                                 -1.0f - 2.0f * left / w, 1.0f + 2.0f * top / h, -1.0f, 1.0f};
+            glLoadMatrixf(m);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+        } else {
+            const float* p = transforms_[2];
+            float m[16];
+            // Row-vector P followed by z' = 2z - w.
+            for (int row = 0; row < 4; ++row) {
+                m[row * 4 + 0] = p[row * 4 + 0];
+                m[row * 4 + 1] = p[row * 4 + 1];
+                m[row * 4 + 2] = 2.0f * p[row * 4 + 2] - p[row * 4 + 3];
+                m[row * 4 + 3] = p[row * 4 + 3];
+            }
+            glLoadMatrixf(m);
+            glMatrixMode(GL_MODELVIEW);
+            float worldView[16];
+            Multiply(worldView, transforms_[0], transforms_[1]);
+            glLoadMatrixf(worldView);
+        }
+    }
+
+    static void Multiply(float* out, const float* a, const float* b) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                out[r * 4 + c] = a[r * 4 + 0] * b[0 * 4 + c] + a[r * 4 + 1] * b[1 * 4 + c] +
+                                 a[r * 4 + 2] * b[2 * 4 + c] + a[r * 4 + 3] * b[3 * 4 + c];
+    }
+
+    void ApplyLights() {
+        // Directions and positions are in world space: give them under the view matrix alone.
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixf(transforms_[1]);
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            GLenum light = GL_LIGHT0 + i;
+            if (!lightEnabled_[i]) {
+                glDisable(light);
+                continue;
+            }
+            const LightDesc& l = lights_[i];
+            glEnable(light);
+            const float diffuse[4] = {l.diffuse.r, l.diffuse.g, l.diffuse.b, l.diffuse.a};
+            const float specular[4] = {l.specular.r, l.specular.g, l.specular.b, l.specular.a};
+            const float ambient[4] = {l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a};
+            glLightfv(light, GL_DIFFUSE, diffuse);
+            glLightfv(light, GL_SPECULAR, specular);
+            glLightfv(light, GL_AMBIENT, ambient);
+            if (l.type == LightType::Directional) {
+                const float toLight[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0.0f};
+                glLightfv(light, GL_POSITION, toLight);
+                glLightf(light, GL_SPOT_CUTOFF, 180.0f);
+                glLightf(light, GL_CONSTANT_ATTENUATION, 1.0f);
+                glLightf(light, GL_LINEAR_ATTENUATION, 0.0f);
+                glLightf(light, GL_QUADRATIC_ATTENUATION, 0.0f);
+            } else {
+                const float position[4] = {l.position[0], l.position[1], l.position[2], 1.0f};
+                glLightfv(light, GL_POSITION, position);
+                glLightf(light, GL_CONSTANT_ATTENUATION, l.attenuation0);
+                glLightf(light, GL_LINEAR_ATTENUATION, l.attenuation1);
+                glLightf(light, GL_QUADRATIC_ATTENUATION, l.attenuation2);
+                if (l.type == LightType::Spot) {
+                    glLightfv(light, GL_SPOT_DIRECTION, l.direction);
+                    glLightf(light, GL_SPOT_CUTOFF, std::min(90.0f, l.phi * 0.5f * 57.29578f));
+                    glLightf(light, GL_SPOT_EXPONENT, std::clamp(l.falloff, 0.0f, 128.0f));
+                } else {
+                    glLightf(light, GL_SPOT_CUTOFF, 180.0f);
+                }
+            }
+        }
+        glPopMatrix();
+    }
+
+    void ApplyMaterial() {
+        const bool specular = State(RenderState::SpecularEnable) != 0;
+        const float diffuse[4] = {material_.diffuse.r, material_.diffuse.g, material_.diffuse.b, material_.diffuse.a};
+        const float ambient[4] = {material_.ambient.r, material_.ambient.g, material_.ambient.b, material_.ambient.a};
+        const float spec[4] = {specular ? material_.specular.r : 0.0f, specular ? material_.specular.g : 0.0f,
+                               specular ? material_.specular.b : 0.0f, material_.specular.a};
+        const float emissive[4] = {material_.emissive.r, material_.emissive.g, material_.emissive.b,
+                                   material_.emissive.a};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emissive);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material_.power, 0.0f, 128.0f));
+        float global[4];
+        ArgbToFloats(State(RenderState::Ambient), global);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, global);
+    }
+
+    void ApplyFog() {
+        float color[4];
+        ArgbToFloats(State(RenderState::FogColor), color);
+        glFogfv(GL_FOG_COLOR, color);
+        glFogf(GL_FOG_START, BitsFloat(State(RenderState::FogStart)));
+        glFogf(GL_FOG_END, BitsFloat(State(RenderState::FogEnd)));
+    }
+
+    void ApplyTexture() {
+        GlTexture* texture = textures_[0];
+        const bool colorOn = Stage(TextureStageState::ColorOp) != uint32_t(TextureOp::Disable);
+        if (!texture || !colorOn) {
+            // No picture: the vertex (or lit) colour passes through unchanged.
+            glDisable(GL_TEXTURE_2D);
+            return;
+        }
+        glEnable(GL_TEXTURE_2D);
+        if (boundTexture_ != texture->Name()) {
+            glBindTexture(GL_TEXTURE_2D, texture->Name());
+            boundTexture_ = texture->Name();
+        }
+        GLint wrapS = AddressToGl(Stage(TextureStageState::AddressU));
+        GLint wrapT = AddressToGl(Stage(TextureStageState::AddressV));
+        if (texture->wrapS != wrapS) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture->wrapS = wrapS);
+        if (texture->wrapT != wrapT) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture->wrapT = wrapT);
+        const bool magPoint = Stage(TextureStageState::MagFilter) == uint32_t(TextureFilter::Point);
+        const bool minPoint = Stage(TextureStageState::MinFilter) == uint32_t(TextureFilter::Point);
+        const uint32_t mip = texture->LevelCount() > 1 ? Stage(TextureStageState::MipFilter) : 0;
+        GLint magFilter = magPoint ? GL_NEAREST : GL_LINEAR;
+        GLint minFilter = mip == uint32_t(TextureFilter::Linear)
+                              ? (minPoint ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR)
+                          : mip == uint32_t(TextureFilter::Point)
+                              ? (minPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST)
+                              : (minPoint ? GL_NEAREST : GL_LINEAR);
+        if (texture->magFilter != magFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->magFilter = magFilter);
+        if (texture->minFilter != minFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->minFilter = minFilter);
+        glTexEnvf(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, BitsFloat(Stage(TextureStageState::MipMapLodBias)));
+
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        ApplyCombiner(false, Stage(TextureStageState::ColorOp), Stage(TextureStageState::ColorArg1),
+                      Stage(TextureStageState::ColorArg2));
+        uint32_t alphaOp = Stage(TextureStageState::AlphaOp);
+        if (alphaOp == uint32_t(TextureOp::Disable)) alphaOp = uint32_t(TextureOp::SelectArg2);  // current alpha
+        ApplyCombiner(true, alphaOp, Stage(TextureStageState::AlphaArg1), Stage(TextureStageState::AlphaArg2));
+    }
+
+    static GLenum ArgSource(uint32_t arg) {
+        switch (arg & TextureArgSourceMask) {
+            case TextureArgTexture: return GL_TEXTURE;
+            case TextureArgTFactor: return GL_CONSTANT;
+            case TextureArgDiffuse:
+            case TextureArgCurrent:  // stage 0: current is the diffuse colour
+            default: return GL_PRIMARY_COLOR;
+        }
+    }
+
+    static GLenum ArgOperand(uint32_t arg, bool alpha) {
+        const bool complement = (arg & TextureArgComplement) != 0;
+        if (alpha || (arg & TextureArgAlphaReplicate))
+            return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+        return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+    }
+
+    static void ApplyCombiner(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2) {
+        const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+        const GLenum source0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB;
+        const GLenum source1 = alpha ? GL_SOURCE1_ALPHA : GL_SOURCE1_RGB;
+        const GLenum operand0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB;
+        const GLenum operand1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
+        const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+        GLenum mode = GL_MODULATE;
+        float factor = 1.0f;
+        uint32_t first = arg1, second = arg2;
+        switch (TextureOp(op)) {
+            case TextureOp::SelectArg1: mode = GL_REPLACE; break;
+            case TextureOp::SelectArg2: mode = GL_REPLACE; first = arg2; break;
+            case TextureOp::Modulate2X: factor = 2.0f; break;
+            case TextureOp::Modulate4X: factor = 4.0f; break;
+            case TextureOp::Add: mode = GL_ADD; break;
+            default: break;
+        }
+        glTexEnvi(GL_TEXTURE_ENV, combine, GLint(mode));
+        glTexEnvi(GL_TEXTURE_ENV, source0, GLint(ArgSource(first)));
+        glTexEnvi(GL_TEXTURE_ENV, operand0, GLint(ArgOperand(first, alpha)));
+        glTexEnvi(GL_TEXTURE_ENV, source1, GLint(ArgSource(second)));
+        glTexEnvi(GL_TEXTURE_ENV, operand1, GLint(ArgOperand(second, alpha)));
+        glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+    }
+
+    // Turns the kept states into GL state and points the arrays at the vertices.
+    void Prepare(const uint8_t* vertices, uint32_t stride) {
+        const VertexFormat format = vertexFormat_;
+        const bool transformed = (format & VertexTransformed) != 0;
+        if (dirtyRaster_) {
+            ApplyRaster();
+            dirtyRaster_ = false;
+        }
+        if (dirtyMatrices_ || lastTransformed_ != int(transformed)) {
+            ApplyMatrices(transformed);
+            dirtyMatrices_ = false;
+            lastTransformed_ = int(transformed);
+        }
+        const bool lighting = !transformed && State(RenderState::Lighting) != 0 && (format & VertexNormal);
+        Toggle(GL_LIGHTING, lighting);
+        if (lighting) {
+            if (dirtyLights_) {
+                ApplyLights();
+                dirtyLights_ = false;
+            }
+            if (dirtyMaterial_) {
+                ApplyMaterial();
+                dirtyMaterial_ = false;
+            }
+            const bool vertexColour = (format & VertexDiffuse) && State(RenderState::ColorVertex);
+            const bool diffuseFromVertex =
+                vertexColour && State(RenderState::DiffuseMaterialSource) == uint32_t(MaterialSource::Color1);
+            const bool ambientFromVertex =
+                vertexColour && State(RenderState::AmbientMaterialSource) == uint32_t(MaterialSource::Color1);
+            if (diffuseFromVertex || ambientFromVertex) {
+                glColorMaterial(GL_FRONT_AND_BACK, diffuseFromVertex && ambientFromVertex ? GL_AMBIENT_AND_DIFFUSE
+                                                   : diffuseFromVertex                    ? GL_DIFFUSE
+                                                                                          : GL_AMBIENT);
+                glEnable(GL_COLOR_MATERIAL);
+                dirtyMaterial_ = true;  // colour material overwrote the material colours
+            } else {
+                glDisable(GL_COLOR_MATERIAL);
+            }
+        } else {
+            glDisable(GL_COLOR_MATERIAL);
+        }
+        const bool fog = !transformed && State(RenderState::FogEnable) != 0 &&
+                         (State(RenderState::FogTableMode) != uint32_t(FogMode::None) ||
+                          State(RenderState::FogVertexMode) != uint32_t(FogMode::None));
+        Toggle(GL_FOG, fog);
+        if (fog && dirtyFog_) {
+            ApplyFog();
+            dirtyFog_ = false;
+        }
+        if (dirtyTexture_) {
+            ApplyTexture();
+            dirtyTexture_ = false;
+        }
+
+        uint32_t offset = 0;
+        glVertexPointer(3, GL_FLOAT, GLsizei(stride), vertices);
+        offset += transformed ? 16 : ((format & VertexPosition) ? 12 : 0);
+        if (format & VertexNormal) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, GLsizei(stride), vertices + offset);
+            offset += 12;
+        } else {
+            glDisableClientState(GL_NORMAL_ARRAY);
+        }
+        if (format & VertexDiffuse) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), vertices + offset);
+            offset += 4;
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        if (format & VertexTex1) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), vertices + offset);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+
+    SDL_Window* window_;
+    std::shared_ptr<GlContext> context_;
+    PresentParameters parameters_;
+    DeviceCaps caps_;
+    uint32_t renderStates_[uint32_t(RenderState::Count)] = {};
+    uint32_t stageStates_[kMaxTextureStages][uint32_t(TextureStageState::Count)] = {};
+    GlTexture* textures_[kMaxTextureStages] = {};
+    float transforms_[3][16] = {};
+    Viewport viewport_;
+    MaterialDesc material_;
+    LightDesc lights_[kMaxLights];
+    bool lightEnabled_[kMaxLights] = {};
+    VertexFormat vertexFormat_ = 0;
+    GlVertexBuffer* stream_ = nullptr;
+    uint32_t streamStride_ = 0;
+    GlIndexBuffer* indices_ = nullptr;
+    uint32_t baseVertex_ = 0;
+    bool dirtyRaster_ = true, dirtyLighting_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
+    bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
+    int lastTransformed_ = -1;
+    GLuint boundTexture_ = 0;
+    std::function<void(const FrameImage&)> capture_;
+};
+
+PixelFormat FormatFromSdl(uint32_t sdlFormat) {
+    switch (sdlFormat) {
+        case SDL_PIXELFORMAT_RGB888: return PixelFormat::X8R8G8B8;
+        case SDL_PIXELFORMAT_ARGB8888: return PixelFormat::A8R8G8B8;
+        case SDL_PIXELFORMAT_RGB24: return PixelFormat::R8G8B8;
+        case SDL_PIXELFORMAT_RGB565: return PixelFormat::R5G6B5;
+        case SDL_PIXELFORMAT_RGB555: return PixelFormat::X1R5G5B5;
+        case SDL_PIXELFORMAT_ARGB1555: return PixelFormat::A1R5G5B5;
+        case SDL_PIXELFORMAT_ARGB4444: return PixelFormat::A4R4G4B4;
+        default: return SDL_BITSPERPIXEL(sdlFormat) >= 24 ? PixelFormat::X8R8G8B8 : PixelFormat::R5G6B5;
+    }
+}
+
+class GlRenderSystem : public RenderSystem {
+public:
+    GlRenderSystem() = default;
+    ~GlRenderSystem() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    RenderResult GetDesktopMode(DisplayMode& out) const override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return RenderResult::NotAvailable;
+        out = DisplayMode{uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate), FormatFromSdl(mode.format)};
+        return RenderResult::Ok;
+    }
+
+    uint32_t ModeCount() const override {
+        int count = SDL_GetNumDisplayModes(0);
+        return count > 0 ? uint32_t(count) : 0;
+    }
+
+    RenderResult GetMode(uint32_t index, DisplayMode& out) const override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, int(index), &mode) != 0) return RenderResult::InvalidCall;
+        out = DisplayMode{uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate), FormatFromSdl(mode.format)};
+        return RenderResult::Ok;
+    }
+
+    RenderResult CheckDepthStencilMatch(PixelFormat, PixelFormat, PixelFormat depthFormat) const override {
+        // The window's depth buffer is 24 bits with 8 of stencil, which serves every request
+        // of at most that much.
+        switch (depthFormat) {
+            case PixelFormat::D16:
+            case PixelFormat::D24X8:
+            case PixelFormat::D24S8:
+            case PixelFormat::D24X4S4:
+            case PixelFormat::D15S1: return RenderResult::Ok;
+            default: return RenderResult::NotAvailable;
+        }
+    }
+
+    DeviceCaps Caps() const override { return GlCaps(); }
+
+    std::unique_ptr<RenderDevice> CreateDevice(NativeWindow window, VertexProcessing, const PresentParameters& parameters,
+                                               RenderResult* result) override {
+        auto fail = [result](RenderResult why) -> std::unique_ptr<RenderDevice> {
+            if (result) *result = why;
+            return nullptr;
+        };
+        SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+        if (!sdlWindow || !(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) return fail(RenderResult::InvalidCall);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        auto context = std::make_shared<GlContext>();
+        context->context = SDL_GL_CreateContext(sdlWindow);
+        if (!context->context) {
+            std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
+            return fail(RenderResult::NotAvailable);
+        }
+        SDL_GL_MakeCurrent(sdlWindow, context->context);
+        context->alive = true;
+        if (result) *result = RenderResult::Ok;
+        return std::make_unique<GlRenderDevice>(sdlWindow, std::move(context), parameters);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<RenderSystem> CreateGlRenderSystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<GlRenderSystem>();
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/settings/memory/MemorySettings.h"
+
+#include "platform/settings/SettingsPath.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+using settings_detail::Fold;
+
+std::string KeyId(std::string_view path)
+{
+    std::vector<std::string> components;
+    if (!settings_detail::KeyComponents(path, components))
+        return {};
+    std::string id;
+    for (const auto& c : components)
+        id += Fold(c) + "\\";
+    return id;
+}
+
+MemorySettings::Value* FindValue(MemorySettings::Key& key, std::string_view name)
+{
+    const std::string folded = Fold(name);
+    for (auto& value : key.values)
+        if (Fold(value.name) == folded)
+            return &value;
+    return nullptr;
+}
+
+// Works on the stored key directly, so every write is visible at once.
+class MemoryKey : public SettingsKey {
+public:
+    explicit MemoryKey(MemorySettings::Key& key) : key(key) {}
+
+    bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
+    {
+        auto* value = FindValue(key, name);
+        if (!value)
+            return false;
+        if (type)
+            *type = value->type;
+        if (size)
+            *size = static_cast<uint32_t>(value->bytes.size());
+        return true;
+    }
+
+    bool Query(std::string_view name, void* buffer, uint32_t bufferSize, uint32_t* storedSize) override
+    {
+        auto* value = FindValue(key, name);
+        if (!value)
+            return false;
+        const auto size = static_cast<uint32_t>(value->bytes.size());
+        if (storedSize)
+            *storedSize = size;
+        if (size > bufferSize || (size && !buffer))
+            return false;
+        if (size)
+            std::memcpy(buffer, value->bytes.data(), size);
+        return true;
+    }
+
+    bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        std::vector<uint8_t> bytes(p, p + (data ? size : 0));
+        if (auto* value = FindValue(key, name)) {
+            value->type = type;
+            value->bytes = std::move(bytes);
+        } else {
+            key.values.push_back({std::string(name), type, std::move(bytes)});
+        }
+        return true;
+    }
+
+    bool Flush() override { return true; }
+
+private:
+    MemorySettings::Key& key;
+};
+
+} // namespace
+
+std::unique_ptr<SettingsKey> MemorySettings::OpenKey(SettingsScope scope, std::string_view path)
+{
+    const int s = static_cast<int>(scope);
+    if (!writable[s])
+        return nullptr;
+    auto it = keys[s].find(KeyId(path));
+    if (it == keys[s].end())
+        return nullptr;
+    return std::make_unique<MemoryKey>(it->second);
+}
+
+bool MemorySettings::CreateKey(SettingsScope scope, std::string_view path)
+{
+    const int s = static_cast<int>(scope);
+    const std::string id = KeyId(path);
+    if (id.empty())
+        return false;
+    if (keys[s].count(id))
+        return true;
+    if (!writable[s])
+        return false;
+    keys[s][id];
+    return true;
+}
+
+void MemorySettings::SetWritable(SettingsScope scope, bool on)
+{
+    writable[static_cast<int>(scope)] = on;
+}
+
+bool MemorySettings::KeyExists(SettingsScope scope, std::string_view path) const
+{
+    return keys[static_cast<int>(scope)].count(KeyId(path)) != 0;
+}
+
+const MemorySettings::Value* MemorySettings::Find(SettingsScope scope, std::string_view path, std::string_view name) const
+{
+    auto& map = keys[static_cast<int>(scope)];
+    auto it = map.find(KeyId(path));
+    if (it == map.end())
+        return nullptr;
+    const std::string folded = Fold(name);
+    for (const auto& value : it->second.values)
+        if (Fold(value.name) == folded)
+            return &value;
+    return nullptr;
+}
+
+void MemorySettings::Put(SettingsScope scope, std::string_view path, std::string_view name, ValueType type,
+                         const void* data, uint32_t size)
+{
+    const std::string id = KeyId(path);
+    if (id.empty())
+        return;
+    MemoryKey key(keys[static_cast<int>(scope)][id]);
+    key.Set(name, type, data, size);
+}
+
+} // namespace platform

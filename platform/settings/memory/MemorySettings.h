@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/settings/Settings.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Settings kept in memory: for tests and headless runs. Keys and values can be inspected
+// and planted, and a scope can be made read-only.
+class MemorySettings : public Settings {
+public:
+    struct Value {
+        std::string name;  // as first written
+        ValueType type;
+        std::vector<uint8_t> bytes;
+    };
+    struct Key {
+        std::vector<Value> values;
+    };
+
+    std::unique_ptr<SettingsKey> OpenKey(SettingsScope scope, std::string_view path) override;
+    bool CreateKey(SettingsScope scope, std::string_view path) override;
+
+    // Machine scope is read-only by default, as for an ordinary user.
+    void SetWritable(SettingsScope scope, bool writable);
+    bool KeyExists(SettingsScope scope, std::string_view path) const;
+    // Null when the key or the value is missing.
+    const Value* Find(SettingsScope scope, std::string_view path, std::string_view name) const;
+    void Put(SettingsScope scope, std::string_view path, std::string_view name, ValueType type,
+             const void* data, uint32_t size);
+
+    // Keys by scope and folded path.
+    std::map<std::string, Key> keys[2];
+    bool writable[2] = {false, true};
+};
+
+} // namespace platform

@@ -1,0 +1,316 @@
+#include "platform/system/sdl/SdlSystem.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/system/SystemBase.h"
+
+namespace platform {
+
+namespace {
+
+struct KeyMap {
+  SDL_Keycode sdl;
+  int vk;
+};
+
+constexpr KeyMap kKeyMap[] = {
+    {SDLK_BACKSPACE, vk::Back},   {SDLK_TAB, vk::Tab},           {SDLK_RETURN, vk::Return},
+    {SDLK_KP_ENTER, vk::Return},  {SDLK_LSHIFT, vk::Shift},      {SDLK_RSHIFT, vk::Shift},
+    {SDLK_LCTRL, vk::Control},    {SDLK_RCTRL, vk::Control},     {SDLK_LALT, vk::Menu},
+    {SDLK_RALT, vk::Menu},        {SDLK_PAUSE, vk::Pause},       {SDLK_CAPSLOCK, vk::Capital},
+    {SDLK_ESCAPE, vk::Escape},    {SDLK_SPACE, vk::Space},       {SDLK_PAGEUP, vk::Prior},
+    {SDLK_PAGEDOWN, vk::Next},    {SDLK_END, vk::End},           {SDLK_HOME, vk::Home},
+    {SDLK_LEFT, vk::Left},        {SDLK_UP, vk::Up},             {SDLK_RIGHT, vk::Right},
+    {SDLK_DOWN, vk::Down},        {SDLK_INSERT, vk::Insert},     {SDLK_DELETE, vk::Delete},
+    {SDLK_KP_MULTIPLY, vk::Multiply}, {SDLK_KP_PLUS, vk::Add},   {SDLK_KP_MINUS, vk::Subtract},
+    {SDLK_KP_PERIOD, vk::Decimal}, {SDLK_KP_DIVIDE, vk::Divide}, {SDLK_SEMICOLON, vk::OemSemicolon},
+    {SDLK_EQUALS, vk::OemPlus},   {SDLK_COMMA, vk::OemComma},    {SDLK_MINUS, vk::OemMinus},
+    {SDLK_PERIOD, vk::OemPeriod}, {SDLK_SLASH, vk::OemSlash},    {SDLK_BACKQUOTE, vk::OemTilde},
+    {SDLK_LEFTBRACKET, vk::OemOpenBracket}, {SDLK_BACKSLASH, vk::OemBackslash},
+    {SDLK_RIGHTBRACKET, vk::OemCloseBracket}, {SDLK_QUOTE, vk::OemQuote},
+    {SDLK_KP_0, vk::Numpad0},     {SDLK_KP_1, vk::Numpad0 + 1},  {SDLK_KP_2, vk::Numpad0 + 2},
+    {SDLK_KP_3, vk::Numpad0 + 3}, {SDLK_KP_4, vk::Numpad0 + 4},  {SDLK_KP_5, vk::Numpad0 + 5},
+    {SDLK_KP_6, vk::Numpad0 + 6}, {SDLK_KP_7, vk::Numpad0 + 7},  {SDLK_KP_8, vk::Numpad0 + 8},
+    {SDLK_KP_9, vk::Numpad0 + 9},
+};
+
+int VirtualKeyFromSdl(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return vk::F1 + (key - SDLK_F1);
+  for (const KeyMap& entry : kKeyMap)
+    if (entry.sdl == key) return entry.vk;
+  return 0;
+}
+
+int ButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// Keys that also type a control character, as the Windows keyboard translation does.
+bool TypesControlCharacter(int key) {
+  return key == vk::Back || key == vk::Tab || key == vk::Return || key == vk::Escape;
+}
+
+class SdlSystem : public SystemBase {
+ public:
+  SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "tumblewick: no video: %s\n", SDL_GetError());
+      return;
+    }
+    video_ = true;
+    const SDL_SystemCursor shapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                       SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
+    for (int i = 0; i < 4; ++i) cursors_[i] = SDL_CreateSystemCursor(shapes[i]);
+    SDL_StartTextInput();
+  }
+
+  ~SdlSystem() override {
+    DestroyMainWindow();
+    for (SDL_Cursor* cursor : cursors_)
+      if (cursor) SDL_FreeCursor(cursor);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool CreateMainWindow(const WindowDesc& desc) override {
+    DestroyMainWindow();
+    if (!video_) return false;
+    // The drawing context is made later on this window; its pixel format is fixed here.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    window_ = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+    if (!window_) {
+      std::fprintf(stderr, "tumblewick: cannot create the window: %s\n", SDL_GetError());
+      return false;
+    }
+    Log("window \"" + desc.title + "\"");
+    return true;
+  }
+
+  void DestroyMainWindow() override {
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+  bool HasMainWindow() const override { return window_ != nullptr; }
+
+  void SetMainWindowStyle(bool fullscreen, int x, int y, int width, int height) override {
+    if (!window_) return;
+    if (!fullscreen) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    if (fullscreen) {
+      SDL_DisplayMode mode;
+      if (SDL_GetWindowDisplayMode(window_, &mode) == 0) {
+        mode.w = width;
+        mode.h = height;
+        SDL_SetWindowDisplayMode(window_, &mode);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+    } else {
+      SDL_SetWindowPosition(window_, x, y);
+    }
+    SDL_ShowWindow(window_);
+    Log(fullscreen ? "window fullscreen" : "window windowed");
+  }
+
+  void MoveMainWindow(int x, int y) override {
+    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, x, y);
+  }
+
+  void HideMainWindow() override {
+    if (window_) SDL_HideWindow(window_);
+  }
+
+  Rect32 MainWindowClientRect() const override {
+    if (!window_) return {};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x, y, x + w, y + h};
+  }
+
+  void* NativeWindow() const override { return window_; }
+
+  bool IsPointerOverMainWindow() const override { return window_ && SDL_GetMouseFocus() == window_; }
+
+  void SetCursor(Cursor cursor) override {
+    current_ = cursor;
+    if (!video_) return;
+    if (cursor == Cursor::Blank || cursor == Cursor::None) {
+      SDL_ShowCursor(SDL_DISABLE);
+      return;
+    }
+    SDL_Cursor* shape = cursors_[static_cast<int>(cursor) - static_cast<int>(Cursor::Arrow)];
+    if (shape) SDL_SetCursor(shape);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  Cursor GetCursor() const override { return current_; }
+
+  void GetCursorPos(int& x, int& y) const override {
+    x = y = 0;
+    if (video_) SDL_GetGlobalMouseState(&x, &y);
+  }
+
+  void SetCursorPos(int x, int y) override {
+    if (video_) SDL_WarpMouseGlobal(x, y);
+  }
+
+  void CaptureMouse(bool capture) override {
+    captured_ = capture;
+    if (video_) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  }
+
+  bool IsMouseCaptured() const override { return captured_; }
+
+  void ShowMessageBox(const std::string& caption, const std::string& text) override {
+    EchoMessageBox(caption, text);
+    Log("message box [" + caption + "] " + text);
+    if (video_ && !offscreen_)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+  }
+
+  bool OpenLink(const std::string& target) override {
+    if (!IsOpenableTarget(target)) return false;
+    return LaunchLinkHandler(target);
+  }
+
+  [[noreturn]] void Exit(int code) override {
+    Log("exit " + std::to_string(code));
+    std::exit(code);
+  }
+
+ protected:
+  void PumpNative() override {
+    if (!video_) return;
+    SDL_Event event;
+    bool took = false;
+    while (!took && SDL_PollEvent(&event)) took = Translate(event);
+  }
+
+ private:
+  bool Translate(const SDL_Event& event) {
+    Message m;
+    switch (event.type) {
+      case SDL_QUIT:
+        m.kind = MessageKind::Close;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: m.kind = MessageKind::Close; break;
+          case SDL_WINDOWEVENT_MOVED:
+            m.kind = MessageKind::Move;
+            m.x = event.window.data1;
+            m.y = event.window.data2;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m.kind = MessageKind::Size;
+            m.width = event.window.data1;
+            m.height = event.window.data2;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            m.kind = MessageKind::Activate;
+            m.active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+          case SDL_WINDOWEVENT_ENTER: m.kind = MessageKind::SetCursor; break;
+          default: return false;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        m.key = VirtualKeyFromSdl(event.key.keysym.sym);
+        if (!m.key) return false;
+        const bool down = event.type == SDL_KEYDOWN;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || m.key == vk::Menu;
+        const bool system = alt || m.key == vk::F1 + 9;
+        m.kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
+                      : (system ? MessageKind::SysKeyUp : MessageKind::KeyUp);
+        PostMessage(m);
+        if (down && !system && TypesControlCharacter(m.key)) {
+          Message c;
+          c.kind = MessageKind::Char;
+          c.key = m.key;
+          PostMessage(c);
+        }
+        return true;
+      }
+      case SDL_TEXTINPUT: {
+        if (SDL_GetModState() & KMOD_ALT) return false;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(event.text.text);
+        bool any = false;
+        while (*p) {
+          // Only characters of the first 256 code points can be typed into the game's fonts.
+          unsigned code = *p++;
+          if (code >= 0xC0 && code < 0xE0 && (*p & 0xC0) == 0x80) code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
+          else if (code >= 0x80) { while ((*p & 0xC0) == 0x80) ++p; continue; }
+          if (code > 0xFF) continue;
+          Message c;
+          c.kind = MessageKind::Char;
+          c.key = static_cast<int>(code);
+          PostMessage(c);
+          any = true;
+        }
+        return any;
+      }
+      case SDL_MOUSEMOTION: {
+        // The App shows its current cursor again before every move.
+        Message cursor;
+        cursor.kind = MessageKind::SetCursor;
+        PostMessage(cursor);
+        m.kind = MessageKind::MouseMove;
+        m.x = event.motion.x;
+        m.y = event.motion.y;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        m.button = ButtonFromSdl(event.button.button);
+        if (m.button < 0) return false;
+        m.kind = event.type == SDL_MOUSEBUTTONDOWN ? MessageKind::MouseDown : MessageKind::MouseUp;
+        m.x = event.button.x;
+        m.y = event.button.y;
+        break;
+      case SDL_MOUSEWHEEL:
+        m.kind = MessageKind::MouseWheel;
+        m.delta = event.wheel.y * 120 * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        if (!m.delta) return false;
+        break;
+      default:
+        return false;
+    }
+    PostMessage(m);
+    return true;
+  }
+
+  bool offscreen_;
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Cursor* cursors_[4] = {};
+  Cursor current_ = Cursor::Arrow;
+  bool captured_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<System> CreateSdlSystem(bool offscreen, bool virtualClock) {
+  auto system = std::make_unique<SdlSystem>(offscreen, virtualClock);
+  system->LoadScriptFromEnvironment();
+  return system;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include <string>
+
+#include "engine/app/GlobalObjects.h"
+#include "shell/app/GameApp.h"
+
+namespace {
+
+// The program-wide objects first, the game last: it is destroyed first at exit.
+const bool globalObjectsBuilt = (GlobalObjects::Construct(), true);
+GameApp theGame;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    (void)globalObjectsBuilt;
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    theGame.Initialize(nullptr, commandLine.c_str());
+    theGame.Run();
+    theGame.quit = true;
+    theGame.SaveSettings();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/RegistryKey.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/headless/HeadlessSystem.h"
+
+// A headless system, an App whose settings live in memory, and a scratch folder.
+class AudioFixture : public ::testing::Test {
+protected:
+    static constexpr const char* KeyPath = "SOFTWARE\\Quorvane\\AudioTest";
+
+    void SetUp() override
+    {
+        auto system = std::make_unique<platform::HeadlessSystem>();
+        headless = system.get();
+        platform::InstallSystem(std::move(system));
+        app = std::make_unique<App>();
+        delete app->registryKey;
+        app->registryKey = new RegistryKey(&settings);
+        app->registryKey->SetPath("Quorvane\\AudioTest");
+        char pattern[] = "/tmp/tw-audio-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + folder + "'";
+        (void)std::system(command.c_str());
+    }
+
+    std::string PathOf(const std::string& name) const { return folder + "/" + name; }
+
+    void PutFloat(const char* name, float value)
+    {
+        settings.Put(platform::SettingsScope::User, KeyPath, name, platform::ValueType::Binary, &value, 4);
+    }
+
+    const platform::MemorySettings::Value* Stored(const char* name) const
+    {
+        return settings.Find(platform::SettingsScope::User, KeyPath, name);
+    }
+
+    platform::MemorySettings settings;
+    platform::HeadlessSystem* headless = nullptr;
+    std::unique_ptr<App> app;
+    std::string folder;
+};

@@ -1,0 +1,188 @@
+#include "engine/core/HighScoreTable.h"
+
+#include "platform/files/ByteWriter.h"
+#include "platform/files/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Fill(HighScoreTable& table)
+{
+    const struct {
+        const char* name;
+        int32_t score;
+    } defaults[] = {{"Ann", 70045}, {"Ben", 45322}, {"Cat", 26424}, {"Dan", 16877}, {"Eve", 18}};
+    for (const auto& d : defaults)
+        table.Add(d.name, d.score);
+}
+
+std::vector<int32_t> Scores(HighScoreTable& table)
+{
+    std::vector<int32_t> out;
+    for (int i = 0; i < table.Count(); ++i)
+        out.push_back(table.Score(i));
+    return out;
+}
+
+class HighScoreFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tw-hs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root + "/DATA");
+        path = root + "\\data\\HS.CFG";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void WriteRecords(const std::vector<std::pair<int32_t, std::string>>& records, size_t extraBytes = 0)
+    {
+        platform::ByteWriter w;
+        for (const auto& [score, name] : records) {
+            w.WriteI32(score);
+            w.WriteFixedName(name, HighScoreTable::NameFieldSize);
+        }
+        for (size_t i = 0; i < extraBytes; ++i)
+            w.WriteU8('z');
+        ASSERT_TRUE(platform::WriteWholeFile(path, w.Bytes()));
+    }
+    std::string root;
+    std::string path;
+};
+
+TEST(HighScoreTable, RankAndAddFollowTies)
+{
+    HighScoreTable table(5);
+    Fill(table);
+    EXPECT_EQ(table.RankOf(26424), 4);  // equal does not beat
+    table.Add("New", 26424);
+    EXPECT_EQ(Scores(table), (std::vector<int32_t>{70045, 45322, 26424, 26424, 16877}));
+    EXPECT_STREQ(table.Name(3), "New");
+
+    EXPECT_EQ(table.RankOf(5), 0);
+    table.Add("Low", 5);
+    EXPECT_EQ(table.Count(), 5);
+    EXPECT_EQ(table.Score(4), 16877);
+
+    EXPECT_STREQ(table.Name(5), "Bob");
+    EXPECT_EQ(table.Score(-1), 0);
+
+    HighScoreTable roomy(5);
+    roomy.Add("Only", 100);
+    EXPECT_EQ(roomy.RankOf(100), 0);  // free places do not count as a rank
+    roomy.Add(std::string(400, 'n').c_str(), 1);
+    EXPECT_EQ(std::string(roomy.Name(1)).size(), 255u);
+}
+
+TEST_F(HighScoreFile, SaveAndLoadRoundTrip)
+{
+    HighScoreTable table(5);
+    Fill(table);
+    ASSERT_TRUE(table.Save(path.c_str()));
+    EXPECT_EQ(platform::FileSize(path), 5 * HighScoreTable::RecordSize);
+    HighScoreTable loaded(5);
+    loaded.Add("Default", 1);
+    ASSERT_TRUE(loaded.Load(path.c_str()));
+    EXPECT_EQ(Scores(loaded), Scores(table));
+    EXPECT_STREQ(loaded.Name(0), "Ann");
+}
+
+TEST_F(HighScoreFile, MissingEmptyShortAndDamagedFiles)
+{
+    HighScoreTable table(5);
+    Fill(table);
+    EXPECT_FALSE(table.Load((root + "/DATA/NONE.CFG").c_str()));
+    EXPECT_EQ(table.Count(), 5);  // defaults kept
+
+    WriteRecords({});
+    EXPECT_TRUE(table.Load(path.c_str()));
+    EXPECT_EQ(table.Count(), 0);  // an empty file empties the table
+
+    WriteRecords({{500, "One"}, {400, "Two"}}, 100);  // a partial third record is ignored
+    table.Load(path.c_str());
+    EXPECT_EQ(Scores(table), (std::vector<int32_t>{500, 400}));
+
+    // a name field with no terminator ends at its last byte
+    platform::ByteWriter w;
+    w.WriteI32(9);
+    for (int i = 0; i < HighScoreTable::NameFieldSize; ++i)
+        w.WriteU8('A');
+    ASSERT_TRUE(platform::WriteWholeFile(path, w.Bytes()));
+    table.Load(path.c_str());
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(std::string(table.Name(0)), std::string(255, 'A'));
+}
+
+TEST_F(HighScoreFile, UnsortedOrOversizedFilesLeaveASoundTable)
+{
+    std::vector<std::pair<int32_t, std::string>> records;
+    for (int i = 0; i < 40; ++i)
+        records.push_back({(i * 37) % 101, "P" + std::to_string(i)});
+    records.push_back({100, "Tie"});  // ties keep the file's order
+    WriteRecords(records);
+    HighScoreTable table(5);
+    ASSERT_TRUE(table.Load(path.c_str()));
+    EXPECT_EQ(Scores(table), (std::vector<int32_t>{100, 100, 97, 94, 93}));
+    EXPECT_STREQ(table.Name(0), "P30");
+    EXPECT_STREQ(table.Name(1), "Tie");
+}
+
+TEST_F(HighScoreFile, FailedSaveKeepsThePreviousFile)
+{
+    HighScoreTable table(5);
+    Fill(table);
+    ASSERT_TRUE(table.Save(path.c_str()));
+    const auto before = fs::file_size(root + "/DATA/HS.CFG");
+    // a folder where the temporary file would go makes the next save of the same file fail
+    const std::string blocker = root + "/DATA/HS.CFG.tmp" + std::to_string(getpid());
+    fs::create_directories(blocker + "/inside");
+    table.Add("Zed", 1000000);
+    EXPECT_FALSE(table.Save(path.c_str()));
+    EXPECT_EQ(fs::file_size(root + "/DATA/HS.CFG"), before);
+    fs::remove_all(blocker);
+    EXPECT_FALSE(table.Save((root + "/NOFOLDER/HS.CFG").c_str()));
+
+    HighScoreTable loaded(5);
+    loaded.Load(path.c_str());
+    EXPECT_EQ(loaded.Score(0), 70045);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HighScoreFile, RandomFilesAlwaysGiveASortedBoundedTable)
+{
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint8_t> bytes(next() % (HighScoreTable::RecordSize * 12));
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(next());
+        ASSERT_TRUE(platform::WriteWholeFile(path, bytes));
+        HighScoreTable table(5);
+        ASSERT_TRUE(table.Load(path.c_str()));
+        EXPECT_EQ(table.Count(), std::min<int>(5, int(bytes.size() / HighScoreTable::RecordSize)));
+        for (int i = 0; i < table.Count(); ++i) {
+            EXPECT_LT(std::strlen(table.Name(i)), size_t(HighScoreTable::NameFieldSize));
+            if (i > 0) {
+                EXPECT_GE(table.Score(i - 1), table.Score(i));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "engine/core/RegistryKey.h"
+
+#include "platform/settings/memory/MemorySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SettingsScope;
+using platform::ValueType;
+
+constexpr const char* FullPath = "SOFTWARE\\Quorvane\\Tumblewick";
+
+TEST(RegistryKey, FallsBackToTheUsersKeyCreatedOnFirstUse)
+{
+    platform::MemorySettings settings;  // machine scope refused, as for an ordinary user
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    EXPECT_STREQ(key.Path(), FullPath);
+    ASSERT_TRUE(key.Open());
+    EXPECT_EQ(key.OpenScope(), SettingsScope::User);
+    EXPECT_TRUE(key.SetWholeNumber("Screen Width", 800));
+    key.Close();
+    EXPECT_FALSE(settings.KeyExists(SettingsScope::Machine, FullPath));
+    EXPECT_TRUE(settings.KeyExists(SettingsScope::User, FullPath));
+
+    // a later run reads it there
+    RegistryKey again(&settings);
+    again.SetPath("Quorvane\\Tumblewick");
+    ASSERT_TRUE(again.Open());
+    int32_t width = 0;
+    EXPECT_TRUE(again.QueryValue("screen width", &width, 4));
+    EXPECT_EQ(width, 800);
+}
+
+TEST(RegistryKey, UsesTheMachineKeyWhenItMayBeWritten)
+{
+    platform::MemorySettings settings;
+    settings.SetWritable(SettingsScope::Machine, true);
+    settings.Put(SettingsScope::Machine, FullPath, "SafeMode", ValueType::Binary, "\1", 1);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    ASSERT_TRUE(key.Open());
+    EXPECT_EQ(key.OpenScope(), SettingsScope::Machine);
+    EXPECT_TRUE(key.ValueExists("SafeMode"));
+    key.SetBinary("ColorMode", "\1", 1);
+    key.Close();
+    EXPECT_TRUE(settings.Find(SettingsScope::Machine, FullPath, "ColorMode"));
+    EXPECT_FALSE(settings.KeyExists(SettingsScope::User, FullPath));
+}
+
+TEST(RegistryKey, ValueSizesAndAClosedKey)
+{
+    platform::MemorySettings settings;
+    settings.Put(SettingsScope::User, FullPath, "Texture Quality", ValueType::Binary, "12345", 5);
+    settings.Put(SettingsScope::User, FullPath, "Screen Height", ValueType::Binary, "\x58\x02\0\0", 4);
+    settings.Put(SettingsScope::User, FullPath, "Medals", ValueType::WholeNumber, "\1\1", 2);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+
+    float quality = 0.5f;
+    EXPECT_FALSE(key.ValueExists("Texture Quality"));  // not open
+    EXPECT_FALSE(key.QueryValue("Texture Quality", &quality, 4));
+    EXPECT_FALSE(key.SetWholeNumber("Lost", 1));
+
+    ASSERT_TRUE(key.Open());
+    EXPECT_TRUE(key.ValueExists("Texture Quality"));   // whatever its size
+    EXPECT_FALSE(key.QueryValue("Texture Quality", &quality, 4));  // too long to read
+    EXPECT_EQ(quality, 0.5f);
+    int32_t height = 0;
+    EXPECT_TRUE(key.QueryValue("Screen Height", &height, 4));  // another type, readable at the size
+    EXPECT_EQ(height, 600);
+    uint8_t medals[4] = {0, 0, 7, 7};
+    EXPECT_TRUE(key.QueryValue("Medals", medals, 4));  // shorter: fills the first bytes only
+    EXPECT_EQ(medals[1], 1);
+    EXPECT_EQ(medals[2], 7);
+    EXPECT_FALSE(key.ValueExists("Music Volume"));
+}
+
+TEST(RegistryKey, StoresThroughTheFileBackendInEitherScope)
+{
+    char pattern[] = "/tmp/tw-registry-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    {
+        auto settings = platform::CreateFileSettings(root + "/user", root + "/machine");
+        RegistryKey key(settings.get());
+        key.SetPath("Quorvane\\Tumblewick");
+        ASSERT_TRUE(key.Open());  // machine key missing: user key created
+        EXPECT_EQ(key.OpenScope(), SettingsScope::User);
+        key.SetWholeNumber("KeyUp", 200);
+        key.Close();
+        EXPECT_TRUE(fs::exists(root + "/user/Quorvane/Tumblewick/settings.txt"));
+
+        ASSERT_TRUE(settings->CreateKey(SettingsScope::Machine, FullPath));
+        ASSERT_TRUE(key.Open());
+        EXPECT_EQ(key.OpenScope(), SettingsScope::Machine);
+        EXPECT_FALSE(key.ValueExists("KeyUp"));
+        key.SetWholeNumber("KeyUp", 17);
+        key.Close();
+        ASSERT_TRUE(key.Open());
+        int32_t up = 0;
+        EXPECT_TRUE(key.QueryValue("keyup", &up, 4));
+        EXPECT_EQ(up, 17);
+    }
+    fs::remove_all(root);
+}
+
+} // namespace

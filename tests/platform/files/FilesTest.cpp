@@ -1,0 +1,164 @@
+#include "platform/files/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tw-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override
+    {
+        fs::remove_all(root);
+        platform::ForgetResolvedFolders();
+    }
+    void Touch(const std::string& relative, const std::string& content = "x")
+    {
+        fs::create_directories(fs::path(root + "/" + relative).parent_path());
+        std::ofstream(root + "/" + relative, std::ios::binary) << content;
+    }
+    std::string root;
+};
+
+TEST_F(FilesTest, ResolvesBackslashesAndCaseForEachComponent)
+{
+    Touch("Levels/Level1.meshworld");
+    Touch("textures/Ranks/weasel.png");
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"\\levels\\LEVEL1.MESHWORLD", "/Levels/Level1.meshworld"},
+        {"/TEXTURES\\ranks/Weasel.PNG", "/textures/Ranks/weasel.png"},
+        {"/textures//ranks/weasel.png", "/textures/Ranks/weasel.png"},
+        // missing components keep the spelling given, below a matched folder too
+        {"\\LEVELS\\New\\File.TXT", "/Levels/New/File.TXT"},
+        {"/DATA\\HS.CFG", "/DATA/HS.CFG"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ResolvePath(root + c.given), root + c.expected) << c.given;
+}
+
+TEST_F(FilesTest, ExactSpellingWinsAndTheCacheNoticesChanges)
+{
+    Touch("dir/Name.txt", "upper");
+    EXPECT_EQ(platform::ResolvePath(root + "/dir/NAME.TXT"), root + "/dir/Name.txt");
+    // a folder changed behind the resolver's back is read again
+    Touch("dir/other.txt");
+    EXPECT_EQ(platform::ResolvePath(root + "/DIR/OTHER.txt"), root + "/dir/other.txt");
+    Touch("dir/name.txt", "lower");
+    EXPECT_EQ(platform::ResolvePath(root + "/dir/name.txt"), root + "/dir/name.txt");
+    EXPECT_EQ(platform::ResolvePath(root + "/dir/Name.txt"), root + "/dir/Name.txt");
+}
+
+TEST_F(FilesTest, RelativePathsResolveFromTheCurrentFolder)
+{
+    Touch("Data/HS.cfg");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    EXPECT_EQ(platform::ResolvePath("DATA\\hs.CFG"), "Data/HS.cfg");
+    EXPECT_TRUE(platform::FileExists("data\\hs.cfg"));
+    EXPECT_TRUE(platform::FolderExists("DATA"));
+    fs::current_path(previous);
+}
+
+TEST_F(FilesTest, ExistenceFoldersAndDelete)
+{
+    Touch("a/file.bin");
+    EXPECT_TRUE(platform::PathExists(root + "/A"));
+    EXPECT_TRUE(platform::FolderExists(root + "/A"));
+    EXPECT_FALSE(platform::FileExists(root + "/A"));
+    EXPECT_TRUE(platform::FileExists(root + "/A/FILE.BIN"));
+    EXPECT_FALSE(platform::PathExists(root + "/missing"));
+
+    EXPECT_TRUE(platform::CreateFolder(root + "/DATA"));
+    EXPECT_TRUE(platform::CreateFolder(root + "/data"));  // exists already (matched regardless of case)
+    EXPECT_TRUE(fs::is_directory(root + "/DATA"));
+    EXPECT_FALSE(fs::exists(root + "/data"));
+    EXPECT_FALSE(platform::CreateFolder(root + "/no/such/parent"));
+    EXPECT_TRUE(platform::CreateFolders(root + "/deep/er/est"));
+    EXPECT_TRUE(fs::is_directory(root + "/deep/er/est"));
+
+    EXPECT_TRUE(platform::DeleteFile(root + "/a/FILE.bin"));
+    EXPECT_FALSE(fs::exists(root + "/a/file.bin"));
+    EXPECT_FALSE(platform::DeleteFile(root + "/a/file.bin"));
+}
+
+TEST_F(FilesTest, WholeFileRoundTripAndLimits)
+{
+    const std::vector<uint8_t> bytes = {1, 2, 0, 255, 7};
+    EXPECT_TRUE(platform::WriteWholeFile(root + "/out.bin", bytes));
+    std::vector<uint8_t> back;
+    EXPECT_TRUE(platform::ReadWholeFile(root + "/OUT.BIN", back));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(platform::FileSize(root + "/out.bin"), 5);
+    EXPECT_FALSE(platform::ReadWholeFile(root + "/out.bin", back, 4));
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(platform::ReadWholeFile(root + "/missing.bin", back));
+    EXPECT_EQ(platform::FileSize(root + "/missing.bin"), -1);
+}
+
+TEST_F(FilesTest, FailedWholeFileWriteLeavesNoTrace)
+{
+    // the target is a folder: the rename fails, the old content stays and no temporary is left
+    fs::create_directories(root + "/target");
+    Touch("target/keep.txt");
+    EXPECT_FALSE(platform::WriteWholeFile(root + "/target", "new", 3));
+    EXPECT_TRUE(fs::is_directory(root + "/target"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(platform::WriteWholeFile(root + "/missing/file", "x", 1));
+}
+
+TEST_F(FilesTest, IncrementalReadsAndWrites)
+{
+    {
+        auto file = platform::File::Open(root + "/Inc.bin", platform::FileMode::Write);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->Write("abc", 3));
+        EXPECT_TRUE(file->Write("defg", 4));
+        EXPECT_EQ(file->Tell(), 7);
+    }
+    auto file = platform::File::Open(root + "/INC.BIN", platform::FileMode::Read);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Size(), 7);
+    char buffer[8] = {};
+    EXPECT_TRUE(file->ReadExact(buffer, 3));
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_FALSE(file->ReadExact(buffer, 5));  // only four left
+    EXPECT_TRUE(file->Seek(5));
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 2);
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 0);
+    EXPECT_FALSE(file->Write("x", 1));  // opened for reading
+
+    EXPECT_EQ(platform::File::Open(root + "/none.bin", platform::FileMode::Read), nullptr);
+    EXPECT_EQ(platform::File::Open(root, platform::FileMode::Read), nullptr);  // a folder
+
+    auto update = platform::File::Open(root + "/inc.bin", platform::FileMode::ReadWrite);
+    ASSERT_TRUE(update);
+    EXPECT_TRUE(update->Seek(1));
+    EXPECT_TRUE(update->Write("B", 1));
+    update->Close();
+    std::vector<uint8_t> all;
+    ASSERT_TRUE(platform::ReadWholeFile(root + "/inc.bin", all));
+    EXPECT_EQ(std::string(all.begin(), all.end()), "aBcdefg");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "PhysicsFixtures.h"
+
+#include <algorithm>
+
+using namespace physics_test;
+
+namespace {
+
+// One sweep of a gravity-free body with velocity v (before damping) from p.
+struct Shot {
+    Shot(std::vector<content::CollisionPart> parts, Vector p, Vector v, float r = 26.0f)
+        : level(Collision(std::move(parts))), body(nullptr), meshes()
+    {
+        meshes.Add(level.get());
+        body.radius = r;
+        body.SetGravityStrength(0.0f);
+        body.velocity = v;
+        affector = std::make_unique<MeshAffector>(&meshes);
+        body.AddAffector(affector.get());
+        end = body.Move(p, Vector(), Vector(r, r, r), 0.01f);
+    }
+    const Contact& First() const { return body.contacts.front(); }
+
+    std::unique_ptr<MeshCollision> level;
+    PhysicsBody body;
+    List meshes;
+    std::unique_ptr<MeshAffector> affector;
+    Vector end;
+};
+
+TEST(MeshAffector, DropOntoAFloorInOneStep)
+{
+    auto level = Collision({Floor()});
+    Roller roller(level.get(), Vector(0, 27, 0));
+    roller.ball.body.SetGravityStrength(26.7648f);
+    roller.ball.body.velocity = Vector(0, -3, 0);
+    roller.ball.body.airborneTime = 0.40f;
+    MeshAffector mesh(&roller.meshes);
+    roller.ball.body.AddAffector(&mesh);
+    Vector end = roller.ball.body.Move(roller.ball.position, Vector(), Vector(26, 26, 26), 0.01f);
+
+    ASSERT_EQ(roller.ball.body.contacts.size(), 1u);
+    const Contact& c = roller.ball.body.contacts[0];
+    EXPECT_EQ(c.kind, ContactImpact);
+    EXPECT_EQ(c.feature, FeatureFace);
+    EXPECT_NEAR(c.distance, 1.0f / 26.0f, 1e-5f);
+    ExpectNear(c.point, Vector(0, 0, 0), 1e-4f);
+    ExpectNear(c.normal, Vector(0, 1, 0), 1e-6f);
+    EXPECT_FLOAT_EQ(c.directness, 1.0f);
+    // After 40 airborne ticks: f = 0.1, so the bounce keeps 1 - 0.2 of the impact speed.
+    ExpectNear(c.velocityAfter, Vector(0, 2.98335f * 0.8f * 26.0f, 0), 1e-3f);
+    ExpectNear(c.velocityAtImpact, Vector(0, -2.98335f * 26.0f, 0), 1e-3f);
+    EXPECT_NEAR(end.y, 27.5893f, 1e-3f);
+    EXPECT_NEAR(roller.ball.body.velocity.y, 2.98335f * 0.8f - 1.5f * 0.01f * 26.7648f, 1e-5f);
+    EXPECT_FLOAT_EQ(roller.ball.body.airborneTime, 0.0f);
+    EXPECT_EQ(roller.ball.body.lastNormal, c.normal);
+}
+
+TEST(MeshAffector, DroppedBallBouncesLowerAndComesToRest)
+{
+    auto level = Collision({Floor()});
+    Roller roller(level.get(), Vector(0, 200, 0));
+    const Contact* first = nullptr;
+    Contact firstCopy;
+    std::vector<float> peaks;
+    float peak = 200.0f, lowest = 200.0f;
+    bool rising = false;
+    for (int step = 0; step < 3000; ++step) {
+        float before = roller.ball.position.y;
+        roller.Step();
+        float y = roller.ball.position.y;
+        lowest = std::min(lowest, y);
+        if (!first && (first = roller.FirstTouch()))
+            firstCopy = *first;
+        if (y > before) {
+            rising = true;
+            peak = y;
+        } else if (rising && y < before) {
+            rising = false;
+            peaks.push_back(peak);
+        }
+    }
+    EXPECT_GE(lowest, 26.0f - 1e-3f);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(firstCopy.kind, ContactImpact);
+    EXPECT_EQ(firstCopy.feature, FeatureFace);
+    ASSERT_GE(peaks.size(), 2u);
+    for (size_t i = 1; i < peaks.size(); ++i)
+        EXPECT_LT(peaks[i], peaks[i - 1]);
+    EXPECT_LT(peaks[0], 200.0f);
+    // At rest it touches the floor every step.
+    for (int step = 0; step < 20; ++step) {
+        roller.Step();
+        const Contact* touch = roller.FirstTouch();
+        ASSERT_TRUE(touch);
+        EXPECT_EQ(touch->kind, ContactTouch);
+        EXPECT_NEAR(roller.ball.position.y, 26.0026f, 0.01f);
+    }
+}
+
+// A ball rolled by a steady push, its trail of positions and velocities.
+std::vector<std::pair<Vector, Vector>> Roll(MeshCollision* level, Vector start, Vector push, int steps)
+{
+    Roller roller(level, start);
+    roller.ball.body.speedCap = 5.0f;
+    std::vector<std::pair<Vector, Vector>> trail;
+    for (int step = 0; step < steps; ++step) {
+        roller.Step(push);
+        trail.push_back({roller.ball.position, roller.ball.body.velocity});
+    }
+    return trail;
+}
+
+TEST(MeshAffector, RollingAcrossASeamMatchesOneTriangle)
+{
+    auto whole = Collision({Floor()});
+    auto halves = Collision({Part("", Quad({-1000, 0, -1000}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, -1000}))});
+    Vector start(-600, 26.0026f, -300);
+    for (Vector push : {Vector(0.05f, 0, 0), Vector(0.04f, 0, 0.03f)}) {
+        auto a = Roll(whole.get(), start, push, 400);
+        auto b = Roll(halves.get(), start, push, 400);
+        ASSERT_GT(a.back().first.x, 0.0f); // crossed the diagonal
+        for (size_t i = 0; i < a.size(); ++i) {
+            ExpectNear(b[i].first, a[i].first, 1e-4f);
+            ExpectNear(b[i].second, a[i].second, 1e-4f);
+            ASSERT_GE(b[i].first.y, 26.0f - 1e-3f);
+        }
+    }
+}
+
+TEST(MeshAffector, BallRollsDownAThirtyDegreeSlopeAndItsMirror)
+{
+    const float s = 0.5f, c = std::sqrt(3.0f) / 2.0f;
+    // Falls toward +x: the plane y = -x tan 30, normal (s, c, 0).
+    auto height = [&](float x) { return -x * s / c; };
+    Vec3 p0{-3000, height(-3000), -3000}, p1{-3000, height(-3000), 3000}, p2{3000, height(3000), 3000},
+        p3{3000, height(3000), -3000};
+    auto down = Collision({Part("", Quad(p0, p1, p2, p3))});
+    auto mirror = [](Vec3 p) { return Vec3{-p.x, p.y, p.z}; };
+    // Mirroring turns the winding, so the corners go the other way round.
+    auto mirrored = Collision({Part("", Quad(mirror(p0), mirror(p3), mirror(p2), mirror(p1)))});
+
+    Vector start(-100 + 26.001f * s, height(-100) + 26.001f * c, 0);
+    Roller a(down.get(), start);
+    Roller b(mirrored.get(), Vector(-start.x, start.y, start.z));
+    float previousX = start.x;
+    for (int step = 0; step < 300; ++step) {
+        a.Step();
+        b.Step();
+        Vector p = a.ball.position;
+        float gap = s * p.x + c * p.y; // distance of the centre from the plane
+        ASSERT_GE(gap, 26.0f - 1e-3f) << "step " << step;
+        ASSERT_GE(p.x, previousX - 1e-4f);
+        previousX = p.x;
+        ExpectNear(b.ball.position, Vector(-p.x, p.y, p.z), 1e-3f);
+    }
+    EXPECT_GT(a.ball.position.x, start.x + 50.0f);
+    EXPECT_LT(a.ball.position.y, start.y - 25.0f);
+}
+
+TEST(MeshAffector, WallBouncesCutEachWorldAxisByItsShareOfTheNormal)
+{
+    const float k = std::sqrt(0.5f);
+    auto wallAtX30 = Part("", Quad({30, -500, -500}, {30, -500, 500}, {30, 500, 500}, {30, 500, -500}));
+    // x + z = 60, facing (-1, 0, -1) / sqrt 2.
+    auto turned =
+        Part("", Quad({60 + 500, -500, -500}, {60 - 500, -500, 500}, {60 - 500, 500, 500}, {60 + 500, 500, -500}));
+    struct Case {
+        content::CollisionPart wall;
+        Vector start, velocity;
+        Vector expected; // velocity after the bounce, before gravity (there is none)
+    } cases[] = {
+        {wallAtX30, {3, 0, 0}, {3, 0, 0}, {-2.98335f * 0.9f, 0, 0}},
+        {wallAtX30, {3, 0, 0}, {3, 0, 3}, {-2.98335f * (1 - 0.1f * k), 0, 2.98335f}},
+        {turned, {3, 0, 3}, {3, 0, 3}, {-2.98335f * (1 - 0.1f * k * k), 0, -2.98335f * (1 - 0.1f * k * k)}},
+    };
+    for (const Case& c : cases) {
+        Shot shot({c.wall}, c.start, c.velocity);
+        ASSERT_FALSE(shot.body.contacts.empty());
+        EXPECT_EQ(shot.First().kind, ContactImpact); // the first touch of a body is an impact
+        EXPECT_EQ(shot.First().feature, FeatureFace);
+        ExpectNear(shot.body.velocity, c.expected, 1e-4f);
+    }
+    Shot headOn({wallAtX30}, Vector(3, 0, 0), Vector(3, 0, 0));
+    EXPECT_NEAR(headOn.end.x, 2.2124f, 1e-3f);
+}
+
+TEST(MeshAffector, OuterEdgeAndCornerContacts)
+{
+    // A raised block whose top lies at y = 0 and whose near side faces -x at x = 0.
+    std::vector<content::CollisionPart> block = {
+        Part("", Quad({0, 0, -100}, {0, 0, 100}, {200, 0, 100}, {200, 0, -100})),
+        Part("", Quad({0, -200, -100}, {0, 0, -100}, {0, 0, 100}, {0, -200, 100})),
+    };
+    for (auto& c : Shot(block, Vector(-30, 15, 0), Vector(20, -10, 0)).body.contacts)
+        printf("kind %d feature %d dist %f point %f %f %f normal %f %f %f\n", c.kind, c.feature, c.distance, c.point.x, c.point.y, c.point.z, c.normal.x, c.normal.y, c.normal.z);
+    for (auto& c : Shot(block, Vector(-30, 15, -120), Vector(20, -10, 20)).body.contacts)
+        printf("kind %d feature %d dist %f point %f %f %f normal %f %f %f\n", c.kind, c.feature, c.distance, c.point.x, c.point.y, c.point.z, c.normal.x, c.normal.y, c.normal.z);
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "world/level/MeshCollision.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "engine/core/Matrix.h"
+#include "platform/files/ByteReader.h"
+#include "platform/files/Files.h"
+#include "world/mesh/AseImport.h"
+#include "world/physics/Geometry.h"
+
+namespace {
+
+// Far beyond any real level; keeps a damaged file from nesting without end.
+constexpr int kMaxTreeDepth = 64;
+// A part record holds at least its name length and its triangle count.
+constexpr size_t kMinPartBytes = 8;
+constexpr size_t kTriangleBytes = 9 * 4;
+
+bool HasPrefix(const std::string& name, const char* prefix) { return strncasecmp(name.c_str(), prefix, 2) == 0; }
+
+void SetCollisionFlags(MeshPart& part, const std::string& name, bool hasName)
+{
+    part.hasName = hasName;
+    part.name = name;
+    part.event = hasName && HasPrefix(name, "E:");
+    part.trigger = part.event || (hasName && HasPrefix(name, "N:"));
+}
+
+MeshVertex CollisionVertex(const Vector& p, const Vector& normal)
+{
+    MeshVertex v;
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    v.nx = normal.x;
+    v.ny = normal.y;
+    v.nz = normal.z;
+    return v;
+}
+
+// Only the debug view reads the stored normal.
+MeshTriangle CollisionTriangle(const Vector& a, const Vector& b, const Vector& c)
+{
+    Vector normal = UnitVector(CrossProduct(a - c, a - b));
+    normal.y = -normal.y;
+    MeshTriangle triangle;
+    triangle.vertices[0] = CollisionVertex(a, normal);
+    triangle.vertices[1] = CollisionVertex(b, normal);
+    triangle.vertices[2] = CollisionVertex(c, normal);
+    return triangle;
+}
+
+Vector PositionOf(const MeshVertex& v) { return Vector(v.x, v.y, v.z); }
+
+} // namespace
+
+MeshCollision::MeshCollision(Graphics* graphics) : MeshWorld(graphics) {}
+
+MeshCollision::MeshCollision(MeshWorld* world) : MeshWorld(world ? world->graphics : nullptr)
+{
+    if (world)
+        BuildFrom(world);
+}
+
+MeshCollision::~MeshCollision() = default;
+
+bool MeshCollision::LoadWorld(const char* name)
+{
+    std::string path = std::string(name) + ".meshcollision";
+    if (platform::FileExists(path))
+        return ReadFile(path.c_str());
+    Mesh* imported = new Mesh(graphics);
+    SetMesh(imported, true);
+    if (!ImportAse(name, imported, false))
+        return false;
+    importedFromAse = true;
+    ComputePartBounds();
+    return true;
+}
+
+bool MeshCollision::ReadFile(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return false;
+    platform::ByteReader reader(bytes);
+    if (Read(reader))
+        return true;
+    // Half a tree would collide in surprising places: keep nothing.
+    children.clear();
+    hasChildren = false;
+    partBounds.clear();
+    SetMesh(new Mesh(graphics), true);
+    return false;
+}
+
+bool MeshCollision::Read(platform::ByteReader& file) { return ReadNode(file, 0); }
+
+bool MeshCollision::ReadNode(platform::ByteReader& file, int depth)
+{
+    if (depth > kMaxTreeDepth) {
+        file.Fail();
+        return false;
+    }
+    children.clear();
+    hasChildren = false;
+    root = this;
+    if (ownsTransform)
+        delete transform;
+    ownsTransform = false;
+    transform = nullptr;
+    Mesh* own = new Mesh(graphics);
+    SetMesh(own, true);
+    file.ReadFloat(own->box.minX);
+    file.ReadFloat(own->box.minY);
+    file.ReadFloat(own->box.minZ);
+    file.ReadFloat(own->box.maxX);
+    file.ReadFloat(own->box.maxY);
+    file.ReadFloat(own->box.maxZ);
+
+    int32_t groups = 0;
+    if (!file.ReadI32(groups))
+        return false;
+    if (groups > 0) {
+        // Each child holds at least its box and its group count.
+        if (size_t(groups) > file.Remaining() / 28) {
+            file.Fail();
+            return false;
+        }
+        hasChildren = true;
+        for (int32_t i = 0; i < groups; ++i) {
+            auto child = std::make_unique<MeshCollision>(graphics);
+            bool ok = child->ReadNode(file, depth + 1);
+            children.push_back(std::move(child));
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    int32_t partCount = 0;
+    if (!file.ReadCount(partCount, kMinPartBytes))
+        return false;
+    for (int32_t i = 0; i < partCount; ++i) {
+        auto part = std::make_unique<MeshPart>();
+        int32_t nameLength = 0;
+        if (!file.ReadI32(nameLength))
+            return false;
+        std::string name;
+        if (nameLength > 0) {
+            if (size_t(nameLength) > file.Remaining()) {
+                file.Fail();
+                return false;
+            }
+            std::vector<char> bytes(static_cast<size_t>(nameLength));
+            file.ReadBytes(bytes.data(), bytes.size());
+            name.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+        }
+        SetCollisionFlags(*part, name, nameLength > 0);
+
+        int32_t triangleCount = 0;
+        if (!file.ReadCount(triangleCount, kTriangleBytes))
+            return false;
+        part->triangles.reserve(size_t(triangleCount));
+        for (int32_t t = 0; t < triangleCount; ++t) {
+            float f[9];
+            for (float& value : f)
+                file.ReadFloat(value);
+            part->triangles.push_back(
+                CollisionTriangle(Vector(f[0], f[1], f[2]), Vector(f[3], f[4], f[5]), Vector(f[6], f[7], f[8])));
+        }
+        own->parts.push_back(std::move(part));
+        if (file.Failed())
+            return false;
+    }
+    ComputePartBounds();
+    return file.Ok();
+}
+
+bool MeshCollision::BuildFrom(MeshWorld* world)
+{
+    Mesh* own = new Mesh(graphics);
+    SetMesh(own, true);
+    if (world->mesh)
+        own->box = world->mesh->box;
+    root = world;
+    if (ownsTransform)
+        delete transform;
+    ownsTransform = false;
+    transform = world->transform;
+
+    bool complete = true;
+    if (world->hasChildren) {
+        hasChildren = true;
+        for (const auto& source : world->children) {
+            auto child = std::make_unique<MeshCollision>(graphics);
+            complete = child->BuildFrom(source.get()) && complete;
+            child->root = world;
+            children.push_back(std::move(child));
+        }
+        return complete;
+    }
+    if (!world->mesh)
+        return true;
+
+    const MeshWorldData* data = world->root ? world->root->data : world->data;
+    const std::vector<MeshVertex>* vertices = data ? &data->vertices : nullptr;
+    for (const auto& source : world->mesh->parts) {
+        if (source->hasName && source->name.find("(NOCOLLIDE)") != std::string::npos)
+            continue;
+        auto part = std::make_unique<MeshPart>();
+        SetCollisionFlags(*part, source->name, source->hasName);
+        for (const auto& strip : source->strips) {
+            int first = strip->firstWorldVertex;
+            int count = strip->triangleCount;
+            size_t available = vertices ? vertices->size() : 0;
+            if (count <= 0)
+                continue;
+            if (first < 0 || size_t(first) > available || size_t(count) + 2 > available - size_t(first)) {
+                complete = false;
+                continue;
+            }
+            const MeshVertex* v = vertices->data() + first;
+            for (int k = 0; k < count; ++k) {
+                Vector a = PositionOf(v[k]);
+                Vector b = PositionOf(v[k + 1]);
+                Vector c = PositionOf(v[k + 2]);
+                part->triangles.push_back(k % 2 == 0 ? CollisionTriangle(a, b, c) : CollisionTriangle(a, c, b));
+            }
+        }
+        own->parts.push_back(std::move(part));
+    }
+    ComputePartBounds();
+    return complete;
+}
+
+void MeshCollision::CloneShared(MeshCollision* source)
+{
+    if (!shared)
+        delete data;
+    data = source->data;
+    shared = true;
+    graphics = source->graphics;
+    SetMesh(source->mesh, false);
+    hasChildren = source->hasChildren;
+    partBounds = source->partBounds;
+    if (ownsTransform)
+        delete transform;
+    transform = new Matrix();
+    ownsTransform = true;
+    root = this;
+    children.clear();
+    for (const auto& child : source->children)
+        CloneChildFrom(static_cast<MeshCollision*>(child.get()), this);
+}
+
+void MeshCollision::CloneChildFrom(MeshCollision* sourceChild, MeshCollision* newRoot)
+{
+    auto node = std::make_unique<MeshCollision>(graphics);
+    delete node->data;
+    node->data = sourceChild->data;
+    node->shared = true;
+    node->SetMesh(sourceChild->mesh, false);
+    node->hasChildren = sourceChild->hasChildren;
+    node->partBounds = sourceChild->partBounds;
+    node->root = newRoot;
+    node->transform = newRoot->transform;
+    MeshCollision* raw = node.get();
+    children.push_back(std::move(node));
+    for (const auto& grandChild : sourceChild->children)
+        raw->CloneChildFrom(static_cast<MeshCollision*>(grandChild.get()), newRoot);
+}
+
+void MeshCollision::CollectVerticesInBox(const BoundingBox& box, std::vector<MeshVertex*>& list)
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        Child(i)->CollectVerticesInBox(box, list);
+    if (!mesh)
+        return;
+    for (const auto& part : mesh->parts)
+        for (MeshTriangle& triangle : part->triangles)
+            for (MeshVertex& v : triangle.vertices)
+                if (box.Contains(v.x, v.y, v.z))
+                    list.push_back(&v);
+}
+
+void MeshCollision::ComputePartBounds()
+{
+    partBounds.clear();
+    if (!mesh)
+        return;
+    for (const auto& part : mesh->parts) {
+        BoundingBox bounds;
+        for (const MeshTriangle& triangle : part->triangles)
+            for (const MeshVertex& v : triangle.vertices)
+                bounds.Include(v.x, v.y, v.z);
+        partBounds.push_back(bounds);
+    }
+}
+
+void MeshCollision::Draw(bool, int)
+{
+    DrawNode();
+}
+
+void MeshCollision::DrawNode()
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        Child(i)->DrawNode();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "world/level/MeshWorld.h"
+#include "world/mesh/BoundingBox.h"
+
+namespace platform {
+class ByteReader;
+}
+
+// The solid geometry balls collide with: triangle lists grouped like the mesh tree of a world,
+// with "N:" (solid, reports touches) and "E:" (reports touches only) parts. The physics takes
+// the triangles to world coordinates by the root's transform.
+class MeshCollision : public MeshWorld {
+public:
+    explicit MeshCollision(Graphics* graphics);
+    // Builds from a world node; the result shares the world's transform.
+    explicit MeshCollision(MeshWorld* world);
+    ~MeshCollision() override;
+
+    // "<name>.meshcollision" when it exists, else the text mesh of that name.
+    bool LoadWorld(const char* name) override;
+    // False (and nothing to collide with) when the file is missing or damaged.
+    bool ReadFile(const char* path) override;
+    // Debug view: solid parts red, trigger parts green.
+    void Draw(bool rootPass, int mode) override;
+    // One node of a ".meshcollision" file; false when it does not fit in what the file holds.
+    virtual bool Read(platform::ByteReader& file);
+    // False when a strip of the world lies outside its vertex array; such strips are left out.
+    virtual bool BuildFrom(MeshWorld* world);
+
+    // Makes this an instance of source: shared triangles, its own identity transform.
+    void CloneShared(MeshCollision* source);
+    // Every vertex of every collision triangle inside the box (both bounds included), once per
+    // triangle, children first.
+    void CollectVerticesInBox(const BoundingBox& box, std::vector<MeshVertex*>& list);
+
+    MeshCollision* Child(size_t index) const { return static_cast<MeshCollision*>(children[index].get()); }
+
+    // Box of each part's triangles in the mesh's own coordinates, parallel to mesh->parts.
+    std::vector<BoundingBox> partBounds;
+
+private:
+    bool ReadNode(platform::ByteReader& file, int depth);
+    void CloneChildFrom(MeshCollision* sourceChild, MeshCollision* newRoot);
+    void ComputePartBounds();
+    void DrawNode();
+};
