@@ -7,10 +7,11 @@
 
 namespace content {
 
-Image ContactSheet(const Output& out) {
-    const int cell = 160, thumb = 128, columns = 12;
+Image ContactSheet(const Output& out, bool maps) {
+    const int cell = maps ? 424 : 160, thumb = maps ? 400 : 128, columns = maps ? 6 : 12;
     std::vector<const Output::SheetEntry*> entries;
-    for (const auto& e : out.sheet) entries.push_back(&e);
+    for (const auto& e : out.sheet)
+        if ((e.label.rfind("map ", 0) == 0) == maps) entries.push_back(&e);
     std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->label < b->label; });
     int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
     Canvas sheet(columns * cell, std::max(1, rows) * cell, {0.35f, 0.35f, 0.4f, 1});
@@ -34,7 +35,7 @@ Image ContactSheet(const Output& out) {
         std::size_t slash = label.rfind('\\');
         if (slash != std::string::npos && label.find("fonts") == std::string::npos) label = label.substr(slash + 1);
         if (label.rfind("fonts\\", 0) == 0) label = label.substr(6);
-        sheet.Text(raster, label, ox + thumb / 2.0f, oy + thumb + 16.0f, 11, {1, 1, 1, 1}, {0, 0, 0, 1}, 0, cell - 4);
+        sheet.Text(raster, label, ox + thumb / 2.0f, oy + thumb + 10.0f, maps ? 14 : 11, {1, 1, 1, 1}, {0, 0, 0, 1}, 0, cell - 4);
     }
     return sheet.image;
 }

@@ -51,44 +51,64 @@ void Course::AddLeaf(const std::vector<PartSpec>& parts) {
     world.root.children.push_back(node);
 }
 
-void Course::FloorSlab(const std::vector<Vec3>& top, bool rails, float width) {
+Strips Course::Rails(const std::vector<Vec3>& top) const {
+    Strips trim;
+    // rails along the two long edges: top[0]-top[1] and top[3]-top[2]
+    for (auto edge : {std::pair<int, int>{0, 1}, std::pair<int, int>{3, 2}}) {
+        Vec3 a = top[edge.first], b = top[edge.second];
+        Vec3 inward = Normalized((top[edge.first == 0 ? 3 : 0] - a));
+        Vec3 a2 = a + inward * kRailWidth, b2 = b + inward * kRailWidth;
+        Vec3 up{0, kRailHeight, 0};
+        std::vector<Vec3> railTop = {a + up, b + up, b2 + up, a2 + up};
+        Strip railFace;
+        Strips rail = Slab(railTop, kRailHeight, &railFace, 64);
+        trim.push_back(railFace);
+        Append(trim, rail);
+    }
+    return trim;
+}
+
+void Course::FloorSlab(const std::vector<Vec3>& top, bool rails) {
     Strip topFace;
     Strips trim = Slab(top, floorThickness, &topFace, 128);
-    if (rails) {
-        // rails along the two long edges: top[0]-top[1] and top[3]-top[2]
-        for (auto edge : {std::pair<int, int>{0, 1}, std::pair<int, int>{3, 2}}) {
-            Vec3 a = top[edge.first], b = top[edge.second];
-            Vec3 inward = Normalized((top[edge.first == 0 ? 3 : 0] - a));
-            Vec3 a2 = a + inward * kRailWidth, b2 = b + inward * kRailWidth;
-            Vec3 up{0, kRailHeight, 0};
-            std::vector<Vec3> railTop = {a + up, b + up, b2 + up, a2 + up};
-            Strip railFace;
-            Strips rail = Slab(railTop, kRailHeight, &railFace, 64);
-            trim.push_back(railFace);
-            Append(trim, rail);
-        }
-    }
-    (void)width;
+    if (rails) Append(trim, Rails(top));
     // The untextured part comes first, the floor tile second: arenas take their skin from that order.
     AddLeaf({{"trim", Col(look.trim.x, look.trim.y, look.trim.z), trim}, {"floor", Tex(look.tile), {topFace}}});
 }
 
-void Course::Flat(float length, float width, bool rails) {
-    Vec3 f = Forward(), s = Side() * (width * 0.5f);
+void Course::Flat(float length, float width, bool rails, const FloorHole* hole) {
+    Vec3 f = Forward(), side = Side(), s = side * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length;
-    FloorSlab({a - s, b - s, b + s, a + s}, rails, width);
+    if (!hole) {
+        FloorSlab({a - s, b - s, b + s, a + s}, rails);
+    } else {
+        // four slabs around the hole: before, after, and the two sides beside it
+        float h0 = hole->along - hole->halfAlong, h1 = hole->along + hole->halfAlong;
+        float s0 = hole->side - hole->halfSide, s1 = hole->side + hole->halfSide;
+        auto rect = [&](float u0, float u1, float v0, float v1) {
+            if (u1 - u0 < 1 || v1 - v0 < 1) return;
+            FloorSlab({a + f * u0 + side * v0, a + f * u1 + side * v0, a + f * u1 + side * v1, a + f * u0 + side * v1}, false);
+        };
+        rect(0, h0, -width * 0.5f, width * 0.5f);
+        rect(h1, length, -width * 0.5f, width * 0.5f);
+        rect(h0, h1, -width * 0.5f, s0);
+        rect(h0, h1, s1, width * 0.5f);
+        if (rails) AddLeaf({{"trim", Col(look.trim.x, look.trim.y, look.trim.z), Rails({a - s, b - s, b + s, a + s})}});
+    }
     lastStart = a;
     lastEnd = b;
     lastWidth = width;
     locus.push_back(a);
     cursor = b;
-    SafeSpot((a + b) * 0.5f);
+    float safe = length * 0.5f;
+    if (hole && std::fabs(safe - hole->along) < hole->halfAlong + 40) safe = (hole->along - hole->halfAlong) * 0.5f;
+    SafeSpot(a + f * safe);
 }
 
 void Course::Ramp(float length, float rise, float width) {
     Vec3 f = Forward(), s = Side() * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length + Vec3{0, rise, 0};
-    FloorSlab({a - s, b - s, b + s, a + s}, true, width);
+    FloorSlab({a - s, b - s, b + s, a + s}, true);
     lastStart = a;
     lastEnd = b;
     lastWidth = width;
@@ -100,7 +120,7 @@ void Course::Turn(char to) {
     if (to == direction) return;
     Vec3 f = Forward(), s = Side() * (lastWidth * 0.5f);
     Vec3 a = cursor, b = cursor + f * (lastWidth * 0.5f);
-    FloorSlab({a - s, b - s, b + s, a + s}, false, lastWidth);
+    FloorSlab({a - s, b - s, b + s, a + s}, false);
     Vec3 centre = cursor + f * (lastWidth * 0.25f);
     SafeSpot(centre);
     Vec3 pivot = cursor;
@@ -139,7 +159,9 @@ void Course::Start(float width) {
     Marker("START1-1", at, Heading());
     Marker("START2-1", at + Side() * -70, Heading());
     Marker("START2-2", at + Side() * 70, Heading());
-    MarkerWithMaterial("FLAG", OnLast(0.05f, width * 0.5f + 10), Heading(), Tex("flagcloth.png"));
+    Vec3 pole = OnLast(0.05f, width * 0.5f + 10, 160);
+    MarkerWithMaterial("FLAG", pole, Heading(), Tex("flagcloth.png"));
+    Piece("flagpole(NOSHADOW)", Col(0.9f, 0.9f, 0.9f, 1, 0.6f), CylinderShape(pole - Vec3{0, 200, 0}, 5, 5, 210, 8));
 }
 
 void Course::Goal(float length, float width) {
@@ -165,7 +187,7 @@ void Course::Goal(float length, float width) {
     cursor = b;
 }
 
-WorldFile Course::Finish() {
+WorldFile Course::Finish(bool withLocus) {
     WorldFile out = world;
     std::vector<Vec3> points = NodePoints(out.root, out.rawVertices);
     for (const WorldMarker& m : out.markers) points.push_back(m.position);
@@ -175,7 +197,7 @@ WorldFile Course::Finish() {
     WorldNode limit;
     limit.parts.push_back(MakePart("E:LIMIT", Col(1, 0, 0, 0), BoxShape(lo, hi)));
     out.root.children.push_back(limit);
-    if (!locus.empty()) {
+    if (withLocus && !locus.empty()) {
         std::vector<Vec3> path = locus;
         path.push_back(cursor);
         out.paths.push_back({"CAMERALOCUS", path});

@@ -13,12 +13,18 @@ struct LevelLook {
     Vec3 sun;           // light colour
 };
 
+// A rectangular opening in a platform, for trapdoors and the like: centre distance along the
+// platform from its start, sideways offset, half sizes.
+struct FloorHole {
+    float along = 0, side = 0, halfAlong = 0, halfSide = 0;
+};
+
 class Course {
 public:
     explicit Course(const LevelLook& look);
 
     // Floor along the current direction; rails on both sides unless rails is false.
-    void Flat(float length, float width = 320, bool rails = true);
+    void Flat(float length, float width = 320, bool rails = true, const FloorHole* hole = nullptr);
     void Ramp(float length, float rise, float width = 320);
     // Turns to +z ('Z') or -x ('X'), filling the corner.
     void Turn(char direction);
@@ -44,13 +50,15 @@ public:
     // Start markers at the cursor on a first platform.
     void Start(float width = 320);
     void Goal(float length = 300, float width = 320);
-    WorldFile Finish();
+    // withLocus: add the centre-line path the race camera leans toward (one-player races use it).
+    WorldFile Finish(bool withLocus = true);
 
     const LevelLook look;
     float floorThickness = 40;
 
 private:
-    void FloorSlab(const std::vector<Vec3>& top, bool rails, float width);
+    void FloorSlab(const std::vector<Vec3>& top, bool rails);
+    Strips Rails(const std::vector<Vec3>& top) const;
     void AddLeaf(const std::vector<PartSpec>& parts);
 
     WorldFile world;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace content {
 
@@ -16,6 +17,12 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
     }
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
+    // The game trusts a vertex cache over the geometry it was built from: old ones must go.
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::recursive_directory_iterator(outDir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".cached") stale.push_back(it->path());
+    for (const auto& path : stale) std::filesystem::remove(path, error);
     // Two halves of similar cost; each kind writes its own files, so the order of the output is fixed.
     std::thread sounds([&out]() {
         GenerateSounds(out);
@@ -30,6 +37,10 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
     sounds.join();
     if (!sheetPath.empty()) {
         WritePng(sheetPath, ContactSheet(out), false);
+        std::string maps = sheetPath;
+        std::size_t dot = maps.rfind('.');
+        maps = (dot == std::string::npos ? maps : maps.substr(0, dot)) + "-levels.png";
+        WritePng(maps, ContactSheet(out, true), false);
     }
     result.files = out.Files();
     result.ok = !out.Failed();

@@ -16,7 +16,7 @@ void Collect(const WorldNode& node, std::vector<const WorldPart*>& parts) {
 
 }  // namespace
 
-Image LevelMap(const WorldFile& world, int size) {
+Image LevelMap(const WorldFile& world, int size, MapView view) {
     std::vector<const WorldPart*> parts;
     Collect(world.root, parts);
     std::vector<Vec3> points;
@@ -26,13 +26,20 @@ Image LevelMap(const WorldFile& world, int size) {
                 for (const MeshVertex& v : s) points.push_back(v.Position());
     for (const WorldMarker& m : world.markers) points.push_back(m.position);
     Box box = BoxOf(points);
-    float span = std::max({box.max.x - box.min.x, box.max.z - box.min.z, 1.0f}) * 1.05f;
-    float cx = (box.min.x + box.max.x) * 0.5f, cz = (box.min.z + box.max.z) * 0.5f;
-    float ySpan = std::max(box.max.y - box.min.y, 1.0f);
-    // +z up the picture, -x to the right: the way the race camera looks along the course
+    const bool front = view == MapView::Front;
+    float span = std::max({box.max.x - box.min.x, front ? box.max.y - box.min.y : box.max.z - box.min.z, 1.0f}) * 1.05f;
+    float cx = (box.min.x + box.max.x) * 0.5f, cz = (box.min.z + box.max.z) * 0.5f, cy = (box.min.y + box.max.y) * 0.5f;
+    float ySpan = std::max(front ? box.max.z - box.min.z : box.max.y - box.min.y, 1.0f);
+    float depthBase = front ? box.max.z : box.min.y;
+    // top: +z up the picture, -x to the right, the way the race camera looks along the course
     auto toPixel = [&](Vec3 p, float& px, float& py) {
-        px = (-(p.x - cx) / span + 0.5f) * size;
-        py = (-(p.z - cz) / span + 0.5f) * size;
+        if (front) {
+            px = ((p.x - cx) / span + 0.5f) * size;
+            py = (-(p.y - cy) / span + 0.5f) * size;
+        } else {
+            px = (-(p.x - cx) / span + 0.5f) * size;
+            py = (-(p.z - cz) / span + 0.5f) * size;
+        }
     };
     Canvas c(size, size, {0.1f, 0.1f, 0.15f, 1});
     std::vector<float> depth(static_cast<std::size_t>(size) * size, -1e9f);
@@ -47,7 +54,7 @@ Image LevelMap(const WorldFile& world, int size) {
             for (const auto& t : StripTriangles(s)) {
                 float x[3], y[3];
                 for (int k = 0; k < 3; ++k) toPixel(t[k].Position(), x[k], y[k]);
-                float h = (t[0].y + t[1].y + t[2].y) / 3;
+                float h = front ? -(t[0].z + t[1].z + t[2].z) / 3 : (t[0].y + t[1].y + t[2].y) / 3;
                 int x0 = std::max(0, static_cast<int>(std::min({x[0], x[1], x[2]})));
                 int x1 = std::min(size - 1, static_cast<int>(std::max({x[0], x[1], x[2]})) + 1);
                 int y0 = std::max(0, static_cast<int>(std::min({y[0], y[1], y[2]})));
@@ -64,7 +71,7 @@ Image LevelMap(const WorldFile& world, int size) {
                         float& d = depth[static_cast<std::size_t>(py) * size + px];
                         if (h + (event ? 1000 : 0) < d) continue;
                         d = h + (event ? 1000 : 0);
-                        float shade = 0.45f + 0.55f * (h - box.min.y) / ySpan;
+                        float shade = front ? 0.45f + 0.55f * (h + depthBase) / ySpan : 0.45f + 0.55f * (h - depthBase) / ySpan;
                         Rgba out{colour.r * shade, colour.g * shade, colour.b * shade, 1};
                         if (event) out = Mix(c.image.At(px, py)[0] / 255.0f > 0 ? Rgba{0.3f, 0.3f, 0.3f, 1} : out, out, 0.6f);
                         c.Set(px, py, out);

@@ -7,6 +7,9 @@
 
 namespace content {
 
-Image LevelMap(const WorldFile& world, int size = 256);
+enum class MapView { Top, Front };
+
+// Top: +z up the picture, -x to the right. Front: seen from -z, y up.
+Image LevelMap(const WorldFile& world, int size = 256, MapView view = MapView::Top);
 
 }  // namespace content

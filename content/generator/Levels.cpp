@@ -25,6 +25,13 @@ void Bumper(Course& c, int number, Vec3 at) {
     c.Piece("N:BUMPER" + std::to_string(number), kBumper, CylinderShape(at, 28, 28, 60, 12));
 }
 
+// The arena unlock spot, with the lock tile that shows whether the arena is unlocked.
+void SecretUnlock(Course& c, Vec3 at) {
+    c.Marker("SECRETUNLOCK", at);
+    Vec3 tile = at + c.Forward() * 70 + Vec3{0, 1, 0};
+    c.Piece("locktile", Tex("locktile.png"), {Quad(tile - Vec3{40, 0, 40}, Vec3{0, 0, 80}, Vec3{80, 0, 0})});
+}
+
 // A sign at the course edge and a few extras every race has room for.
 void Extras(Course& c, float fraction) {
     c.Marker("SIGN", c.OnLast(fraction, -120), c.Heading());
@@ -36,10 +43,18 @@ WorldFile Race1() {
     c.Start();
     c.Flat(500);
     c.Marker("SIGN", c.OnLast(0.5f, -120), c.Heading());
+    // an archway drawn over the balls, and a glass pane drawn last
+    Vec3 arch = c.OnLast(0.7f);
+    Strips archway = BoxShape(arch + Vec3{-175, 0, -15}, arch + Vec3{-160, 220, 15});
+    Append(archway, BoxShape(arch + Vec3{160, 0, -15}, arch + Vec3{175, 220, 15}));
+    Append(archway, BoxShape(arch + Vec3{-175, 200, -15}, arch + Vec3{175, 230, 15}));
+    c.Piece("O:archway", Col(0.95f, 0.75f, 0.9f, 1, 0.4f), archway);
     c.Ramp(300, -60);
     c.Flat(300);
+    c.Piece("T:glass", Col(0.7f, 0.9f, 1, 0.35f, 1), BoxShape(c.OnLast(0.2f, 175, 0), c.OnLast(0.8f, 180, 120)));
     c.Turn('X');
     c.Flat(600);
+    c.Zone("E:ACTION<ONCE>TRUE</ONCE><SCORE>250</SCORE>", c.OnLast(0.5f, 0, 20), {30, 30, 150});
     c.Ramp(300, 80);
     c.Flat(300);
     c.Turn('Z');
@@ -59,11 +74,13 @@ WorldFile Race2() {  // Beginner: a cascade of steps with bumpers
         c.Flat(400, 420);
         Bumper(c, bumper++, c.OnLast(0.5f, -90));
         Bumper(c, bumper++, c.OnLast(0.75f, 90));
+        c.Zone(i % 2 ? "E:DROPIN" : "E:NODIZZY<TIME>300</TIME>", c.OnLast(0.98f, 0, 10), {200, 20, 200});
         c.Step(70);
         if (i == 1) c.Turn('X');
     }
     Extras(c, 0.2f);
     c.Flat(300);
+    c.Marker("MOUSETRAP", c.OnLast(0.5f, -80), c.Heading());
     c.Goal();
     return c.Finish();
 }
@@ -79,8 +96,10 @@ WorldFile Race3() {  // Intermediate: the swinging bridge over a gap on a -x leg
     c.Gap(400);
     c.Flat(500);
     Extras(c, 0.3f);
+    c.Marker("SECRET", c.OnLast(0.6f, -120));
     c.Turn('Z');
     c.Ramp(400, 120);
+    c.Zone("E:ZIP", c.OnLast(0.5f, 0, 80), {150, 30, 30});
     c.Flat(400);
     c.Goal();
     return c.Finish();
@@ -109,8 +128,7 @@ WorldFile Race4() {  // Dizzy: tippers, the swirl, the water wheel, tar and glue
     c.Flat(500);
     c.Turn('Z');
     c.Flat(400);
-    c.Marker("SECRETUNLOCK", c.OnLast(0.5f, 120, 0));
-    c.Piece("locktile", Tex("locktile.png"), {Quad(c.OnLast(0.5f, 120, 1) + Vec3{-40, 0, -40}, Vec3{0, 0, 80}, Vec3{80, 0, 0})});
+    SecretUnlock(c, c.OnLast(0.4f, 110));
     c.Goal();
     return c.Finish();
 }
@@ -124,21 +142,22 @@ WorldFile Race5() {  // Tower
     c.Turn('X');
     c.Flat(500, 520);
     c.Zone("E:MACETRIGGER", c.OnLast(0.1f, 0, 20), {40, 30, 150});
-    c.Marker("MACE", c.OnLast(0.4f, -230), 0);
-    c.Marker("MACE", c.OnLast(0.75f, -230), 0);
+    c.Marker("MACE", c.OnLast(0.4f, -230), 90);
+    c.Marker("MACE", c.OnLast(0.75f, -230), 90);
     // a catapult on a spur throws balls back over the path toward -z
     c.Piece("spur", Tex(c.look.tile), BoxShape(c.OnLast(0.5f, 260, -40) - Vec3{120, 0, 0}, c.OnLast(0.5f, 500, 0) + Vec3{120, 0, 0}, 128));
     c.Marker("CATAPULT", c.OnLast(0.5f, 360, 0));
     c.Zone("E:OPENSESAME", c.OnLast(0.9f, 0, 20), {30, 30, 200});
     c.Gap(360);  // the drawbridge falls across this gap, hinged on its far side
     c.Marker("DRAWBRIDGE", c.Cursor() - Vec3{0, 0, 0});
-    c.Flat(400);
+    FloorHole trap{200, 0, 60, 47.5f};
+    c.Flat(400, 320, true, &trap);
     c.Marker("TRAPDOOR", c.OnLast(0.5f, 0, 0));
     c.Turn('Z');
     c.Flat(500);
     c.Marker("CHOMPER", c.OnLast(0.5f, 0, 20));
     c.Zone("E:BITE", c.OnLast(0.5f, 0, 20), {120, 30, 40});
-    c.Marker("SECRETUNLOCK", c.OnLast(0.8f, 120, 0));
+    SecretUnlock(c, c.OnLast(0.8f, 120, 0));
     c.Goal();
     return c.Finish();
 }
@@ -158,13 +177,15 @@ WorldFile Race6() {  // Up: lifters, a speed cylinder, a time button, a vacuum t
     c.Flat(400);
     c.Zone("E:UNHELPINERTIA", c.OnLast(0.2f, 0, 20), {150, 30, 40});
     c.Marker("VAC-IN1", c.OnLast(0.7f, -100, 0));
+    c.Piece("tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.5f, 1), CylinderShape(c.OnLast(0.7f, -100, 60), 35, 35, 300, 12));
+    c.Zone("E:TRAJECTORY<X>0</X><Y>14</Y><Z>6</Z>", c.OnLast(0.4f, 100, 10), {30, 10, 30});
     c.Turn('X');
     c.Ramp(500, 200);
     c.Flat(400);
     c.Marker("VAC-OUT1", c.OnLast(0.3f, 0, 60));
     c.Marker("VAC-VEC1", c.OnLast(0.8f, 0, 60));
     c.Zone("E:VACPOPOUT", c.OnLast(0.3f, 0, 60), {30, 30, 30});
-    c.Marker("SECRETUNLOCK", c.OnLast(0.9f, 110, 0));
+    SecretUnlock(c, c.OnLast(0.9f, 110, 0));
     c.Turn('Z');
     c.Flat(300);
     c.Goal();
@@ -184,6 +205,10 @@ WorldFile Race7() {  // Expert: hammer, fans, saws, breakable bridges, judges, b
     c.Marker("HAMMERAREA3", c.OnLast(1.0f, -300));
     c.Marker("HAMMERAREA4", c.OnLast(1.0f, 300));
     c.Marker("FAN", c.OnLast(0.5f, 380, 40), 0);
+    Strips spikes;
+    for (int i = 0; i < 6; ++i) Append(spikes, CylinderShape(c.OnLast(0.15f + 0.14f * i, -260), 14, 0, 40, 6));
+    c.Piece("spikes", Col(0.6f, 0.6f, 0.65f, 1, 1), spikes);
+    c.Zone("E:BREAK", c.OnLast(0.5f, -260, 20), {20, 20, 380});
     c.Turn('X');
     c.Flat(500);
     c.Zone("E:ALERTSAW1", c.OnLast(0.2f, 0, 20), {30, 30, 150});
@@ -215,7 +240,7 @@ WorldFile Race7() {  // Expert: hammer, fans, saws, breakable bridges, judges, b
     c.Flat(400);
     c.Marker("BELL", c.OnLast(0.6f, 0, 260));
     c.Zone("E:BELL", c.OnLast(0.6f, 0, 20), {150, 30, 30});
-    c.Marker("SECRETUNLOCK", c.OnLast(0.3f, 120));
+    SecretUnlock(c, c.OnLast(0.3f, 120));
     c.Goal();
     return c.Finish();
 }
@@ -232,14 +257,21 @@ WorldFile Race8() {  // Odd
     c.Marker("PIPERANDOM1", c.OnLast(0.9f, -60, 60));
     c.Marker("PIPERANDOM2", c.OnLast(0.9f, 60, 60));
     c.Turn('X');
-    c.Flat(400);
-    c.Zone("E:DROPLIFT", c.OnLast(0.9f, 0, 20), {30, 30, 150});
-    c.Gap(140);
-    c.Marker("LIFTER", c.Cursor() - c.Forward() * 70);
+    FloorHole shaft{250, 0, 70, 70};
+    c.Flat(500, 320, true, &shaft);
+    c.Marker("LIFTER", c.OnLast(0.5f));
+    c.Zone("E:DROPLIFT", c.OnLast(0.5f, 0, 60), {30, 30, 30});
+    c.Zone("E:SWALLOW", c.OnLast(0.5f, 0, -200), {70, 20, 70});
     c.Flat(500);
     c.Zone("E:SHRINK", c.OnLast(0.3f, 0, 20), {30, 30, 60});
     c.Marker("SHRINKCENTER", c.OnLast(0.4f, 0, 10));
+    c.Zone("E:GROWSOUND", c.OnLast(0.75f, 0, 20), {30, 30, 150});
     c.Zone("E:GROW", c.OnLast(0.8f, 0, 20), {30, 30, 150});
+    c.Zone("E:LIMITX", c.OnLast(0.5f, 0, 0) + Vec3{-1500, 0, 0}, {20, 800, 1500});
+    c.Zone("E:LIMITZ", c.OnLast(0.5f, 0, 0) + Vec3{0, 0, 1500}, {1500, 800, 20});
+    c.Zone("E:LIMITPIPE1", c.OnLast(0.9f, -60, -300), {60, 20, 60});
+    c.Zone("E:LIMITPIPE2", c.OnLast(0.9f, 60, -300), {60, 20, 60});
+    c.Piece("N:JUMPSECOND", Col(0.3f, 0.4f, 0.9f), BoxShape(c.OnLast(0.65f, -120, 0) - Vec3{30, 0, 30}, c.OnLast(0.65f, -120, 8) + Vec3{30, 0, 30}));
     c.Piece("N:JUMPFIRST", Col(0.3f, 0.9f, 0.4f), BoxShape(c.OnLast(0.55f, 120, 0) - Vec3{30, 0, 30}, c.OnLast(0.55f, 120, 8) + Vec3{30, 0, 30}));
     c.Marker("JUMPPIPE1", c.OnLast(0.9f, 0, 40));
     c.Marker("JUMPPIPE2", c.OnLast(0.95f, 0, 40));
@@ -248,6 +280,7 @@ WorldFile Race8() {  // Odd
     c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", c.OnLast(0.95f, 0, 20), {30, 30, 150});
     c.Turn('Z');
     c.Flat(400);
+    SecretUnlock(c, c.OnLast(0.5f, 110));
     c.Goal();
     return c.Finish();
 }
@@ -284,7 +317,7 @@ WorldFile Race9() {  // Toob
     c.Zone("E:BRANCH(B)", c.OnLast(0.98f, 0, 20), {240, 30, 20});
     c.Marker("BRANCH(B)-POS01", c.OnLast(1.0f, 0, 30));
     c.Marker("BRANCH(B)-VECTOR01", c.OnLast(1.0f, 0, 60) + c.Forward() * 200);
-    c.Marker("SECRETUNLOCK", c.OnLast(0.6f, 120));
+    SecretUnlock(c, c.OnLast(0.6f, 120));
     c.Flat(300);
     c.Goal();
     return c.Finish();
@@ -309,7 +342,7 @@ WorldFile Race10() {  // Wobbly: tiles in gaps, the wavy floor
     c.Gap(675);  // the wavy floor runs from its marker toward -z
     c.Marker("WAVY1", c.Cursor());
     c.Flat(400);
-    c.Marker("SECRETUNLOCK", c.OnLast(0.5f, 120));
+    SecretUnlock(c, c.OnLast(0.5f, 120));
     c.Goal();
     return c.Finish();
 }
@@ -330,14 +363,15 @@ WorldFile Race11() {  // Sky
     c.Marker("MAGNIFYER", c.OnLast(0.5f, 0, 60));
     c.Zone("E:HEATON", c.OnLast(0.1f, 0, 20), {30, 30, 160});
     c.Zone("E:HEATOFF", c.OnLast(0.95f, 0, 20), {30, 30, 160});
-    c.Flat(400);
-    c.Marker("TRAPDOOR", c.OnLast(0.5f, 0, 1), 0);
+    FloorHole door{200, -75, 100, 75};
+    c.Flat(400, 320, true, &door);
+    c.Marker("TRAPDOOR", c.OnLast(0.25f, -150, 0), 0);
     c.Zone("E:TRAPPOP", c.OnLast(0.2f, 0, 20), {30, 30, 160});
     c.Marker("FOLLOWBALLSPOT", c.OnLast(0.6f, 0, 40));
     c.Path("BallPath", {c.OnLast(0.6f), c.OnLast(0.9f), c.OnLast(1.0f, 0) + c.Forward() * 300});
     c.Turn('Z');
     c.Flat(500);
-    c.Marker("SECRETUNLOCK", c.OnLast(0.5f, 120));
+    SecretUnlock(c, c.OnLast(0.5f, 120));
     c.Goal();
     return c.Finish();
 }
@@ -386,8 +420,8 @@ WorldFile Race12(Vec3& twoPlayerBridge) {  // Master: pieces of every race
     c.Marker("LAUNCHPOINT", c.OnLast(0.5f, 0, 30));
     c.Marker("EXPLODEHELPER", c.OnLast(0.5f));
     c.Marker("CATAPULT", c.OnLast(0.8f, 110));
-    c.Marker("SECRETUNLOCK", c.OnLast(0.3f, 110));
-    c.Marker("SMALLFLAG", c.OnLast(0.95f, -170), c.Heading());
+    SecretUnlock(c, c.OnLast(0.3f, 110));
+    c.MarkerWithMaterial("SMALLFLAG", c.OnLast(0.95f, -170, 90), c.Heading(), Tex("flagcloth.png"));
     c.Turn('Z');
     c.Flat(400);
     c.Goal();
@@ -415,14 +449,14 @@ WorldFile Arena(const ArenaSpec& spec) {
     for (int i = 0; i < 4; ++i) {
         c.Marker("START2-" + std::to_string(i + 1), corners[i]);
         c.Marker("PLATFORM", corners[i] * 1.25f + Vec3{0, 100, 0});
-        c.SafeSpot(corners[i] * 1.25f + Vec3{0, 120, 0});
+        c.SafeSpot(corners[i] * 1.1f + Vec3{0, 5, 0});
         c.SafeSpot(corners[i] * 0.5f + Vec3{0, 5, 0});
     }
     c.Marker("START1-1", {0, 0, 0});
     c.Marker("STANDS", {0, 0, h + 60});
     c.Marker("STANDS", {-h - 60, 0, 0}, 90);
     spec.extras(c, h);
-    return c.Finish();
+    return c.Finish(false);
 }
 
 std::vector<ArenaSpec> Arenas() {
@@ -445,7 +479,7 @@ std::vector<ArenaSpec> Arenas() {
          }},
         {"levels\\arena-up", Look("purplechecker.bmp", {0.75f, 0.55f, 1}, {0.85f, 0.75f, 1}, {0.45f, 0.4f, 0.5f}), 600,
          [](Course& c, float h) {
-             c.Marker("LIFTER200", {0, 0, 0});
+             c.Marker("LIFTER200", {0, 1, h - 80});
              c.Piece("ledge", Tex("purplebrick.png"), BoxShape({-h, 0, h}, {h, 200, h + 250}, 128));
          }},
         {"levels\\arena-expert", Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}), 650,
@@ -464,7 +498,7 @@ std::vector<ArenaSpec> Arenas() {
          }},
         {"levels\\arena-Wobbly", Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}), 600,
          [](Course& c, float) {
-             c.Marker("WOBBLY1", {0, 60, 0});
+             c.Marker("WOBBLY1", {0, 1, 0});
          }},
         {"levels\\arena-Sky", Look("skychecker.png", {0.8f, 0.9f, 1}, {0.55f, 0.75f, 1}, {0.5f, 0.5f, 0.55f}), 650,
          [](Course& c, float h) {
@@ -502,7 +536,7 @@ const RaceSpec kRaces[] = {
 void GenerateLevels(Output& out) {
     auto write = [&out](const std::string& file, const WorldFile& world) {
         out.Binary(file + ".meshworld", EncodeMeshWorld(world));
-        out.Sheet("map " + file, LevelMap(world));
+        out.Sheet("map " + file, LevelMap(world, 400));
     };
     for (const RaceSpec& r : kRaces) write(r.file, r.make());
     // The party-race bridge is attached without a transform, so it is modelled where the Master course needs it.

@@ -1,5 +1,6 @@
 // The ".mesh" models: ball shell and halves, rodent poses, the bad and path balls, effects and object parts.
 
+#include "content/generator/LevelMap.h"
 #include "content/generator/MeshKit.h"
 #include "content/generator/Output.h"
 
@@ -159,7 +160,11 @@ const ModelSpec kModels[] = {
 }  // namespace
 
 void GenerateMeshes(Output& out) {
-    for (const ModelSpec& m : kModels) out.Binary(std::string(m.name) + ".mesh", EncodeMesh(ModelOf(m.make())));
+    for (const ModelSpec& m : kModels) {
+        std::vector<PartSpec> parts = m.make();
+        out.Binary(std::string(m.name) + ".mesh", EncodeMesh(ModelOf(parts)));
+        out.Sheet(std::string("map model ") + m.name, LevelMap(ObjectWorldOf(parts), 400, MapView::Front));
+    }
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 // The object pieces: each a single-leaf world modelled at the origin in the frame its class moves it in.
 
+#include "content/generator/LevelMap.h"
 #include "content/generator/MeshKit.h"
 #include "content/generator/Output.h"
 
@@ -75,7 +76,7 @@ const PieceSpec kPieces[] = {
          Strips face = {Quad({-60, 60, -6}, {0, 120, 0}, {120, 0, 0})};  // seen from -z
          return ObjectWorldOf({{"post", kWood, BoxShape({-6, 0, -4}, {6, 70, 4})},
                                {"frame", kWood, BoxShape({-64, 56, -5}, {64, 184, 5})},
-                               {"face", Tex("sign-bewarethetar.png"), face}});
+                               {"face", Tex("arrow1.png"), face}});
      }},
     {"Levels\\Level6-Lifter", [] { return ObjectWorldOf({{"lifter", kMetal, BoxShape({-70, -20, -70}, {70, 0, 70}, 64)}}); }},
     {"Levels\\Level2-Bridge", [] {
@@ -169,10 +170,10 @@ const PieceSpec kPieces[] = {
      }},
     {"Levels\\Level7-Wavy1", [] { return WavyFloor(); }},
     {"levels\\level9-popcylinder1", [] {
-         return ObjectWorldOf({{"post", Tex("skychecker.png"), CylinderShape({0, -200, 0}, 45, 45, 200, 16, 128)}});
+         return ObjectWorldOf({{"post", Tex("skychecker.png"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)}});
      }},
     {"levels\\level9-popcylinder2", [] {
-         return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -200, 0}, 45, 45, 200, 16, 128)}});
+         return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)}});
      }},
     {"levels\\level9-trapdoor", [] { return ObjectWorldOf({{"trapdoor", kWood, BoxShape({-100, -10, 0}, {100, 0, 150}, 64)}}); }},
     {"Levels\\Level10-Bridge1", [] { return ObjectWorldOf({{"bridge", Tex("purplebrick.png"), BoxShape({-120, -15, -75}, {120, 0, 75}, 128)}}); }},
@@ -191,7 +192,11 @@ const PieceSpec kPieces[] = {
 }  // namespace
 
 void GenerateObjectWorlds(Output& out) {
-    for (const PieceSpec& p : kPieces) out.Binary(std::string(p.name) + ".meshworld", EncodeMeshWorld(p.make()));
+    for (const PieceSpec& p : kPieces) {
+        WorldFile world = p.make();
+        out.Binary(std::string(p.name) + ".meshworld", EncodeMeshWorld(world));
+        out.Sheet(std::string("map piece ") + p.name, LevelMap(world, 400, MapView::Front));
+    }
     for (int i = 0; i < 8; ++i) {
         std::string name = "Levels\\Level7-Wobbly" + std::to_string(i + 1) + ".meshworld";
         out.Binary(name, EncodeMeshWorld(Tile(kWobblyHalf[i], "N:SQUAREWOBBLY", Tex(i % 2 ? "brightgreenchecker.bmp" : "greenchecker.bmp"))));

@@ -47,7 +47,7 @@ void GenerateRaceData(Output& out);
 void GenerateMeshes(Output& out);
 void GenerateObjectWorlds(Output& out);
 void GenerateLevels(Output& out);
-// Thumbnails of every picture and font page, in one picture for a person to look over.
-Image ContactSheet(const Output& out);
+// Thumbnails of every picture and font page (or of the level maps), for a person to look over.
+Image ContactSheet(const Output& out, bool maps = false);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "content/generator/Canvas.h"
 #include "content/generator/Output.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -140,6 +141,17 @@ void Medal(Canvas& c, float cx, float cy, float r, Rgba metal, bool weasel) {
 
 const Rgba kBronze = C(0.8f, 0.5f, 0.25f), kSilver = C(0.8f, 0.82f, 0.88f), kGold = C(1, 0.82f, 0.2f);
 
+// Puffs drawn as one shape, then laid over the picture, so overlapping puffs leave no seams.
+void Puffs(Canvas& c, const std::vector<std::array<float, 3>>& discs, float opacity) {
+    Canvas mask(c.Width(), c.Height());
+    for (const auto& d : discs) mask.Disc(d[0], d[1], d[2], kWhite);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            float a = mask.image.At(x, y)[3] / 255.0f;
+            if (a > 0) c.Blend(x, y, kWhite, a * opacity);
+        }
+}
+
 // A floating course under a sky: the backdrop and the race previews.
 void Scene(Canvas& c, Rgba skyTop, Rgba skyBottom, Rgba floorA, Rgba floorB, unsigned seed) {
     c.VerticalGradient(skyTop, skyBottom);
@@ -149,10 +161,12 @@ void Scene(Canvas& c, Rgba skyTop, Rgba skyBottom, Rgba floorA, Rgba floorB, uns
         return static_cast<float>((s >> 8) & 0xffff) / 65535.0f;
     };
     float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    std::vector<std::array<float, 3>> puffs;
     for (int i = 0; i < 6; ++i) {
         float x = next() * w, y = next() * h * 0.4f, r = (0.04f + next() * 0.05f) * w;
-        for (int k = 0; k < 4; ++k) c.Disc(x + (k - 1.5f) * r * 0.8f, y + (k % 2) * r * 0.3f, r, C(1, 1, 1, 0.7f));
+        for (int k = 0; k < 4; ++k) puffs.push_back({x + (k - 1.5f) * r * 0.8f, y + (k % 2) * r * 0.3f, r});
     }
+    Puffs(c, puffs, 0.8f);
     for (int p = 0; p < 4; ++p) {
         float px = (0.1f + 0.22f * p) * w, py = (0.55f + 0.1f * std::sin(p * 1.7f + seed)) * h;
         float pw = 0.2f * w, ph = 0.06f * h;
@@ -169,7 +183,6 @@ void Scene(Canvas& c, Rgba skyTop, Rgba skyBottom, Rgba floorA, Rgba floorB, uns
 
 struct PictureSpec {
     std::string name;
-    int width, height;
     std::function<Image(TextRaster&)> draw;
 };
 
@@ -343,16 +356,16 @@ Image Title(int quadrant) {
 
 std::vector<PictureSpec> Pictures() {
     std::vector<PictureSpec> list;
-    auto add = [&](const char* name, std::function<Image(TextRaster&)> draw) { list.push_back({name, 0, 0, draw}); };
+    auto add = [&](const char* name, std::function<Image(TextRaster&)> draw) { list.push_back({name, draw}); };
     add("textures\\titletext-left.png", [](TextRaster& r) { return TitleText(r, "TUMBLE"); });
     add("textures\\titletext-right.png", [](TextRaster& r) { return TitleText(r, "WICK"); });
     for (int i = 0; i < 4; ++i) {
         std::string name = "textures\\title" + std::to_string(i + 1) + ".png";
-        list.push_back({name, 0, 0, [i](TextRaster&) { return Title(i); }});
+        list.push_back({name, [i](TextRaster&) { return Title(i); }});
     }
     for (int i = 0; i < 3; ++i) {
         std::string name = "textures\\mascot" + std::to_string(i + 1) + ".png";
-        list.push_back({name, 0, 0, [i](TextRaster&) { return Mascot(i); }});
+        list.push_back({name, [i](TextRaster&) { return Mascot(i); }});
     }
     add("textures\\blueblot.png", [](TextRaster&) { return Blot(C(0.2f, 0.4f, 1, 0.9f), 7, 3); });
     add("textures\\blueblot2.png", [](TextRaster&) { return Blot(C(0.4f, 0.6f, 1, 0.9f), 9, 11); });
@@ -368,8 +381,7 @@ std::vector<PictureSpec> Pictures() {
             for (int mirrored = 0; mirrored < 2; ++mirrored) {
                 std::string name = std::string("textures\\goal") + (round ? "-round" : "") + (lit ? "-lit" : "") +
                                    (mirrored ? "-mirrored" : "") + ".png";
-                list.push_back({name, 0, 0,
-                                [=](TextRaster& r) { return Goal(r, lit != 0, round != 0, mirrored != 0); }});
+                list.push_back({name, [=](TextRaster& r) { return Goal(r, lit != 0, round != 0, mirrored != 0); }});
             }
     add("textures\\locktile.png", [](TextRaster&) { return LockTile(false); });
     add("textures\\locktile2.png", [](TextRaster&) { return LockTile(true); });
@@ -377,7 +389,7 @@ std::vector<PictureSpec> Pictures() {
     add("textures\\arrow1-mirrored.png", [](TextRaster&) { return Arrow(true); });
     for (const TileSpec& t : kTiles) {
         std::string name = std::string("textures\\") + t.name;
-        list.push_back({name, 0, 0, [&t](TextRaster&) { return Tile(t); }});
+        list.push_back({name, [&t](TextRaster&) { return Tile(t); }});
     }
     add("textures\\weaselbox.png", [](TextRaster& r) { return Label(256, 128, "GOLDEN WEASEL", C(0.95f, 0.75f, 0.2f), kWhite, r, 28); });
     add("textures\\ballborder.png", [](TextRaster&) {
@@ -450,7 +462,7 @@ std::vector<PictureSpec> Pictures() {
         auto metal = m.metal;
         bool weasel = m.weasel;
         int size = m.size;
-        list.push_back({name, 0, 0, [=](TextRaster&) {
+        list.push_back({name, [=](TextRaster&) {
                             Canvas c(size, size);
                             Medal(c, size / 2.0f, size * 0.62f, size * 0.36f, metal, weasel);
                             return c.image;
@@ -470,7 +482,7 @@ std::vector<PictureSpec> Pictures() {
         std::string name = std::string("textures\\tourney-") + race.file + ".png";
         std::string title = race.title;
         Rgba colour = race.colour;
-        list.push_back({name, 0, 0, [=](TextRaster& r) { return RaceStrip(r, title, colour); }});
+        list.push_back({name, [=](TextRaster& r) { return RaceStrip(r, title, colour); }});
     }
     const struct {
         const char* file;
@@ -485,7 +497,7 @@ std::vector<PictureSpec> Pictures() {
         std::string name = std::string("textures\\") + l.file + ".png";
         std::string text = l.text;
         Rgba colour = l.colour;
-        list.push_back({name, 0, 0, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
+        list.push_back({name, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
     }
     add("textures\\Burst.png", [](TextRaster& r) { return Burst(r, C(1, 0.8f, 0.1f), 16); });
     add("textures\\scoreball.png", [](TextRaster&) {
@@ -530,7 +542,7 @@ std::vector<PictureSpec> Pictures() {
     });
     for (int i = 0; i < 16; ++i) {
         std::string name = "textures\\ranks\\" + std::to_string(i + 1) + ".jpg";
-        list.push_back({name, 0, 0, [i](TextRaster& r) { return Rank(r, i); }});
+        list.push_back({name, [i](TextRaster& r) { return Rank(r, i); }});
     }
     add("textures\\ranks\\weasel.png", [](TextRaster& r) {
         Canvas c(256, 256);
@@ -553,16 +565,17 @@ std::vector<PictureSpec> Pictures() {
         std::string title = p.title;
         const TileSpec& t = kTiles[p.tile];
         unsigned s = seed++;
-        list.push_back({name, 0, 0, [=, &t](TextRaster& r) { return Preview(r, title, t.a, t.b, s); }});
+        list.push_back({name, [=, &t](TextRaster& r) { return Preview(r, title, t.a, t.b, s); }});
     }
     add("textures\\clouds.png", [](TextRaster&) {
         Canvas c(256, 256);
         unsigned s = 5;
+        std::vector<std::array<float, 3>> puffs;
         for (int i = 0; i < 40; ++i) {
             s = s * 1103515245u + 12345u;
-            float x = 30 + (s >> 8) % 196, y = 60 + (s >> 16) % 136, rr = 12 + (s >> 4) % 22;
-            c.Disc(x, y, rr, C(1, 1, 1, 0.55f));
+            puffs.push_back({30.0f + (s >> 8) % 196, 60.0f + (s >> 16) % 136, 12.0f + (s >> 4) % 22});
         }
+        Puffs(c, puffs, 0.75f);
         return c.image;
     });
     // Textures of the generated models and object pieces.
@@ -592,11 +605,10 @@ std::vector<PictureSpec> Pictures() {
         for (int i = 0; i < 12; ++i) c.Ring(10 + (i * 37) % 108, 10 + (i * 53) % 108, 6 + i % 5, 2, C(0.3f, 0.25f, 0.2f));
         return c.image;
     });
-    add("textures\\flagcloth.png", [](TextRaster& r) {
+    add("textures\\flagcloth.png", [](TextRaster&) {
         Canvas c(128, 128, C(0.9f, 0.15f, 0.2f));
         c.Rect(0, 48, 128, 32, kWhite);
         c.Star(64, 64, 26, 11, 5, C(1, 0.85f, 0.1f));
-        (void)r;
         return c.image;
     });
     add("textures\\chain.png", [](TextRaster&) {

@@ -62,6 +62,8 @@ bool SaveText(const std::string& path, const std::string& text) {
 }
 
 Bytes LoadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(NativePath(path), error)) return {};
     std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return {};
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -10,13 +10,14 @@
 #include "engine/core/RegistryKey.h"
 #include "engine/gadget/Gadget.h"
 #include "engine/gadget/GadgetManager.h"
+#include "engine/gadget/LogoScreen.h"
 #include "engine/gadget/MouseInterceptor.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/InputSystem.h"
 #include "platform/render/RenderDevice.h"
 
-// Calls into classes still to be joined to the App (the logo screen, the crash reporter)
-// are marked "ENGINE-LINK(<class>)".
+// Calls into the crash reporter, still to be joined to the App, are marked
+// "ENGINE-LINK(<class>)".
 
 namespace {
 
@@ -364,10 +365,7 @@ void App::FinishLoad()
     loadingFinished = true;
 }
 
-void App::ShowLogo()
-{
-    // ENGINE-LINK(LogoScreen): gadgetManager->Add(new LogoScreen(this)).
-}
+void App::ShowLogo() { gadgetManager->Add(new LogoScreen(this)); }
 
 void App::KeyDown(int key)
 {

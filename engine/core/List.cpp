@@ -59,15 +59,7 @@ void List::InsertSorted(void* item)
             break;
         ++index;
     }
-    void** grown = new void*[count + 1];
-    for (int i = 0; i < index; ++i)
-        grown[i] = items[i];
-    grown[index] = item;
-    for (int i = index; i < count; ++i)
-        grown[i + 1] = items[i];
-    delete[] items;
-    items = grown;
-    ++count;
+    Insert(index, item);
     for (int& cursor : cursors)
         if (cursor > index)
             ++cursor;
@@ -79,6 +71,11 @@ void List::InsertAt(int index, void* item)
         index = 0;
     if (index > count)
         index = count;
+    Insert(index, item);
+}
+
+void List::Insert(int index, void* item)
+{
     void** grown = new void*[count + 1];
     for (int i = 0; i < index; ++i)
         grown[i] = items[i];

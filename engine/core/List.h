@@ -49,6 +49,8 @@ public:
 private:
     int64_t KeyOf(const void* item) const;
     void ResetCursors();
+    // Grows the array by one with item at index (0 to count); moves no cursor.
+    void Insert(int index, void* item);
 
     int count = 0;
     int cursors[CursorCount] = {};

@@ -79,7 +79,7 @@ LoaderGadget::~LoaderGadget()
         auto* item = static_cast<LoaderItem*>(items.Get(i));
         // The trace must not keep pointing into a name that goes away.
         if (app && app->trace == item->name.Text())
-            app->trace = "LoaderGadget::OK";
+            app->trace = "(none)";
         delete item;
     }
 }

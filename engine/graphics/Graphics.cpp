@@ -562,12 +562,15 @@ void Graphics::Set3DUnlitMode() {
 // ---- materials and textures -------------------------------------------------------------------
 
 void Graphics::SetMaterial(const Material& given) {
-    if (!device) return;
     const Material* material = overrideMaterial ? overrideMaterial : &given;
     std::unique_ptr<Material> tinted;
     if (tint) {
         tinted.reset(material->Tinted(tintColor));
         material = tinted.get();
+    }
+    if (!device) {
+        currentMaterial = *material;
+        return;
     }
     ++stateChanges;
     if (Texture* texture = material->texture) {

@@ -3,7 +3,9 @@
 #include "engine/core/Vector.h"
 #include "game/fx/Effect.h"
 
+class Color;
 class GameApp;
+class Sprite;
 
 // A fading point drawn as a camera-facing picture; the creator sets position and velocity.
 class Particle : public Effect {
@@ -18,4 +20,11 @@ public:
     Vector velocity;
     float alpha = 1.0f;
     float fade;
+
+protected:
+    // The picture facing the camera at the position, in the colour with the particle's alpha,
+    // without writing depth.
+    void DrawBillboard(Graphics* graphics, Sprite* picture, const Color& color) const;
+    // Alpha as drawn: at most 1.
+    float DrawnAlpha() const;
 };

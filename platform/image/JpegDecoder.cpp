@@ -29,8 +29,10 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     errors.base.output_message = OnMessage;
-    // Locals changed after setjmp are volatile or live in `out`, which is reset on failure.
+    // Locals changed after setjmp are volatile or live outside it (`out`, `row`), so a jump
+    // back skips no destructor.
     volatile ImageResult failure = ImageResult::Corrupt;
+    std::vector<uint8_t> row;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         out = DecodedImage{};
@@ -50,7 +52,7 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     out.width = info.output_width;
     out.height = info.output_height;
     out.pixels.resize(size_t(out.width) * out.height);
-    std::vector<uint8_t> row(size_t(out.width) * 3);
+    row.resize(size_t(out.width) * 3);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {row.data()};
         uint32_t y = info.output_scanline;

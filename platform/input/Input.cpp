@@ -11,8 +11,9 @@ namespace platform {
 std::unique_ptr<InputDevice> CreateInputDevice() {
   const char* input = std::getenv("TUMBLEWICK_INPUT");
   const char* video = std::getenv("TUMBLEWICK_VIDEO");
-  bool headless = (input && std::strcmp(input, "headless") == 0) ||
-                  (!input && video && std::strcmp(video, "headless") == 0);
+  // Without a display nothing can have the keyboard focus: input then comes from scripts and tests.
+  bool displayless = video && (std::strcmp(video, "headless") == 0 || std::strcmp(video, "offscreen") == 0);
+  bool headless = input ? std::strcmp(input, "headless") == 0 : displayless;
   if (headless) return std::make_unique<HeadlessInputDevice>();
   return std::make_unique<SdlInputDevice>();
 }

@@ -44,7 +44,8 @@ public:
   virtual bool GetJoystickState(int index, JoystickState* state) = 0;
 };
 
-// TUMBLEWICK_INPUT=sdl|headless; without it, headless follows TUMBLEWICK_VIDEO=headless.
+// TUMBLEWICK_INPUT=sdl|headless; without it, headless when TUMBLEWICK_VIDEO is headless or offscreen.
+// Headless joysticks at start: TUMBLEWICK_JOYSTICKS="name;name".
 // Null when no input can be had.
 std::unique_ptr<InputDevice> CreateInputDevice();
 

@@ -88,8 +88,11 @@ uint32_t PrimitiveVertexCount(PrimitiveType type, uint32_t count) {
 std::unique_ptr<RenderSystem> CreateRenderSystem() {
     if (InstalledFactory()) return InstalledFactory()();
     const char* video = std::getenv("TUMBLEWICK_VIDEO");
-    if (video && std::strcmp(video, "headless") == 0)
-        return std::make_unique<RecordingRenderSystem>(std::make_shared<RecordingBackend>());
+    if (video && std::strcmp(video, "headless") == 0) {
+        auto backend = std::make_shared<RecordingBackend>();
+        backend->logCalls = false;
+        return std::make_unique<RecordingRenderSystem>(backend);
+    }
     return CreateGlRenderSystem();
 }
 

@@ -120,7 +120,8 @@ class System {
   virtual void CaptureMouse(bool capture) = 0;
   virtual bool IsMouseCaptured() const = 0;
 
-  // A modal message box. Also written to stderr in every backend.
+  // A modal message box while a display exists (not in scripted sessions); always also
+  // written to stderr.
   virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
 
   // Opens an http:// or https:// link or an existing local file with the desktop's handler.

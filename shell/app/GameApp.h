@@ -1,15 +1,100 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/app/App.h"
+#include "game/board/PlayerRecord.h"
+#include "shell/app/GlobalResources.h"
+
+class Controller;
+class Gadget;
+class HighScoreTable;
+class Music;
+class TimeTrialGhost;
+class Tournament;
 
 // The game's application object; one global instance, built after every other global object.
-class GameApp : public App {
+// The global resources are its own fields (through GlobalResources).
+class GameApp : public App, public GlobalResources {
 public:
+    enum Difficulty { Pipsqueak = 0, Normal = 1, Frenzied = 2 };
+
+    static constexpr int ControllerCount = 4;
+    static constexpr int PlayerCount = 4;
+    static constexpr int UnlockCount = 9;        // races and arenas 4 to 12
+    static constexpr int RaceSlots = 20;         // best times and medals, by race number
+    static constexpr int MedalKinds = 4;         // bronze, silver, gold, weasel
+    static constexpr int NoBestTime = 99999900;
+    // Party controller choices besides an index into controllers.
+    static constexpr int ComputerPlayer = 99;
+    static constexpr int PlayerOff = 100;
+    // A counted press is held: no further press of that controller counts.
+    static constexpr int PressLatched = 50;
+    // The first controller that menus test for a press (the joysticks; the keyboard's
+    // action keys are tested besides).
+    static constexpr int MenuControllers = 2;
+
     GameApp();
     ~GameApp() override;
 
     void Initialize(void* instance, const char* commandLine) override;
     void SaveSettings() override;
     void LoadSettings() override;
+    void Update() override;
     void CreateExtraSystem() override {}
+    void FinishLoad() override;
+    void OnLogoDone() override;
+    void OnDeviceReset() override;
+    // Creates the loading screen and queues every global resource on it.
+    virtual void LoadResources();
+
+    void ShowBackdrop(bool withIntro);
+    void ShowMainMenu();
+    // Tears down whatever game or menu is running.
+    void StopGame(bool fadeLoadingMusic);
+
+    // A new press on the keyboard's action keys or a controller from first on; true at most
+    // once per press.
+    bool AnyControllerPressed(int first);
+    // A new press on the keyboard or a joystick, never the mouse.
+    bool AnyControllerPressedExceptMouse();
+    // Starts a fade of the player to silence over length seconds (at 100 updates a second).
+    void FadeOutMusic(Music* music, float length);
+    // Every score award passes through this: half on PIPSQUEAK, double on FRENZIED.
+    float ScaleScore(float points) const;
+
+    Tournament* tournament = nullptr;
+    Gadget* currentMenu = nullptr;     // not owned
+    Gadget* backdrop = nullptr;        // not owned
+    Gadget* loadingScreen = nullptr;   // not owned
+    HighScoreTable* highScores = nullptr;
+    bool partyMode = false;
+    bool mirrorMode = false;
+    bool rumbleMode = false;
+    bool rightButtonPause = true;
+    int32_t difficulty = Normal;
+    platform::Cursor blankCursor = platform::Cursor::Blank;
+    Music* loadingMusic = nullptr;     // the music system owns the players
+    Music* menuMusic = nullptr;
+    Music* gameMusic = nullptr;
+    Controller* controllers[ControllerCount] = {};  // keyboard, mouse/trackball, joystick 1, joystick 2
+    int32_t pressLatch[ControllerCount] = {};
+    PlayerRecord players[PlayerCount];
+    float mouseSensitivity = 0.5f;
+    bool mirrorUnlocked = false;
+    bool raceUnlocked[UnlockCount] = {};
+    bool arenaUnlocked[UnlockCount] = {};
+    int32_t bestTime[RaceSlots] = {};
+    uint8_t medals[RaceSlots][MedalKinds] = {};
+    TimeTrialGhost* ghostRecording = nullptr;
+    TimeTrialGhost* ghostPlayback = nullptr;
+    int32_t controllerChoice[PlayerCount] = {};
+    int32_t arenaPoints[PlayerCount] = {};
+
+    // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
+    bool dataFolderMissing = false;
+
+private:
+    bool TakePress(int controller);
+    void CreateControllers();
 };

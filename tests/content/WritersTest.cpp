@@ -1,5 +1,7 @@
+#include "content/writers/AseWriter.h"
 #include "content/writers/CollisionWriter.h"
 #include "content/writers/FontWriter.h"
+#include "content/writers/GameFileWriter.h"
 #include "content/writers/ImageWriter.h"
 #include "content/writers/MeshWorldWriter.h"
 #include "content/writers/MeshWriter.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 namespace content {
 namespace {
@@ -288,6 +291,88 @@ TEST(XmlWriter, TopLevelElementsOnly) {
               "<BEGINNERRACE><TIME>60</TIME><PAR>20</PAR><WEASEL>22</WEASEL><GOLD>28.5</GOLD>"
               "<SILVER>34</SILVER><BRONZE>42</BRONZE></BEGINNERRACE>\n");
     EXPECT_EQ(race.find("<?"), std::string::npos);
+}
+
+TEST(GameFileWriter, HighScoreTournamentAndCacheLayouts) {
+    Bytes scores = EncodeHighScores({{70045, "R. MOSSEL"}, {18, std::string(300, 'x')}});
+    ASSERT_EQ(scores.size(), 2u * 260);
+    EXPECT_EQ(U32At(scores, 0), 70045u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&scores[4])), "R. MOSSEL");
+    EXPECT_EQ(scores[260 + 4 + 255], 0);  // an over-long name stays terminated inside its field
+
+    TournamentSave save;
+    save.raceIndex = 3;
+    save.raceStartTime[1] = 111;
+    save.raceStartScore[15] = 222;
+    save.mirrorMode = true;
+    save.difficulty = 2;
+    save.brokenBalls = 4;
+    Bytes bytes = EncodeTournamentSave(save);
+    ASSERT_EQ(bytes.size(), 151u);
+    EXPECT_EQ(U32At(bytes, 0), 3u);
+    EXPECT_EQ(U32At(bytes, 8), 111u);
+    EXPECT_EQ(U32At(bytes, 124), 222u);
+    EXPECT_EQ(bytes[134], 1);
+    EXPECT_EQ(U32At(bytes, 135), 2u);
+    EXPECT_EQ(U32At(bytes, 147), 4u);
+
+    VertexCacheFile cache;
+    cache.vertices.resize(3);
+    cache.indices = {0, 1, 2};
+    cache.attributes = {7};
+    Bytes cached = EncodeVertexCache(cache);
+    ASSERT_EQ(cached.size(), 12u + 3 * 32 + 4 + 6 + 4);
+    EXPECT_EQ(U32At(cached, 0), 0xBEEFu);
+    float version;
+    std::memcpy(&version, &cached[4], 4);
+    EXPECT_EQ(version, 2.17f);
+    EXPECT_EQ(U32At(cached, 12 + 96), 3u);
+    EXPECT_EQ(U32At(cached, 12 + 96 + 4 + 6), 7u);
+}
+
+// Reads back positions and faces by the importer's rules: (x, y, z) in the file is (x, z, y) in the
+// game, and a face "A: p B: q C: r" is the triangle (p, r, q).
+TEST(AseWriter, ImporterRulesGiveBackTheTriangles) {
+    AseFile ase;
+    ase.materials = {MakeMaterial(1, 0.5f, 0, "wood.png", 0.7f)};
+    AsePart part;
+    part.triangles = StripTriangles(Quad({1, 2, 3}, {0, 0, 10}, {10, 0, 0}));
+    ase.parts = {part};
+    std::string text = EncodeAse(ase);
+    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");  // the import stops at the trailing empty line
+    EXPECT_EQ(text.find("\r\n\r\n"), text.size() - 4);  // and at no earlier one
+    EXPECT_NE(text.find("*BITMAP \"wood.png\""), std::string::npos);
+    EXPECT_NE(text.find("*MATERIAL_TRANSPARENCY 0.3000"), std::string::npos);
+
+    std::vector<Vec3> positions;
+    std::vector<std::array<int, 3>> faces;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line, '\r')) {
+        std::istringstream tokens(line);
+        std::string key;
+        tokens >> key;
+        if (key == "*MESH_VERTEX") {
+            int i;
+            float x, y, z;
+            tokens >> i >> x >> y >> z;
+            positions.resize(std::max<std::size_t>(positions.size(), i + 1));
+            positions[i] = {x, z, y};
+        } else if (key == "*MESH_FACE") {
+            std::string f, a, b, c;
+            int p, q, r;
+            tokens >> f >> a >> p >> b >> q >> c >> r;
+            faces.push_back({p, r, q});
+        }
+    }
+    ASSERT_EQ(faces.size(), part.triangles.size());
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            Vec3 want = part.triangles[f][k].Position(), got = positions[faces[f][k]];
+            EXPECT_NEAR(got.x, want.x, 1e-3f);
+            EXPECT_NEAR(got.y, want.y, 1e-3f);
+            EXPECT_NEAR(got.z, want.z, 1e-3f);
+        }
 }
 
 }  // namespace

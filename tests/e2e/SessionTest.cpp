@@ -25,12 +25,26 @@ struct Session {
     std::map<std::string, std::string> settings;  // every file under the settings folder
 };
 
+// Each session runs in a folder of its own that links to the generated sample data, so its
+// DATA folder and settings are its own.
+void LinkSampleData(const fs::path& dir)
+{
+    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+    ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "DATA" && name[0] != '.')
+            fs::create_symlink(entry.path(), dir / name);
+    }
+}
+
 // Runs the game headless on the virtual clock with a script; nothing here is user input.
 Session RunScripted(const std::string& name, const std::string& script)
 {
     const fs::path dir = fs::path(TW_BINARY_DIR) / "e2e" / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
+    LinkSampleData(dir);
     std::ofstream(dir / "session.script") << script;
     const std::string command = "cd '" + dir.string() + "' && TUMBLEWICK_VIDEO=headless TUMBLEWICK_CLOCK=virtual "
                                 "TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script TUMBLEWICK_SCRIPT_LOG=session.log "

@@ -4,6 +4,9 @@
 #include <strings.h>
 
 #include "engine/core/Matrix.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/files/ByteReader.h"
 #include "platform/files/Files.h"
 #include "world/mesh/AseImport.h"
@@ -90,7 +93,7 @@ bool MeshCollision::ReadFile(const char* path)
     // Half a tree would collide in surprising places: keep nothing.
     children.clear();
     hasChildren = false;
-    partBounds.clear();
+    partBounds = std::make_shared<std::vector<PartBounds>>();
     SetMesh(new Mesh(graphics), true);
     return false;
 }
@@ -180,6 +183,8 @@ bool MeshCollision::ReadNode(platform::ByteReader& file, int depth)
 
 bool MeshCollision::BuildFrom(MeshWorld* world)
 {
+    children.clear();
+    hasChildren = false;
     Mesh* own = new Mesh(graphics);
     SetMesh(own, true);
     if (world->mesh)
@@ -278,34 +283,63 @@ void MeshCollision::CollectVerticesInBox(const BoundingBox& box, std::vector<Mes
         Child(i)->CollectVerticesInBox(box, list);
     if (!mesh)
         return;
+    size_t before = list.size();
     for (const auto& part : mesh->parts)
         for (MeshTriangle& triangle : part->triangles)
             for (MeshVertex& v : triangle.vertices)
                 if (box.Contains(v.x, v.y, v.z))
                     list.push_back(&v);
+    if (list.size() != before)
+        partBounds->clear();
 }
 
 void MeshCollision::ComputePartBounds()
 {
-    partBounds.clear();
+    partBounds = std::make_shared<std::vector<PartBounds>>();
     if (!mesh)
         return;
     for (const auto& part : mesh->parts) {
-        BoundingBox bounds;
-        for (const MeshTriangle& triangle : part->triangles)
-            for (const MeshVertex& v : triangle.vertices)
-                bounds.Include(v.x, v.y, v.z);
-        partBounds.push_back(bounds);
+        PartBounds bounds;
+        for (size_t i = 0; i < part->triangles.size(); ++i) {
+            if (i % kChunkTriangles == 0)
+                bounds.chunks.emplace_back();
+            for (const MeshVertex& v : part->triangles[i].vertices) {
+                bounds.box.Include(v.x, v.y, v.z);
+                bounds.chunks.back().Include(v.x, v.y, v.z);
+            }
+        }
+        partBounds->push_back(std::move(bounds));
     }
 }
 
 void MeshCollision::Draw(bool, int)
 {
+    if (!graphics || !graphics->device)
+        return;
+    graphics->SetWorld(transform);
     DrawNode();
 }
 
 void MeshCollision::DrawNode()
 {
-    for (size_t i = 0; i < children.size(); ++i)
-        Child(i)->DrawNode();
+    if (hasChildren) {
+        for (size_t i = 0; i < children.size(); ++i)
+            Child(i)->DrawNode();
+        return;
+    }
+    if (!mesh)
+        return;
+    graphics->Set3DMode();
+    graphics->ClearTexture();
+    Material solid, trigger;
+    solid.SetDiffuse(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    solid.SetAmbient(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    trigger.SetDiffuse(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    trigger.SetAmbient(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    for (const auto& part : mesh->parts) {
+        graphics->SetMaterial(part->trigger ? trigger : solid);
+        for (const MeshTriangle& triangle : part->triangles)
+            graphics->device->DrawPrimitiveUP(platform::PrimitiveType::TriangleStrip, 1, triangle.vertices,
+                                              sizeof(MeshVertex));
+    }
 }

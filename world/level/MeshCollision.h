@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "world/level/MeshWorld.h"
@@ -33,17 +34,27 @@ public:
     // Makes this an instance of source: shared triangles, its own identity transform.
     void CloneShared(MeshCollision* source);
     // Every vertex of every collision triangle inside the box (both bounds included), once per
-    // triangle, children first.
+    // triangle, children first. The caller may move the listed vertices, so the nodes that
+    // list any stop culling by their cached boxes.
     void CollectVerticesInBox(const BoundingBox& box, std::vector<MeshVertex*>& list);
 
     MeshCollision* Child(size_t index) const { return static_cast<MeshCollision*>(children[index].get()); }
 
-    // Box of each part's triangles in the mesh's own coordinates, parallel to mesh->parts.
-    std::vector<BoundingBox> partBounds;
+    // Boxes in the mesh's own coordinates around each part's triangles and around each run of
+    // kChunkTriangles of them in stored order, so a sweep can pass over whole runs it misses.
+    // Shared by every node over the same Mesh; empty when unknown.
+    static constexpr size_t kChunkTriangles = 16;
+    struct PartBounds {
+        BoundingBox box;
+        std::vector<BoundingBox> chunks;
+    };
+    const std::vector<PartBounds>& Bounds() const { return *partBounds; }
 
 private:
     bool ReadNode(platform::ByteReader& file, int depth);
     void CloneChildFrom(MeshCollision* sourceChild, MeshCollision* newRoot);
     void ComputePartBounds();
     void DrawNode();
+
+    std::shared_ptr<std::vector<PartBounds>> partBounds = std::make_shared<std::vector<PartBounds>>();
 };

@@ -36,6 +36,8 @@ public:
     int FaceCount() const { return int(indices.size() / 3); }
     int VertexCount() const { return int(vertices.size()); }
     bool HasBuffers() const { return vertexBuffer && indexBuffer; }
+    // The device vertices, in the order of the vertices array (for meshes whose vertices move).
+    platform::DeviceVertexBuffer* VertexBuffer() const { return vertexBuffer.get(); }
 
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;     // after the attribute sort and cache ordering

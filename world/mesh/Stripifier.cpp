@@ -1,5 +1,8 @@
 #include "world/mesh/Stripifier.h"
 
+#include "engine/diag/DebugLog.h"
+#include "platform/system/System.h"
+
 #include <cstring>
 #include <functional>
 
@@ -17,7 +20,9 @@ size_t HashFloat(float value)
 // The winding of a first face could not be matched to its neighbour's edge.
 void ReportWindingFailure(int s0, int s1, int s2, int a, int b, int c)
 {
-    (void)s0, (void)s1, (void)s2, (void)a, (void)b, (void)c;
+    DebugLog::Global().Log("WINDING FACTS");
+    DebugLog::Global().Log("Strip[0] = %d %d %d ?? %d %d %d", s0, s1, s2, a, b, c);
+    platform::CurrentSystem().ShowMessageBox("Severe Error", "Could not determine WINDING");
 }
 
 } // namespace

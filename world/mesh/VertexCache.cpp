@@ -15,15 +15,18 @@ namespace {
 
 // Above this many vertices the indices are stored with 32 bits instead of 16.
 constexpr int kMax16BitVertices = 65536;
-// magic, version, vertex count, index count, then the trailer: capacity, stream length, hash
-constexpr size_t kTrailerBytes = 16;
+// After the arrays the file keeps what it was built from: the capacity asked for, the number of
+// vertices added and a hash of them, so that a file made from other geometry is not used.
 constexpr size_t kMaxCacheFileBytes = size_t(1) << 30;
 
-uint64_t HashBytes(uint64_t hash, const void* data, size_t size)
+// FNV-1a over 32-bit words: the stream is hashed on every load, so it must be cheap.
+uint64_t HashWords(uint64_t hash, const void* data, size_t words)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; i++) {
-        hash ^= p[i];
+    for (size_t i = 0; i < words; i++) {
+        uint32_t w;
+        std::memcpy(&w, p + i * 4, 4);
+        hash ^= w;
         hash *= 1099511628211ull;
     }
     return hash;
@@ -93,6 +96,7 @@ void VertexCache::Open(const char* name, Graphics* owner, int slots)
     pendingWindow_ = false;
     *index_ = Index();
     if (hasFile && CachingOn(graphics)) loaded = ReadFile();
+    if (loaded) added_.reserve(size_t(fileStreamCount_));
 }
 
 bool VertexCache::ReadFile()
@@ -158,8 +162,8 @@ void VertexCache::AddVertex(const MeshVertex& vertex)
 {
     // The stream is hashed even while the arrays come from the file, so that a file made from
     // other geometry is noticed and rebuilt.
-    streamHash_ = HashBytes(streamHash_, &vertex, sizeof vertex);
-    streamHash_ = HashBytes(streamHash_, &currentAttribute, sizeof currentAttribute);
+    streamHash_ = HashWords(streamHash_, &vertex, sizeof vertex / 4);
+    streamHash_ = HashWords(streamHash_, &currentAttribute, 1);
     if (loaded) {
         added_.push_back({vertex, pendingWindow_, currentAttribute});
         pendingWindow_ = false;
@@ -170,8 +174,8 @@ void VertexCache::AddVertex(const MeshVertex& vertex)
 
 void VertexCache::StartWindow()
 {
-    static constexpr uint8_t kWindowMark = 0x57;
-    streamHash_ = HashBytes(streamHash_, &kWindowMark, 1);
+    static constexpr uint32_t kWindowMark = 0x57494e44;
+    streamHash_ = HashWords(streamHash_, &kWindowMark, 1);
     if (loaded)
         pendingWindow_ = true;
     else

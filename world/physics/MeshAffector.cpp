@@ -97,12 +97,19 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
     record.length = sweep.length;
     const Vector& z = sweep.position;
     const Vector& d = sweep.direction;
-    bool partBoundsKnown = node->partBounds.size() == node->mesh->parts.size();
+    const std::vector<MeshCollision::PartBounds>& cached = node->Bounds();
+    bool partBoundsKnown = cached.size() == node->mesh->parts.size();
+    auto missed = [&boxMin, &boxMax](const BoundingBox& box) {
+        return box.maxX < boxMin.x || box.minX > boxMax.x || box.maxY < boxMin.y || box.minY > boxMax.y ||
+               box.maxZ < boxMin.z || box.minZ > boxMax.z;
+    };
 
     for (size_t p = 0; p < node->mesh->parts.size(); ++p) {
         MeshPart* part = node->mesh->parts[p].get();
-        // A part's box holds every vertex of its triangles, so missing it misses them all.
-        if (triangleBoxTest && partBoundsKnown && outside(node->partBounds[p]))
+        // Every vertex of a part (or a run of its triangles) lies in its box, so a box the sweep
+        // misses holds only triangles the per-triangle test would skip.
+        const MeshCollision::PartBounds* bounds = partBoundsKnown ? &cached[p] : nullptr;
+        if (triangleBoxTest && bounds && missed(bounds->box))
             continue;
         // An event zone only reports: it works on a copy so it never stops the body.
         Contact eventCopy;
@@ -111,7 +118,15 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
         Contact& held = part->event ? eventCopy : best;
         bool found = false;
 
-        for (const MeshTriangle& triangle : part->triangles) {
+        const size_t count = part->triangles.size();
+        const size_t run = MeshCollision::kChunkTriangles;
+        bool chunksKnown = bounds && bounds->chunks.size() == (count + run - 1) / run;
+        for (size_t i = 0; i < count; ++i) {
+            if (triangleBoxTest && chunksKnown && i % run == 0 && missed(bounds->chunks[i / run])) {
+                i += run - 1;
+                continue;
+            }
+            const MeshTriangle& triangle = part->triangles[i];
             const MeshVertex* v = triangle.vertices;
             if (triangleBoxTest) {
                 if ((v[0].x < boxMin.x && v[1].x < boxMin.x && v[2].x < boxMin.x) ||
@@ -259,7 +274,9 @@ bool MeshAffector::TestEdge(const TriangleRecord& record, const Vector& start, c
     Vector s = c2 - wHat * t1;
     Vector n = z - s;
 
-    if (DotProduct(n, start) - DotProduct(n, opposite) > 0.0f || DotProduct(record.normal, n) < 0.0f)
+    // The rim is touched only where the triangle lies beyond it as seen from the sphere; with
+    // the opposite corner on the sphere's side the face or the neighbouring triangle owns it.
+    if (DotProduct(n, start) - DotProduct(n, opposite) < 0.0f || DotProduct(record.normal, n) < 0.0f)
         return false;
 
     float t;

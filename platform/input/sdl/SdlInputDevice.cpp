@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/input/headless/HeadlessInputDevice.h"
+#include "platform/system/Script.h"
+
 namespace platform {
 
 namespace {
@@ -114,7 +117,14 @@ int KeyCodeFromScancode(int scancode) {
   return 0;
 }
 
-SdlInputDevice::SdlInputDevice() {
+SdlInputDevice::SdlInputDevice()
+    : scriptedKeys_(std::make_shared<std::vector<std::uint8_t>>(kKeyCount, 0)) {
+  std::weak_ptr<std::vector<std::uint8_t>> weak = scriptedKeys_;
+  keyListener_ = AddScriptKeyListener([weak](int virtualKey, bool down) {
+    auto keys = weak.lock();
+    int code = KeyCodeFromVirtualKey(virtualKey);
+    if (keys && code != 0) (*keys)[std::size_t(code)] = down ? kKeyDown : 0;
+  });
   joystickSystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   if (!joystickSystem_) return;
   int count = SDL_NumJoysticks();
@@ -128,6 +138,7 @@ SdlInputDevice::SdlInputDevice() {
 }
 
 SdlInputDevice::~SdlInputDevice() {
+  RemoveScriptKeyListener(keyListener_);
   for (Slot& slot : joysticks_) {
     if (slot.joystick) SDL_JoystickClose(slot.joystick);
   }
@@ -149,6 +160,7 @@ bool SdlInputDevice::GetKeyboardState(std::uint8_t state[kKeyCount]) {
   for (const ScancodeKey& entry : kScancodeKeys) {
     if (entry.scancode < count && keys[entry.scancode]) state[entry.key] = kKeyDown;
   }
+  for (int code = 0; code < kKeyCount; ++code) state[code] |= (*scriptedKeys_)[std::size_t(code)];
   return true;
 }
 

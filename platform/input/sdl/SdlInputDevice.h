@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -10,7 +11,7 @@ namespace platform {
 // DirectInput key code of an SDL scancode; 0 when the key has none.
 int KeyCodeFromScancode(int scancode);
 
-// Keyboard and joysticks through SDL.
+// Keyboard and joysticks through SDL; a session script's key presses count as well.
 class SdlInputDevice : public InputDevice {
 public:
   SdlInputDevice();
@@ -35,6 +36,9 @@ private:
 
   bool joystickSystem_ = false;
   std::vector<Slot> joysticks_;
+  // Keys pressed by a session script, added to the real keyboard's.
+  std::shared_ptr<std::vector<std::uint8_t>> scriptedKeys_;
+  int keyListener_ = 0;
 };
 
 }  // namespace platform

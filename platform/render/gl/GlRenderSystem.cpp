@@ -1,5 +1,8 @@
 #include "platform/render/gl/GlRenderSystem.h"
 
+#include "content/writers/ImageWriter.h"
+#include "platform/system/Script.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -15,17 +18,26 @@
 // Conventions carried over: matrices arrive for row vectors in row-major order, which is the
 // column-major layout GL loads for column vectors, so they go in as they are. The projection is
 // followed by z' = 2z - w to move depth 0..1 into GL's -1..1. Screen y grows downwards, so the
-// viewport is placed from the bottom; with that flip a face counter-clockwise on the screen is
-// clockwise for GL. Pre-transformed vertices sit on pixel centres at whole coordinates (GL's lie
-// half a pixel further), so their projection is moved by half a pixel.
+// viewport is placed from the bottom; the picture is the same, so a face clockwise on the screen
+// is clockwise for GL too, and clockwise faces are the front ones. Pre-transformed vertices sit
+// on pixel centres at whole coordinates (GL's lie half a pixel further), so their projection is
+// moved by half a pixel.
 
 namespace platform {
 
 namespace {
 
+// Screen triangles gathered before they are drawn at the latest.
+constexpr uint32_t kMaxBatchVertices = 6 * 4096;
+// A fraction of a pixel, above the rasteriser's sub-pixel precision.
+constexpr float kTieLift = 1.0f / 128.0f;
+
+class GlRenderDevice;
+
 struct GlContext {
     SDL_GLContext context = nullptr;
     bool alive = false;
+    GlRenderDevice* device = nullptr;   // the device while it exists
 };
 
 GLenum CompareToGl(uint32_t func) {
@@ -136,9 +148,7 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     }
-    ~GlTexture() override {
-        if (context_->alive) glDeleteTextures(1, &name_);
-    }
+    ~GlTexture() override;
 
     uint32_t LevelCount() const override { return uint32_t(levels_.size()); }
     bool LevelDesc(uint32_t level, uint32_t& width, uint32_t& height, PixelFormat& format) const override {
@@ -154,11 +164,7 @@ public:
         out.pitch = levels_[level].width * PixelFormatBytes(format_.format);
         return RenderResult::Ok;
     }
-    RenderResult Unlock(uint32_t level) override {
-        if (level >= levels_.size()) return RenderResult::InvalidCall;
-        Upload(level);
-        return RenderResult::Ok;
-    }
+    RenderResult Unlock(uint32_t level) override;
 
     void Upload(uint32_t level) {
         if (!context_->alive) return;
@@ -241,6 +247,7 @@ public:
 
     ~GlRenderDevice() override {
         context_->alive = false;
+        context_->device = nullptr;
         SDL_GL_DeleteContext(context_->context);
     }
 
@@ -250,6 +257,7 @@ public:
     RenderResult EndScene() override { return RenderResult::Ok; }
 
     RenderResult Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
+        Flush();
         GLbitfield mask = 0;
         if (flags & ClearTarget) {
             float c[4];
@@ -279,6 +287,7 @@ public:
     }
 
     RenderResult Present() override {
+        Flush();
         if (capture_) {
             FrameImage image;
             auto callback = std::move(capture_);
@@ -290,6 +299,7 @@ public:
     }
 
     RenderResult Reset(const PresentParameters& parameters) override {
+        Flush();
         parameters_ = parameters;
         ResetStates();
         return RenderResult::Ok;
@@ -299,6 +309,7 @@ public:
         if (state >= RenderState::Count) return;
         uint32_t& slot = renderStates_[uint32_t(state)];
         if (slot == value) return;
+        Flush();
         slot = value;
         MarkDirty(state);
     }
@@ -308,6 +319,8 @@ public:
 
     void SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) override {
         if (stage >= kMaxTextureStages || state >= TextureStageState::Count) return;
+        if (stageStates_[stage][uint32_t(state)] == value) return;
+        Flush();
         stageStates_[stage][uint32_t(state)] = value;
         if (stage == 0) dirtyTexture_ = true;
     }
@@ -317,13 +330,16 @@ public:
     }
 
     void SetTexture(uint32_t stage, DeviceTexture* texture) override {
-        if (stage >= kMaxTextureStages) return;
+        if (stage >= kMaxTextureStages || textures_[stage] == texture) return;
+        Flush();
         textures_[stage] = static_cast<GlTexture*>(texture);
         if (stage == 0) dirtyTexture_ = true;
     }
 
     void SetTransform(TransformKind kind, const float matrix[16]) override {
         uint32_t index = std::min(uint32_t(kind), 2u);
+        if (std::memcmp(transforms_[index], matrix, sizeof(transforms_[index])) == 0) return;
+        Flush();
         std::memcpy(transforms_[index], matrix, sizeof(transforms_[index]));
         dirtyMatrices_ = true;
         if (kind == TransformKind::View) dirtyLights_ = true;
@@ -333,6 +349,7 @@ public:
     }
 
     void SetViewport(const Viewport& viewport) override {
+        Flush();
         viewport_ = viewport;
         glViewport(GLint(viewport.x), GlViewportY(viewport), GLsizei(viewport.width), GLsizei(viewport.height));
         glDepthRange(viewport.minZ, viewport.maxZ);
@@ -341,16 +358,20 @@ public:
     Viewport GetViewport() const override { return viewport_; }
 
     void SetMaterial(const MaterialDesc& material) override {
+        if (std::memcmp(&material_, &material, sizeof material) == 0) return;
+        Flush();
         material_ = material;
         dirtyMaterial_ = true;
     }
     void SetLight(uint32_t index, const LightDesc& light) override {
         if (index >= kMaxLights) return;
+        Flush();
         lights_[index] = light;
         dirtyLights_ = true;
     }
     void LightEnable(uint32_t index, bool enable) override {
         if (index >= kMaxLights) return;
+        Flush();
         lightEnabled_[index] = enable;
         dirtyLights_ = true;
     }
@@ -363,6 +384,7 @@ public:
         else if (width > caps_.maxTextureWidth || height > caps_.maxTextureHeight) outcome = RenderResult::NotAvailable;
         if (result) *result = outcome;
         if (outcome != RenderResult::Ok) return nullptr;
+        Flush();
         auto texture = std::make_unique<GlTexture>(context_, width, height, levels, *glFormat);
         boundTexture_ = 0;
         dirtyTexture_ = true;
@@ -377,6 +399,7 @@ public:
         auto* b = to.GetLevel(targetLevel);
         if (!a || !b || a->width != b->width || a->height != b->height || from.Format() != to.Format())
             return RenderResult::InvalidCall;
+        Flush();
         b->bits = a->bits;
         to.Upload(targetLevel);
         boundTexture_ = 0;
@@ -397,7 +420,11 @@ public:
         return std::make_unique<GlIndexBuffer>(bytes, usage, format);
     }
 
-    void SetVertexFormat(VertexFormat format) override { vertexFormat_ = format; }
+    void SetVertexFormat(VertexFormat format) override {
+        if (vertexFormat_ == format) return;
+        Flush();
+        vertexFormat_ = format;
+    }
     VertexFormat GetVertexFormat() const override { return vertexFormat_; }
     void SetStreamSource(DeviceVertexBuffer* buffer, uint32_t stride) override {
         stream_ = static_cast<GlVertexBuffer*>(buffer);
@@ -413,6 +440,7 @@ public:
         uint32_t vertices = PrimitiveVertexCount(type, count);
         if (uint64_t(startVertex + vertices) * streamStride_ > stream_->Size()) return RenderResult::InvalidCall;
         if (!vertices) return RenderResult::Ok;
+        Flush();
         Prepare(stream_->Data() + size_t(startVertex) * streamStride_, streamStride_);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(vertices));
         return RenderResult::Ok;
@@ -431,6 +459,7 @@ public:
         const uint8_t* indexData = indices_->Data() + size_t(startIndex) * indexBytes;
         if (!IndicesInRange(indexData, indices_->Format(), indexCount, minIndex, vertexCount))
             return RenderResult::InvalidCall;
+        Flush();
         Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
         glDrawElements(PrimitiveToGl(type), GLsizei(indexCount),
                        indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
@@ -441,9 +470,47 @@ public:
         if (!vertices || !stride) return RenderResult::InvalidCall;
         uint32_t n = PrimitiveVertexCount(type, count);
         if (!n) return RenderResult::Ok;
-        Prepare(static_cast<const uint8_t*>(vertices), stride);
+        const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
+        // Screen quads and triangles gather into one list until a state changes.
+        if ((vertexFormat_ & VertexTransformed) &&
+            ((type == PrimitiveType::TriangleStrip && count == 2) || type == PrimitiveType::TriangleList)) {
+            if (batchStride_ != stride || batchVertices_ >= kMaxBatchVertices) Flush();
+            batchStride_ = stride;
+            if (type == PrimitiveType::TriangleList) {
+                batch_.insert(batch_.end(), bytes, bytes + size_t(n) * stride);
+                batchVertices_ += n;
+            } else {
+                // The strip's second triangle keeps the first one's winding as (2, 1, 3).
+                static const int kOrder[6] = {0, 1, 2, 2, 1, 3};
+                for (int index : kOrder) batch_.insert(batch_.end(), bytes + index * stride, bytes + (index + 1) * stride);
+                batchVertices_ += 6;
+            }
+            return RenderResult::Ok;
+        }
+        Flush();
+        Prepare(bytes, stride);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(n));
         return RenderResult::Ok;
+    }
+
+    void Forget(GlTexture* texture) {
+        for (GlTexture*& slot : textures_) {
+            if (slot != texture) continue;
+            Flush();
+            slot = nullptr;
+            dirtyTexture_ = true;
+        }
+        if (boundTexture_ == texture->Name()) boundTexture_ = 0;
+    }
+
+    // Draws the gathered screen triangles.
+    void Flush() {
+        if (!batchVertices_) return;
+        const uint32_t n = batchVertices_;
+        batchVertices_ = 0;
+        Prepare(batch_.data(), batchStride_);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
+        batch_.clear();
     }
 
     RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
@@ -454,6 +521,7 @@ public:
         if (!n) return RenderResult::Ok;
         if (!IndicesInRange(static_cast<const uint8_t*>(indices), indexFormat, n, minIndex, vertexCount))
             return RenderResult::InvalidCall;
+        Flush();
         Prepare(static_cast<const uint8_t*>(vertices), stride);
         glDrawElements(PrimitiveToGl(type), GLsizei(n),
                        indexFormat == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
@@ -461,6 +529,7 @@ public:
     }
 
     bool ReadBackBuffer(FrameImage& out) override {
+        Flush();
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window_, &width, &height);
         if (width <= 0 || height <= 0) return false;
@@ -550,7 +619,7 @@ private:
         SDL_GL_SetSwapInterval(parameters_.presentInterval == PresentInterval::One ? 1 : 0);
 
         glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        glFrontFace(GL_CW);
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
         glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -607,8 +676,9 @@ private:
         glMatrixMode(GL_PROJECTION);
         if (transformed) {
             // Pixels (y down, whole numbers at pixel centres) of the whole target, as the
-            // viewport sees them; depth as given.
-            const float left = float(viewport_.x) - 0.5f, top = float(viewport_.y) - 0.5f;
+            // viewport sees them; depth as given. A centre exactly on a top edge is inside and
+            // one on a bottom edge outside: the small lift makes GL break such ties that way.
+            const float left = float(viewport_.x) - 0.5f, top = float(viewport_.y) - 0.5f + kTieLift;
             const float w = float(viewport_.width), h = float(viewport_.height);
             const float m[16] = {2.0f / w, 0, 0, 0,
                                  0, -2.0f / h, 0, 0,
@@ -895,7 +965,56 @@ private:
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;
     std::function<void(const FrameImage&)> capture_;
+    std::vector<uint8_t> batch_;
+    uint32_t batchStride_ = 0;
+    uint32_t batchVertices_ = 0;
 };
+
+GlTexture::~GlTexture() {
+    // A texture deleted while still set draws nothing more.
+    if (context_->device) context_->device->Forget(this);
+    if (context_->alive) glDeleteTextures(1, &name_);
+}
+
+RenderResult GlTexture::Unlock(uint32_t level) {
+    if (level >= levels_.size()) return RenderResult::InvalidCall;
+    // Screen triangles already given still draw with the old picture.
+    if (context_->device) context_->device->Flush();
+    Upload(level);
+    return RenderResult::Ok;
+}
+
+bool SaveFrame(const std::string& path, const FrameImage& frame) {
+    content::Image image(int(frame.width), int(frame.height));
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const uint32_t p = frame.pixels[i];
+        uint8_t* rgba = &image.rgba[i * 4];
+        rgba[0] = uint8_t(p >> 16);
+        rgba[1] = uint8_t(p >> 8);
+        rgba[2] = uint8_t(p);
+        rgba[3] = 255;
+    }
+    return content::WritePng(path, image, false);
+}
+
+// "screenshot PATH": the next presented frame is saved there as a PNG picture.
+void RegisterScreenshotStep(std::shared_ptr<GlContext> context) {
+    RegisterScriptStep("screenshot", [context](System&, const ScriptStep& step, std::string& error) {
+        if (step.args.size() != 1) {
+            error = "screenshot takes one file name";
+            return false;
+        }
+        if (!context->device) {
+            error = "screenshot: no drawing device";
+            return false;
+        }
+        const std::string path = step.args[0];
+        context->device->RequestFrameCapture([path](const FrameImage& frame) {
+            if (!SaveFrame(path, frame)) std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
+        });
+        return true;
+    });
+}
 
 PixelFormat FormatFromSdl(uint32_t sdlFormat) {
     switch (sdlFormat) {
@@ -906,6 +1025,7 @@ PixelFormat FormatFromSdl(uint32_t sdlFormat) {
         case SDL_PIXELFORMAT_RGB555: return PixelFormat::X1R5G5B5;
         case SDL_PIXELFORMAT_ARGB1555: return PixelFormat::A1R5G5B5;
         case SDL_PIXELFORMAT_ARGB4444: return PixelFormat::A4R4G4B4;
+        case SDL_PIXELFORMAT_UNKNOWN: return PixelFormat::Unknown;
         default: return SDL_BITSPERPIXEL(sdlFormat) >= 24 ? PixelFormat::X8R8G8B8 : PixelFormat::R5G6B5;
     }
 }
@@ -969,7 +1089,10 @@ public:
         SDL_GL_MakeCurrent(sdlWindow, context->context);
         context->alive = true;
         if (result) *result = RenderResult::Ok;
-        return std::make_unique<GlRenderDevice>(sdlWindow, std::move(context), parameters);
+        auto device = std::make_unique<GlRenderDevice>(sdlWindow, context, parameters);
+        context->device = device.get();
+        RegisterScreenshotStep(context);
+        return device;
     }
 };
 

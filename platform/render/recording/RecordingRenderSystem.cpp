@@ -83,7 +83,7 @@ public:
         locked_ = false;
         return RenderResult::Ok;
     }
-    uint32_t Usage() const { return usage_; }
+    uint32_t UsageFlags() const { return usage_; }
     const uint8_t* Data() const { return data_.data(); }
 
 private:
@@ -97,7 +97,7 @@ private:
 class RecordingVertexBuffer : public RecordingBuffer<DeviceVertexBuffer, VertexFormat> {
 public:
     using RecordingBuffer::RecordingBuffer;
-    uint32_t Usage() const override { return RecordingBuffer::Usage(); }
+    uint32_t Usage() const override { return UsageFlags(); }
 };
 using RecordingIndexBuffer = RecordingBuffer<DeviceIndexBuffer, IndexFormat>;
 
@@ -354,6 +354,11 @@ public:
 
 private:
     RecordedCall& Log(RecordedKind kind) {
+        if (!backend_->logCalls) {
+            backend_->scratch = RecordedCall{};
+            backend_->scratch.kind = kind;
+            return backend_->scratch;
+        }
         backend_->calls.emplace_back();
         backend_->calls.back().kind = kind;
         return backend_->calls.back();
@@ -485,8 +490,8 @@ DeviceCaps RecordingRenderSystem::Caps() const { return backend_->config.caps; }
 std::unique_ptr<RenderDevice> RecordingRenderSystem::CreateDevice(NativeWindow, VertexProcessing processing,
                                                                   const PresentParameters& parameters,
                                                                   RenderResult* result) {
-    backend_->calls.emplace_back();
-    RecordedCall& call = backend_->calls.back();
+    RecordedCall local;
+    RecordedCall& call = backend_->logCalls ? backend_->calls.emplace_back() : local;
     call.kind = RecordedKind::CreateDevice;
     call.id = uint32_t(processing);
     call.parameters = parameters;

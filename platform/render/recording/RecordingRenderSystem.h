@@ -87,7 +87,10 @@ struct RecordingConfig {
 
 struct RecordingBackend {
     RecordingConfig config;
+    // Off, only the state is kept: a long headless run would otherwise grow without end.
+    bool logCalls = true;
     std::vector<RecordedCall> calls;
+    RecordedCall scratch;   // takes the calls that are not logged
     RecordedState state;
     bool deviceLost = false;
     int liveTextures = 0;

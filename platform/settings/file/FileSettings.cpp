@@ -8,26 +8,21 @@
 
 #include "platform/files/Files.h"
 #include "platform/settings/SettingsPath.h"
+#include "platform/settings/ValueList.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <vector>
 
 namespace platform {
 namespace {
 
-using settings_detail::Fold;
+using settings_detail::StoredValue;
+using settings_detail::ValueList;
 
 constexpr const char* FileName = "settings.txt";
 constexpr size_t MaxFileBytes = 16u << 20;
-
-struct StoredValue {
-    std::string name;
-    uint32_t type;
-    std::vector<uint8_t> bytes;
-};
 
 struct TypeName {
     uint32_t type;
@@ -47,16 +42,16 @@ std::string TypeWord(uint32_t type)
     return std::to_string(type);
 }
 
-bool ParseType(const std::string& word, uint32_t& type)
+bool ParseType(const std::string& word, ValueType& type)
 {
     for (const auto& t : TypeNames)
         if (word == t.word) {
-            type = t.type;
+            type = static_cast<ValueType>(t.type);
             return true;
         }
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    type = static_cast<uint32_t>(std::stoul(word));
+    type = static_cast<ValueType>(std::stoul(word));
     return true;
 }
 
@@ -122,9 +117,9 @@ bool UnescapeName(const std::string& text, std::string& out)
     return !out.empty();
 }
 
-std::vector<StoredValue> Parse(const std::vector<uint8_t>& bytes)
+ValueList Parse(const std::vector<uint8_t>& bytes)
 {
-    std::vector<StoredValue> values;
+    ValueList list;
     std::string text(bytes.begin(), bytes.end());
     size_t start = 0;
     while (start < text.size()) {
@@ -149,16 +144,12 @@ std::vector<StoredValue> Parse(const std::vector<uint8_t>& bytes)
             !UnescapeName(line.substr(second + 1), value.name))
             continue;
         // A later line for the same name wins, as a later write would.
-        bool replaced = false;
-        for (auto& existing : values)
-            if (Fold(existing.name) == Fold(value.name)) {
-                existing = value;
-                replaced = true;
-            }
-        if (!replaced)
-            values.push_back(std::move(value));
+        if (StoredValue* existing = list.Find(value.name))
+            *existing = std::move(value);
+        else
+            list.values.push_back(std::move(value));
     }
-    return values;
+    return list;
 }
 
 std::vector<uint8_t> Serialise(const std::vector<StoredValue>& values)
@@ -166,7 +157,7 @@ std::vector<uint8_t> Serialise(const std::vector<StoredValue>& values)
     static const char* digits = "0123456789abcdef";
     std::string out = "# Tumblewick settings: type, bytes in hexadecimal, name\n";
     for (const auto& value : values) {
-        out += TypeWord(value.type);
+        out += TypeWord(static_cast<uint32_t>(value.type));
         out += ' ';
         if (value.bytes.empty())
             out += '-';
@@ -183,48 +174,23 @@ std::vector<uint8_t> Serialise(const std::vector<StoredValue>& values)
 
 class FileKey : public SettingsKey {
 public:
-    FileKey(std::string path, std::vector<StoredValue> values) : path(std::move(path)), values(std::move(values)) {}
+    FileKey(std::string path, ValueList list) : path(std::move(path)), list(std::move(list)) {}
     ~FileKey() override { Flush(); }
 
     bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
     {
-        const StoredValue* value = Find(name);
-        if (!value)
-            return false;
-        if (type)
-            *type = static_cast<ValueType>(value->type);
-        if (size)
-            *size = static_cast<uint32_t>(value->bytes.size());
-        return true;
+        return list.Info(name, type, size);
     }
 
     bool Query(std::string_view name, void* buffer, uint32_t bufferSize, uint32_t* storedSize) override
     {
-        const StoredValue* value = Find(name);
-        if (!value)
-            return false;
-        const auto size = static_cast<uint32_t>(value->bytes.size());
-        if (storedSize)
-            *storedSize = size;
-        if (size > bufferSize || (size && !buffer))
-            return false;
-        if (size)
-            std::memcpy(buffer, value->bytes.data(), size);
-        return true;
+        return list.Query(name, buffer, bufferSize, storedSize);
     }
 
     bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
     {
-        if (name.empty())
+        if (!list.Set(name, type, data, size))
             return false;
-        const auto* p = static_cast<const uint8_t*>(data);
-        std::vector<uint8_t> bytes(p, p + (data ? size : 0));
-        if (StoredValue* value = Find(name)) {
-            value->type = static_cast<uint32_t>(type);
-            value->bytes = std::move(bytes);
-        } else {
-            values.push_back({std::string(name), static_cast<uint32_t>(type), std::move(bytes)});
-        }
         dirty = true;
         return true;
     }
@@ -233,24 +199,15 @@ public:
     {
         if (!dirty)
             return true;
-        if (!WriteWholeFile(path, Serialise(values)))
+        if (!WriteWholeFile(path, Serialise(list.values)))
             return false;
         dirty = false;
         return true;
     }
 
 private:
-    StoredValue* Find(std::string_view name)
-    {
-        const std::string folded = Fold(name);
-        for (auto& value : values)
-            if (Fold(value.name) == folded)
-                return &value;
-        return nullptr;
-    }
-
     std::string path;
-    std::vector<StoredValue> values;
+    ValueList list;
     bool dirty = false;
 };
 

@@ -2,8 +2,6 @@
 
 #include "platform/settings/SettingsPath.h"
 
-#include <cstring>
-
 namespace platform {
 namespace {
 
@@ -20,15 +18,6 @@ std::string KeyId(std::string_view path)
     return id;
 }
 
-MemorySettings::Value* FindValue(MemorySettings::Key& key, std::string_view name)
-{
-    const std::string folded = Fold(name);
-    for (auto& value : key.values)
-        if (Fold(value.name) == folded)
-            return &value;
-    return nullptr;
-}
-
 // Works on the stored key directly, so every write is visible at once.
 class MemoryKey : public SettingsKey {
 public:
@@ -36,44 +25,16 @@ public:
 
     bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
     {
-        auto* value = FindValue(key, name);
-        if (!value)
-            return false;
-        if (type)
-            *type = value->type;
-        if (size)
-            *size = static_cast<uint32_t>(value->bytes.size());
-        return true;
+        return key.Info(name, type, size);
     }
-
     bool Query(std::string_view name, void* buffer, uint32_t bufferSize, uint32_t* storedSize) override
     {
-        auto* value = FindValue(key, name);
-        if (!value)
-            return false;
-        const auto size = static_cast<uint32_t>(value->bytes.size());
-        if (storedSize)
-            *storedSize = size;
-        if (size > bufferSize || (size && !buffer))
-            return false;
-        if (size)
-            std::memcpy(buffer, value->bytes.data(), size);
-        return true;
+        return key.Query(name, buffer, bufferSize, storedSize);
     }
-
     bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
     {
-        const auto* p = static_cast<const uint8_t*>(data);
-        std::vector<uint8_t> bytes(p, p + (data ? size : 0));
-        if (auto* value = FindValue(key, name)) {
-            value->type = type;
-            value->bytes = std::move(bytes);
-        } else {
-            key.values.push_back({std::string(name), type, std::move(bytes)});
-        }
-        return true;
+        return key.Set(name, type, data, size);
     }
-
     bool Flush() override { return true; }
 
 private:
@@ -123,11 +84,7 @@ const MemorySettings::Value* MemorySettings::Find(SettingsScope scope, std::stri
     auto it = map.find(KeyId(path));
     if (it == map.end())
         return nullptr;
-    const std::string folded = Fold(name);
-    for (const auto& value : it->second.values)
-        if (Fold(value.name) == folded)
-            return &value;
-    return nullptr;
+    return it->second.Find(name);
 }
 
 void MemorySettings::Put(SettingsScope scope, std::string_view path, std::string_view name, ValueType type,
@@ -136,8 +93,7 @@ void MemorySettings::Put(SettingsScope scope, std::string_view path, std::string
     const std::string id = KeyId(path);
     if (id.empty())
         return;
-    MemoryKey key(keys[static_cast<int>(scope)][id]);
-    key.Set(name, type, data, size);
+    keys[static_cast<int>(scope)][id].Set(name, type, data, size);
 }
 
 } // namespace platform

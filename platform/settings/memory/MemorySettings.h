@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/settings/Settings.h"
+#include "platform/settings/ValueList.h"
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -12,14 +12,8 @@ namespace platform {
 // and planted, and a scope can be made read-only.
 class MemorySettings : public Settings {
 public:
-    struct Value {
-        std::string name;  // as first written
-        ValueType type;
-        std::vector<uint8_t> bytes;
-    };
-    struct Key {
-        std::vector<Value> values;
-    };
+    using Value = settings_detail::StoredValue;
+    using Key = settings_detail::ValueList;
 
     std::unique_ptr<SettingsKey> OpenKey(SettingsScope scope, std::string_view path) override;
     bool CreateKey(SettingsScope scope, std::string_view path) override;

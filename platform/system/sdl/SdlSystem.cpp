@@ -180,7 +180,8 @@ class SdlSystem : public SystemBase {
   void ShowMessageBox(const std::string& caption, const std::string& text) override {
     EchoMessageBox(caption, text);
     Log("message box [" + caption + "] " + text);
-    if (video_ && !offscreen_)
+    // A scripted session has nobody to click the box away: it only reports.
+    if (video_ && !offscreen_ && !Script().Active())
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
   }
 

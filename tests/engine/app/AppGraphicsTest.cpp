@@ -98,3 +98,26 @@ TEST_F(AppGraphicsTest, DeviceThatCannotStartEndsStartUpWithTheBoxAndAFailureCod
                   "Tumblewick was not able to initialize DirectX!  Tumblewick requires DirectX8.0 or better to run.", 0),
               0u);
 }
+
+TEST_F(AppGraphicsTest, CommandLineWithoutDashKeepsNoTextureFolderAndFullscreenReturnResetsTheDevice)
+{
+    app->Initialize(nullptr, "tumblewick");
+    ASSERT_NE(app->graphics, nullptr);
+    EXPECT_STREQ(app->graphics->textureFolder.Text(), "");
+
+    const struct {
+        bool fullscreen;
+        bool active;
+        size_t resets;
+    } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+    for (const auto& c : cases) {
+        app->fullscreen = c.fullscreen;
+        const size_t before = backend->Count(RecordedKind::Reset);
+        platform::Message m;
+        m.kind = platform::MessageKind::Activate;
+        m.active = c.active;
+        app->WindowProc(m);
+        EXPECT_EQ(backend->Count(RecordedKind::Reset) - before, c.resets) << c.fullscreen << c.active;
+        EXPECT_EQ(app->active, c.active);
+    }
+}

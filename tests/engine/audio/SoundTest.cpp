@@ -168,6 +168,20 @@ TEST_F(SoundTest, DamagedWavShowsItsBoxAndStaysSilent)
     }
 }
 
+TEST_F(SoundTest, EveryTruncationLoadsWholeOrShowsOneBox)
+{
+    Bytes good = FixtureBytes("stereo16.wav");
+    for (std::size_t n = 0; n <= good.size(); ++n) {
+        std::size_t boxes = headless->MessageBoxes().size();
+        Sound sound(sounds.get());
+        std::string path = SaveWav("cut", Bytes(good.begin(), good.begin() + n)) + ".wav";
+        sound.LoadWav(path.c_str(), 0);
+        bool loaded = sound.channels.Count() == 1;
+        EXPECT_EQ(loaded, n == good.size()) << n;
+        EXPECT_EQ(headless->MessageBoxes().size(), boxes + (loaded ? 0 : 1)) << n;
+    }
+}
+
 TEST_F(SoundTest, MissingOrUnopenableFiles)
 {
     // Neither file exists: silent, no message.

@@ -174,14 +174,14 @@ TEST_F(FontTest, LoadingReadsTheTableAndPages) {
     EXPECT_EQ(font.pages.Count(), 1);
     EXPECT_EQ(font.spaceWidth, 7);
     EXPECT_EQ(font.lineHeight, 9);
-    EXPECT_TRUE(font.glyphs[' '].present);
-    EXPECT_EQ(font.glyphs[' '].sprite, nullptr);
-    ASSERT_NE(font.glyphs['A'].sprite, nullptr);
-    EXPECT_EQ(font.glyphs['A'].sprite->width, 8);
-    EXPECT_FLOAT_EQ(font.glyphs['A'].sprite->GetUVRect().width, 7.0f / 64.0f);
-    EXPECT_TRUE(font.glyphs['C'].present);
-    EXPECT_EQ(font.glyphs['C'].sprite, nullptr);
-    EXPECT_FALSE(font.glyphs['z'].present);
+    EXPECT_TRUE(font.glyphs[uint8_t(' ')].present);
+    EXPECT_EQ(font.glyphs[uint8_t(' ')].sprite, nullptr);
+    ASSERT_NE(font.glyphs[uint8_t('A')].sprite, nullptr);
+    EXPECT_EQ(font.glyphs[uint8_t('A')].sprite->width, 8);
+    EXPECT_FLOAT_EQ(font.glyphs[uint8_t('A')].sprite->GetUVRect().width, 7.0f / 64.0f);
+    EXPECT_TRUE(font.glyphs[uint8_t('C')].present);
+    EXPECT_EQ(font.glyphs[uint8_t('C')].sprite, nullptr);
+    EXPECT_FALSE(font.glyphs[uint8_t('z')].present);
 }
 
 TEST_F(FontTest, MissingOrShortDescriptionsGiveAnEmptyFont) {
@@ -264,7 +264,9 @@ TEST_F(FontTest, WordWrapBreaksAtBlanksOrForcesABreak) {
         {"AAAAA AAAAA", 60, "AAAAA\nAAAAA"},
         {"AAAAAAAA", 35, "AAA\nAAA\nAA"},
         {"AA AA AA", 1000, "AA AA AA"},
-        {"AA\nAAAA AA", 45, "AA\nAAAA\nAA"},
+        {"AA\nAAAA AA", 50, "AA\nAAAA\nAA"},
+        {"AAAA AA", 45, "AAAA\n AA"},             // a blank that overflows breaks before itself
+        {"A A\nAAAAAA", 55, "A A\nAAAAA\nA"},       // a blank on an earlier line is not used
     };
     for (const Case& c : cases) EXPECT_STREQ(font.WordWrap(c.text, c.width, out, sizeof out), c.wrapped) << c.text;
     char tiny[6];

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "content/writers/ImageWriter.h"
+#include "content/writers/MeshWorldWriter.h"
+#include "content/writers/Shapes.h"
 #include "engine/app/App.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSystem.h"
@@ -176,6 +178,10 @@ TEST_F(LoaderGadgetTest, EveryKindStoresWhatItsLoaderYields)
     StartGraphics();
     std::string picture = folder + "/pic.png";
     ASSERT_TRUE(content::WritePng(picture, content::Image(8, 8, 0xff0000ffu), true));
+    content::WorldFile floor;
+    floor.root.parts.push_back(
+        content::MakePart("floor", content::Material{}, {content::Quad({0, 0, 0}, {100, 0, 0}, {0, 0, 100})}));
+    ASSERT_TRUE(content::WriteMeshWorld(folder + "/floor.meshworld", floor));
 
     Texture* shared = nullptr;
     Texture* sharedAgain = nullptr;
@@ -194,7 +200,7 @@ TEST_F(LoaderGadgetTest, EveryKindStoresWhatItsLoaderYields)
     loader.AddTexture(&unique, picture.c_str(), true);
     loader.AddSprite(&sprite, picture.c_str());
     loader.AddMesh(&model, (folder + "/nomesh").c_str());
-    loader.AddWorldMesh(&world, (folder + "/noworld").c_str());
+    loader.AddWorldMesh(&world, (folder + "/floor").c_str());
     loader.AddCollisionMesh(&late, &world);
     loader.AddSound(&sound, (folder + "/nosound").c_str(), 2);
     auto* bc = static_cast<LoaderItem*>(loader.items.Get(0));
@@ -218,6 +224,9 @@ TEST_F(LoaderGadgetTest, EveryKindStoresWhatItsLoaderYields)
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->channels.Count(), 0);
 
+    unique->Release();
+    sharedAgain->Release();
+    shared->Release();
     delete late;
     delete early;
     delete world;

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "content/writers/AseWriter.h"
+#include "content/writers/ImageWriter.h"
 #include "content/writers/MeshWorldWriter.h"
 #include "content/writers/MeshWriter.h"
 #include "content/writers/Shapes.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "world/level/MeshWorld.h"
@@ -282,4 +285,29 @@ TEST_F(MeshWorldDrawTest, LightsTakeTheEightSlotsInOrder)
     EXPECT_EQ(graphics->lights[2], nullptr);
     EXPECT_TRUE(backend->state.lightEnabled[1]);
     EXPECT_TRUE(backend->state.lightEnabled[3]);
+}
+
+TEST_F(MeshWorldDrawTest, TextMeshWorldDrawsItsTriangles)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_TRUE(content::WritePng("floor.png", content::Image(4, 4, 0x808080ffu), false));
+    content::AseFile ase;
+    ase.materials = {content::MakeMaterial(0.6f, 0.5f, 0.5f, "C:\\art\\..\\floor.png")};
+    content::AsePart part;
+    for (auto& t : content::StripTriangles(Floor(0))) part.triangles.push_back(t);
+    ase.parts = {part};
+    ASSERT_TRUE(content::WriteAse("flat.ase", ase));
+
+    MeshWorld world(graphics.get(), "flat");
+    EXPECT_TRUE(world.importedFromAse);
+    ASSERT_NE(world.mesh->materials[0].texture, nullptr);
+    EXPECT_STREQ(world.mesh->materials[0].texture->name.Text(), "floor.png"); // the folders are dropped
+    const size_t start = backend->calls.size();
+    world.Draw(true, 1);
+    size_t triangles = 0;
+    for (size_t i = start; i < backend->calls.size(); i++)
+        if (backend->calls[i].kind == RecordedKind::DrawUP) triangles += backend->calls[i].value;
+    EXPECT_EQ(triangles, 2u);
+    std::filesystem::current_path(previous);
 }

@@ -8,6 +8,7 @@
 #include "content/writers/Shapes.h"
 #include "engine/core/Matrix.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
 #include "platform/files/Files.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "world/level/MeshWorld.h"
@@ -315,4 +316,33 @@ TEST_F(MeshWorldTest, SecondLoadReadsTheCacheAndAStaleOneIsRebuilt)
         EXPECT_EQ(third.data->renderMesh->FaceCount(), 6);
     }
     EXPECT_NE(std::filesystem::last_write_time(cache), aged);
+}
+
+TEST(MeshWorldSubdivide, FacesGoToTheFirstCellTheyTouch)
+{
+    MeshWorld world(nullptr);
+    world.SetMesh(new Mesh(nullptr), true);
+    world.mesh->SetMaterials(new Material[1], 1, true);
+    world.mesh->parts.push_back(std::make_unique<MeshPart>());
+    // Nine small triangles on a 3 x 3 grid, 100 units apart.
+    for (int i = 0; i < 9; i++) {
+        MeshTriangle t;
+        const float x = float(i % 3) * 100.0f + 10.0f, z = float(i / 3) * 100.0f + 10.0f;
+        const float corners[3][2] = {{0, 0}, {0, 10}, {10, 0}};
+        for (int k = 0; k < 3; k++) {
+            t.vertices[k].x = x + corners[k][0];
+            t.vertices[k].z = z + corners[k][1];
+            world.mesh->box.Include(t.vertices[k].x, 0.0f, t.vertices[k].z);
+        }
+        world.mesh->parts[0]->triangles.push_back(t);
+    }
+    world.Subdivide(3, 1, 3, false);
+    EXPECT_TRUE(world.hasChildren);
+    ASSERT_EQ(world.children.size(), 9u);
+    EXPECT_TRUE(world.mesh->parts[0]->triangles.empty());
+    for (auto& child : world.children) {
+        ASSERT_EQ(child->mesh->parts.size(), 1u);
+        EXPECT_EQ(child->mesh->parts[0]->triangles.size(), 1u);
+        EXPECT_EQ(child->transform, world.transform);
+    }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/system/headless/HeadlessSystem.h"
 #include "world/mesh/Stripifier.h"
 
 namespace {
@@ -151,4 +152,15 @@ TEST(Stripifier, WithoutStripifyEveryFaceIsAStrip)
     for (auto& t : triangles) s.AddFace(t);
     ASSERT_EQ(s.BuildStrips(false), 2);
     EXPECT_EQ(Ids(*s.Strips()[1]), (std::vector<int>{2, 1, 3}));
+}
+
+TEST(Stripifier, AFaceRepeatedOnItselfHasNoWinding)
+{
+    auto system = std::make_unique<platform::HeadlessSystem>();
+    platform::HeadlessSystem* headless = system.get();
+    platform::InstallSystem(std::move(system));
+    EXPECT_EQ(Strip({T(0, 1, 2), T(0, 1, 2)}).result, -1);
+    ASSERT_EQ(headless->MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless->MessageBoxes()[0].first, "Severe Error");
+    EXPECT_EQ(headless->MessageBoxes()[0].second, "Could not determine WINDING");
 }

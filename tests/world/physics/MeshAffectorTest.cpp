@@ -9,7 +9,7 @@ namespace {
 // One sweep of a gravity-free body with velocity v (before damping) from p.
 struct Shot {
     Shot(std::vector<content::CollisionPart> parts, Vector p, Vector v, float r = 26.0f)
-        : level(Collision(std::move(parts))), body(nullptr), meshes()
+        : level(Collision(std::move(parts))), body(nullptr)
     {
         meshes.Add(level.get());
         body.radius = r;
@@ -54,6 +54,55 @@ TEST(MeshAffector, DropOntoAFloorInOneStep)
     EXPECT_NEAR(roller.ball.body.velocity.y, 2.98335f * 0.8f - 1.5f * 0.01f * 26.7648f, 1e-5f);
     EXPECT_FLOAT_EQ(roller.ball.body.airborneTime, 0.0f);
     EXPECT_EQ(roller.ball.body.lastNormal, c.normal);
+}
+
+TEST(MeshAffector, NewSurfaceOrLongFallMakesAnImpact)
+{
+    const float deg = 3.1415927f / 180.0f;
+    struct Case {
+        float tilt;       // between the last surface and this one, degrees
+        float airborne;   // time
+        int kind;
+    } cases[] = {
+        {0, 0.05f, ContactTouch},
+        {20, 0.05f, ContactTouch},
+        {30, 0.05f, ContactImpact},
+        {0, 0.115f, ContactImpact}, // more than 10 landing ticks in the air
+    };
+    for (const Case& c : cases) {
+        PhysicsBody body(nullptr);
+        body.lastNormal = Vector(0, 1, 0);
+        body.airborneTime = c.airborne;
+        body.velocity = Vector(1, -1, 0);
+        MeshAffector affector(nullptr);
+        affector.landingTicks = 10;
+        Sweep sweep;
+        sweep.position = Vector(0, 1, 0);
+        sweep.Set(Vector(0.1f, -0.1f, 0));
+        Contact contact;
+        contact.normal = Vector(std::sin(c.tilt * deg), std::cos(c.tilt * deg), 0);
+        affector.Respond(body, sweep, contact, 0.01f);
+        EXPECT_EQ(contact.kind, c.kind) << c.tilt << " " << c.airborne;
+        EXPECT_EQ(body.lastNormal, contact.normal);
+    }
+}
+
+TEST(MeshAffector, SlideKeepsTheSpeedAlongTheSurface)
+{
+    auto level = Collision({Floor()});
+    List meshes;
+    meshes.Add(level.get());
+    MeshAffector affector(&meshes);
+    affector.slide = true;
+    PhysicsBody body(nullptr);
+    body.radius = 26;
+    body.SetGravityStrength(0);
+    body.velocity = Vector(3, -4, 0);
+    body.AddAffector(&affector);
+    Vector end = body.Move(Vector(0, 28, 0), Vector(), Vector(26, 26, 26), 0.01f);
+    ASSERT_EQ(body.contacts[0].kind, ContactSlide);
+    ExpectNear(body.velocity, Vector(5 * 0.99445f, 0, 0), 1e-4f);
+    EXPECT_NEAR(end.y, 26.0026f, 1e-3f);
 }
 
 TEST(MeshAffector, DroppedBallBouncesLowerAndComesToRest)
@@ -114,7 +163,7 @@ std::vector<std::pair<Vector, Vector>> Roll(MeshCollision* level, Vector start, 
 TEST(MeshAffector, RollingAcrossASeamMatchesOneTriangle)
 {
     auto whole = Collision({Floor()});
-    auto halves = Collision({Part("", Quad({-1000, 0, -1000}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, -1000}))});
+    auto halves = Collision({Part("", Quad({-3000, 0, -3000}, {-3000, 0, 3000}, {3000, 0, 3000}, {3000, 0, -3000}))});
     Vector start(-600, 26.0026f, -300);
     for (Vector push : {Vector(0.05f, 0, 0), Vector(0.04f, 0, 0.03f)}) {
         auto a = Roll(whole.get(), start, push, 400);
@@ -152,7 +201,7 @@ TEST(MeshAffector, BallRollsDownAThirtyDegreeSlopeAndItsMirror)
         ASSERT_GE(gap, 26.0f - 1e-3f) << "step " << step;
         ASSERT_GE(p.x, previousX - 1e-4f);
         previousX = p.x;
-        ExpectNear(b.ball.position, Vector(-p.x, p.y, p.z), 1e-3f);
+        ExpectNear(b.ball.position, Vector(-p.x, p.y, p.z), 1e-4f);
     }
     EXPECT_GT(a.ball.position.x, start.x + 50.0f);
     EXPECT_LT(a.ball.position.y, start.y - 25.0f);
@@ -172,7 +221,8 @@ TEST(MeshAffector, WallBouncesCutEachWorldAxisByItsShareOfTheNormal)
     } cases[] = {
         {wallAtX30, {3, 0, 0}, {3, 0, 0}, {-2.98335f * 0.9f, 0, 0}},
         {wallAtX30, {3, 0, 0}, {3, 0, 3}, {-2.98335f * (1 - 0.1f * k), 0, 2.98335f}},
-        {turned, {3, 0, 3}, {3, 0, 3}, {-2.98335f * (1 - 0.1f * k * k), 0, -2.98335f * (1 - 0.1f * k * k)}},
+        // Head-on, yet each world axis loses only 0.1 x its share of the normal.
+        {turned, {10.2f, 0, 10.2f}, {3, 0, 3}, {-2.98335f * (1 - 0.1f * k), 0, -2.98335f * (1 - 0.1f * k)}},
     };
     for (const Case& c : cases) {
         Shot shot({c.wall}, c.start, c.velocity);
@@ -185,17 +235,135 @@ TEST(MeshAffector, WallBouncesCutEachWorldAxisByItsShareOfTheNormal)
     EXPECT_NEAR(headOn.end.x, 2.2124f, 1e-3f);
 }
 
-TEST(MeshAffector, OuterEdgeAndCornerContacts)
+// A raised block: its top at y = 0, its near side facing -x at x = 0, ending at z = -100 and 100.
+std::vector<content::CollisionPart> Block()
 {
-    // A raised block whose top lies at y = 0 and whose near side faces -x at x = 0.
-    std::vector<content::CollisionPart> block = {
+    return {
         Part("", Quad({0, 0, -100}, {0, 0, 100}, {200, 0, 100}, {200, 0, -100})),
         Part("", Quad({0, -200, -100}, {0, 0, -100}, {0, 0, 100}, {0, -200, 100})),
+        Part("", Quad({0, -200, -100}, {200, -200, -100}, {200, 0, -100}, {0, 0, -100})),
     };
-    for (auto& c : Shot(block, Vector(-30, 15, 0), Vector(20, -10, 0)).body.contacts)
-        printf("kind %d feature %d dist %f point %f %f %f normal %f %f %f\n", c.kind, c.feature, c.distance, c.point.x, c.point.y, c.point.z, c.normal.x, c.normal.y, c.normal.z);
-    for (auto& c : Shot(block, Vector(-30, 15, -120), Vector(20, -10, 20)).body.contacts)
-        printf("kind %d feature %d dist %f point %f %f %f normal %f %f %f\n", c.kind, c.feature, c.distance, c.point.x, c.point.y, c.point.z, c.normal.x, c.normal.y, c.normal.z);
+}
+
+TEST(MeshAffector, OuterEdgeAndCornerContactsPointFromTheTouchToTheCentre)
+{
+    struct Case {
+        Vector start, velocity;
+        int feature;
+    } cases[] = {
+        {{-30, 15, 0}, {20, -10, 0}, FeatureEdge},
+        {{-30, 15, -120}, {20, -10, 20}, FeatureVertex},
+    };
+    for (const Case& c : cases) {
+        Shot shot(Block(), c.start, c.velocity);
+        ASSERT_FALSE(shot.body.contacts.empty());
+        const Contact& touch = shot.First();
+        EXPECT_EQ(touch.feature, c.feature);
+        // The centre at the touch, in world units: start plus the distance along the motion.
+        Vector direction = UnitVector(c.velocity);
+        Vector centre = c.start + direction * (touch.distance * 26.0f);
+        ExpectNear(touch.normal, UnitVector(centre - touch.point), 1e-4f);
+        EXPECT_NEAR((centre - touch.point).Length(), 26.0f, 1e-3f);
+        // Nothing of the block comes nearer than the radius after the step.
+        EXPECT_GE((shot.end - touch.point).Length(), 26.0f - 1e-3f);
+    }
+}
+
+TEST(MeshAffector, SphereWithinReachOfACornerIsEmbedded)
+{
+    // Outside the triangle, 0.9 radius from its corner B, the centre in the triangle's plane.
+    auto corner = Part("", {{Vec3{-100, 0, 0}, Vec3{0, 0, 0}, Vec3{-100, 0, -100}}});
+    Shot shot({corner}, Vector(0.9f * 26 * std::sqrt(0.5f), 0, 0.9f * 26 * std::sqrt(0.5f)), Vector(0, 0, 0.5f));
+    ASSERT_FALSE(shot.body.contacts.empty());
+    const Contact& c = shot.First();
+    EXPECT_EQ(c.feature, FeatureFace);
+    EXPECT_NEAR(c.distance, 0.9f - 1.0f, 1e-4f);
+    ExpectNear(c.point, Vector(0, 0, 0), 1e-3f);
+    ExpectNear(c.normal, UnitVector(Vector(1, 0, 1)), 1e-4f);
+}
+
+TEST(MeshAffector, BackFacingTrianglePassesAMovingSphereButPushesOutAnEmbeddedOne)
+{
+    // Faces +x, so a sphere moving +x meets its back.
+    auto wall = Part("", Quad({30, -500, -500}, {30, 500, -500}, {30, 500, 500}, {30, -500, 500}));
+    Shot through({wall}, Vector(3, 0, 0), Vector(3, 0, 0));
+    EXPECT_EQ(through.First().kind, ContactAirborne);
+    EXPECT_NEAR(through.end.x, 3 + 2.98335f, 1e-4f);
+
+    Shot inside({wall}, Vector(20, 0, 0), Vector(3, 0, 0));
+    ASSERT_NE(inside.First().kind, ContactAirborne);
+    EXPECT_LT(inside.First().distance, 0.0f);
+    ExpectNear(inside.First().normal, Vector(1, 0, 0), 1e-5f);
+}
+
+TEST(MeshAffector, TriggerPartsReportAndOnlyNStops)
+{
+    auto wall = [](float x, const std::string& name) {
+        return Part(name, Quad({x, -500, -500}, {x, -500, 500}, {x, 500, 500}, {x, 500, -500}));
+    };
+    // "N:" is solid and reports.
+    Shot goal({wall(30, "N:GOAL")}, Vector(3, 0, 0), Vector(3, 0, 0));
+    ASSERT_EQ(goal.body.triggerHits.size(), 1u);
+    EXPECT_EQ(goal.body.triggerHits[0].part->name, "N:GOAL");
+    EXPECT_EQ(goal.body.triggerHits[0].mesh, goal.level.get());
+    ExpectNear(goal.body.triggerHits[0].point, Vector(30.0f / 26.0f, 0, 0), 1e-5f); // scaled space
+    EXPECT_LT(goal.body.velocity.x, 0.0f);
+
+    // "e:" (any case) only reports: the sphere goes on and has touched nothing.
+    Shot zone({wall(30, "e:jump")}, Vector(3, 0, 0), Vector(3, 0, 0));
+    ASSERT_EQ(zone.body.triggerHits.size(), 1u);
+    EXPECT_TRUE(zone.body.triggerHits[0].part->event);
+    EXPECT_NEAR(zone.end.x, 3 + 2.98335f, 1e-4f);
+    EXPECT_EQ(zone.First().kind, ContactAirborne);
+    EXPECT_GT(zone.body.airborneTime, 0.0f);
+
+    // An event zone in front of a wall reports, and the wall still stops the sphere.
+    Shot both({wall(30, "E:ZONE"), wall(31, "")}, Vector(3, 0, 0), Vector(3, 0, 0));
+    EXPECT_EQ(both.body.triggerHits.size(), 1u);
+    EXPECT_LT(both.body.velocity.x, 0.0f);
+    EXPECT_NEAR(both.First().point.x, 31.0f, 1e-3f);
+}
+
+TEST(MeshAffector, CentreExactlyInAFloorIsPushedOutAlongTheFloor)
+{
+    Shot shot({Floor()}, Vector(0, 0, 0), Vector(0, -1, 0));
+    ASSERT_NE(shot.First().kind, ContactAirborne);
+    EXPECT_FLOAT_EQ(shot.First().distance, -1.0f);
+    EXPECT_EQ(shot.First().normal, Vector(0, 1, 0));
+    EXPECT_GE(shot.end.y, 26.0f - 1e-3f);
+}
+
+TEST(MeshAffector, DegenerateTriangleIsIgnored)
+{
+    // All three corners on one line through the sphere's reach.
+    auto sliver = Part("", {{Vec3{-100, 0, 0}, Vec3{0, 0, 0}, Vec3{100, 0, 0}}});
+    Shot shot({sliver}, Vector(0, 10, 0), Vector(0, -1, 0));
+    EXPECT_EQ(shot.First().kind, ContactAirborne);
+    EXPECT_NEAR(shot.end.y, 10 - 0.99445f, 1e-4f);
+}
+
+TEST(MeshAffector, WithEveryTestOffNothingIsFound)
+{
+    auto level = Collision({Floor()});
+    List meshes;
+    meshes.Add(level.get());
+    MeshAffector affector(&meshes);
+    affector.meshBoxTest = affector.triangleBoxTest = affector.vertexTest = affector.edgeTest =
+        affector.faceTest = false;
+    PhysicsBody body(nullptr);
+    body.radius = 26;
+    body.AddAffector(&affector);
+    Sweep sweep;
+    sweep.position = Vector(0, 2, 0);
+    sweep.Set(Vector(0, -3, 0));
+    sweep.radii = Vector(26, 26, 26);
+    SweptBounds(sweep.radii, Vector(0, 52, 0), Vector(0, -78, 0), sweep.boundsMin, sweep.boundsMax);
+    Contact best;
+    affector.FindContact(body, sweep, best);
+    EXPECT_EQ(best.feature, FeatureNone);
+    affector.Reset();
+    affector.FindContact(body, sweep, best);
+    EXPECT_EQ(best.feature, FeatureFace);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/files/ByteReader.h"
 #include "world/level/MeshCollision.h"
 #include "world/physics/BallAffector.h"
+#include "world/physics/Geometry.h"
 #include "world/physics/MeshAffector.h"
 #include "world/physics/PhysicsBall.h"
 #include "world/physics/PhysicsBody.h"
@@ -53,10 +54,10 @@ inline std::unique_ptr<MeshCollision> Collision(std::vector<content::CollisionPa
     return Collision(node);
 }
 
-// One large floor triangle at height y, facing up, reaching far around the origin.
+// One large floor triangle at height y, facing up, holding the square of +-5000 around the origin.
 inline content::CollisionPart Floor(float y = 0.0f, const std::string& name = "")
 {
-    return Part(name, {{Vec3{-5000, y, -5000}, Vec3{-5000, y, 5000}, Vec3{5000, y, -5000}}});
+    return Part(name, {{Vec3{-5000, y, -5000}, Vec3{-5000, y, 15000}, Vec3{15000, y, -5000}}});
 }
 
 // A ball as the ball affector sees it: a position, a radius, a bounce and its own body.

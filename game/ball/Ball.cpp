@@ -1,0 +1,872 @@
+#include "game/ball/Ball.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+#include "engine/app/App.h"
+#include "engine/app/GlobalObjects.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundChannel.h"
+#include "engine/audio/SoundSystem.h"
+#include "engine/core/MathHelper.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Graphics.h"
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/PlayerRecord.h"
+#include "game/fx/Particle.h"
+#include "world/level/MeshCollision.h"
+#include "world/level/MeshMarker.h"
+#include "world/mesh/Model.h"
+#include "world/physics/BallAffector.h"
+#include "world/physics/MeshAffector.h"
+#include "world/physics/RayCast.h"
+#include "world/view/Camera.h"
+
+namespace {
+
+constexpr float kFarPoint[3] = {100000.0f, 100000.0f, -100000.0f};
+constexpr int kDizzyTicks = 100;
+constexpr int kDizzyNoPushTicks = 80;
+constexpr int kDizzyImmunityTicks = 75;
+constexpr float kScoreMarkDistance = 50.0f;
+constexpr float kOffScreenMargin = 50.0f;
+constexpr float kBlastReach = 500.0f;
+constexpr int kSquashBonus[] = {250, 500, 1000};
+constexpr float kSquashRatio = 0.7f;
+// Without a qualifying safe spot the respawn gives up after this many random picks (arena).
+constexpr int kArenaPickLimit = 1000;
+
+struct GravityModeRow {
+    Vector direction;
+    Vector up;          // one radius of this is added to a safe spot
+    const char* mark;   // the safe-spot mark of the mode, or null for none
+};
+
+constexpr int kGravityModeCount = 3;
+const GravityModeRow kGravityModes[kGravityModeCount] = {
+    {{0.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, nullptr},
+    {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, "[X]"},
+    {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, "[Z]"},
+};
+
+void CountDown(int& ticks)
+{
+    if (ticks > 0)
+        --ticks;
+}
+
+float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+void Play(Sound* sound, float volume)
+{
+    if (sound)
+        sound->Play(volume);
+}
+
+int ModeIndex(int mode) { return mode >= 0 && mode < kGravityModeCount ? mode : 0; }
+
+} // namespace
+
+Ball::Ball(Board* board)
+    : host(board ? board->host : nullptr), board(board), body(std::make_unique<PhysicsBody>(this))
+{
+    body->gravityDirection = Vector(0.0f, -1.0f, 0.0f);
+    glareMaterial.SetDiffuse(Color(0.25f, 0.25f, 0.25f, 0.75f));
+    whiteMaterial.SetDiffuse(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    whiteMaterial.SetEmissive(Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+Ball::~Ball()
+{
+    if (rollChannel)
+        rollChannel->Stop();
+    if (sizzleChannel)
+        sizzleChannel->Stop();
+}
+
+void Ball::Init()
+{
+    if (fadingOut || !host)
+        return;
+    if (host->rollSound) {
+        rollChannel = host->rollSound->NextChannel();
+        if (rollChannel && rollChannel->HasBuffer())
+            rollChannel->PlayLooping(0.0f);
+    }
+    rollVolume = 0.0f;
+    constexpr int kSkyRace = 11;
+    if (host->raceIndex == kSkyRace && host->sizzleSound) {
+        sizzleChannel = host->sizzleSound->NextChannel();
+        if (sizzleChannel && sizzleChannel->HasBuffer())
+            sizzleChannel->PlayLooping(0.0f);
+    }
+}
+
+void Ball::SetTint(const Color& color)
+{
+    tint = color;
+    glareMaterial.SetDiffuse(Color(color.r * 0.25f, color.g * 0.25f, color.b * 0.25f, color.a * 0.75f));
+}
+
+void Ball::SetPopupText(const char* text)
+{
+    popupText = std::make_unique<std::string>(text ? text : "");
+    popupTicks = kPopupTicks;
+}
+
+void Ball::Push(float x, float y, float z, float pushStrength)
+{
+    if (fadingIn || stuck || noControlTicks > 0 || dizzyTicks > kDizzyNoPushTicks)
+        return;
+    float s = pushStrength;
+    if (dizzyTicks > 0)
+        s *= 0.25f;
+    if (fadingOut)
+        s *= 2.5f;
+    if (shrunk)
+        s *= 0.75f;
+    push += Vector(x, y, z) * s;
+    if (x != 0.0f || y != 0.0f || z != 0.0f) {
+        float a = 0.0f, b = 0.0f;
+        HeadingAxes(Vector(x, y, z), a, b);
+        facingTarget = GlobalObjects::TheMathHelper().Heading(a, b, 0.0f, 0.0f);
+        facingSet = true;
+    }
+}
+
+void Ball::HeadingAxes(const Vector& v, float& a, float& b) const
+{
+    switch (gravityMode) {
+    case 1: a = -v.y; b = v.z; break;
+    case 2: a = v.x; b = v.y; break;
+    default: a = v.x; b = v.z; break;
+    }
+}
+
+float Ball::AlongGravityAxis(const Vector& v) const
+{
+    switch (gravityMode) {
+    case 1: return v.x;
+    case 2: return v.z;
+    default: return v.y;
+    }
+}
+
+void Ball::UpdateCameraTarget(float x, float y, float z)
+{
+    Vector point(x, y, z);
+    if (!cameraTargetSet) {
+        cameraTarget = point;
+        cameraTargetSet = true;
+        return;
+    }
+    Vector d = point - cameraTarget;
+    float length = d.Length();
+    if (length <= 1.0f) {
+        cameraTarget = point;
+        return;
+    }
+    d.SetLength(length * 0.05f);
+    cameraTarget += d;
+}
+
+void Ball::Update()
+{
+    // Counters.
+    sizzle *= 0.98f;
+    if (sizzle < 0.01f)
+        sizzle = 0.0f;
+    CountDown(sparkleTicks);
+    CountDown(dizzyTicks);
+    CountDown(fallImmunityTicks);
+    if (sizzleChannel && sizzleChannel->HasBuffer())
+        sizzleChannel->SetVolume(sizzle);
+
+    Random& random = GlobalObjects::TheRandom();
+    if (sparkleTicks > 0 && board) {
+        auto* star = new Particle(host ? host->gameApp : nullptr);
+        float offset[3];
+        for (float& o : offset) {
+            o = float(random.Get(25));
+            if (random.Get(2) == 1)
+                o = -o;
+        }
+        star->position = position + Vector(offset[0], offset[1], offset[2]);
+        board->effects.Add(star);
+    }
+
+    float tiltXTarget = gravityMode == 1 ? -90.0f : 0.0f;
+    tiltX = tiltX > tiltXTarget ? std::max(tiltX - 1.0f, tiltXTarget) : std::min(tiltX + 1.0f, tiltXTarget);
+    float tiltZTarget = gravityMode == 2 ? -90.0f : 0.0f;
+    tiltZ = tiltZ > tiltZTarget ? std::max(tiltZ - 1.0f, tiltZTarget) : std::min(tiltZ + 1.0f, tiltZTarget);
+
+    CountDown(shakeTicks);
+    CountDown(spawnGraceTicks);
+    if (--gravityFactorTicks <= 0)
+        gravityFactor = 1.0f;
+
+    if (--popupTicks == 0)
+        popupText.reset();
+
+    if (frozen)
+        return;
+
+    PlayerRecord* record = board ? board->RecordOf(playerNumber) : nullptr;
+    if (record && reports) {
+        if (remarkScore) {
+            scoreMark = position;
+            remarkScore = false;
+        }
+        if ((position - scoreMark).Length() > kScoreMarkDistance && !record->stopped) {
+            record->score += host->ScaleScore(1.0f);
+            remarkScore = true;
+        }
+    }
+
+    std::fill(std::begin(touchFlags), std::end(touchFlags), uint8_t(0));
+    for (int& timer : triggerTimers)
+        CountDown(timer);
+    CountDown(noControlTicks);
+    CountDown(noCollideTicks);
+
+    if (fadingOut) {
+        alpha -= 0.0075f;
+        if (alpha < 0.0f) {
+            alpha = 0.0f;
+            finished = true;
+        }
+    }
+    if (--waterTicks <= 0)
+        inWater = false;
+
+    if (fadingIn) {
+        alpha += 0.01f;
+        if (alpha > 1.0f) {
+            alpha = 1.0f;
+            fadingIn = false;
+        }
+    }
+
+    // The physics step.
+    previousPosition = position;
+    Vector pushTaken = push;
+    push = Vector();
+    Vector velocityBefore = body->velocity;
+    body->speedCap = speedCap;
+    body->ClearAffectors();
+
+    List noMeshes;
+    auto meshAffector = std::make_unique<MeshAffector>(board ? &board->collisionMeshes : &noMeshes);
+    meshAffector->response = response;
+    meshAffector->landingTicks = kLandingTicks;
+    if (noCollideTicks < 1)
+        body->AddAffector(meshAffector.get());
+    auto ballAffector = std::make_unique<BallAffector>(board ? &board->balls : &noMeshes);
+    ballAffector->bounce = bounce;
+    if (!fadingOut)
+        body->AddAffector(ballAffector.get());
+    meshAffector_ = meshAffector.get();
+    ballAffector_ = ballAffector.get();
+
+    body->radius = radius;
+    Vector newPosition = body->Move(position, pushTaken, Vector(radius, radius, radius), kStepSeconds);
+    if (stuck || fadingIn || respawnHold)
+        newPosition = position;
+
+    float run = (position - newPosition).Length() / 5.0f;
+    if (run < 0.05f)
+        run = 0.0f;
+    if (run > 0.2f)
+        run = 0.2f;
+    runPhase += run;
+    if (runPhase >= 4.0f)
+        runPhase -= 3.0f;
+
+    body->ClearAffectors();
+    rollVolume *= 0.99f;
+    dizziedThisTick = false;
+
+    bool levelImpact = false;
+    if (!fadingOut)
+        FirstContactWalk(newPosition, levelImpact);
+
+    if (dizziedThisTick) {
+        highFallCounter = 0;
+        fallImmunityTicks = std::max(fallImmunityTicks, kDizzyImmunityTicks);
+    }
+    if (primedToBreak && !fadingOut && std::fabs(AlongGravityAxis(newPosition - position)) < 2.0f)
+        Break();
+
+    if (!fadingOut && reports && board) {
+        // A reaction may add hits of its own; walk a copy.
+        std::vector<TriggerHit> hits = body->triggerHits;
+        for (const TriggerHit& hit : hits)
+            board->OnBallEvent(this, hit);
+    }
+
+    bool uphill = false;
+    bool levelContact = false;
+    if (!fadingOut)
+        SecondContactWalk(newPosition, velocityBefore, pushTaken, levelImpact, uphill, levelContact);
+    ApplyGravity(uphill, levelContact, pushTaken);
+
+    meshAffector_ = nullptr;
+    ballAffector_ = nullptr;
+    meshAffector.reset();
+    ballAffector.reset();
+
+    SoundSystem* sounds = host && host->app ? host->app->soundSystem : nullptr;
+    if (rollChannel && rollChannel->HasBuffer() && sounds)
+        rollChannel->SetVolume(sounds->DistanceVolume(position.x, position.y, position.z) * rollVolume);
+
+    blinkToggled = false;
+    if (++blinkCount >= kBlinkPeriod) {
+        blinkCount = 0;
+        blink = !blink;
+        blinkToggled = true;
+    }
+
+    displacement = newPosition - position;
+    position = newPosition;
+    transform.SetPosition(position.x, position.y, position.z, true);
+    position += wind;
+    wind = Vector();
+
+    if (HasPlayer() && sounds && playerNumber < SoundSystem::MaxListeners)
+        sounds->listeners[playerNumber] = followPoint;
+
+    TurnFacing();
+    {
+        float a = 0.0f, b = 0.0f;
+        HeadingAxes(displacement, a, b);
+        facingTarget = GlobalObjects::TheMathHelper().Heading(a, b, 0.0f, 0.0f);
+        facingSet = false;
+    }
+
+    double dx = double(position.x) - kFarPoint[0];
+    double dy = double(position.y) - kFarPoint[1];
+    double dz = double(position.z) - kFarPoint[2];
+    sortKey = int64_t(dx * dx + dy * dy + dz * dz);
+
+    if (!fadingOut)
+        UpdatePose();
+
+    if (HasPlayer()) {
+        followPoint += (position - followPoint) * followFactor;
+        if (!reports) {
+            followFactor *= 0.85f;
+        } else {
+            if (followFactor <= 0.01f)
+                followFactor = 0.01f;
+            followFactor = std::min(followFactor * 1.1f, 1.0f);
+        }
+    }
+    if (snapFollow) {
+        followPoint = position;
+        snapFollow = false;
+    }
+    if (teleport) {
+        position = teleportPoint;
+        teleport = false;
+    }
+}
+
+void Ball::FirstContactWalk(const Vector& newPosition, bool& levelImpact)
+{
+    (void)newPosition;
+    // A reaction may push or break other balls, never add contacts to this body.
+    std::vector<Contact> contacts = body->contacts;
+    for (const Contact& contact : contacts) {
+        if (contact.affector != meshAffector_ && contact.affector != ballAffector_)
+            continue;
+        bool fromLevel = contact.affector == meshAffector_;
+        if (fromLevel && contact.kind == ContactTouch && reports) {
+            lastGround = position;
+        } else if (fromLevel && contact.kind == ContactImpact) {
+            if (highFallCounter >= 2 && !primedToBreak)
+                GetDizzy();
+            if (primedToBreak) {
+                const Vector& v = body->velocity;
+                bool notAlongGravity = gravityMode == 1 ? v.x <= 0.0f : gravityMode == 2 ? v.z >= 0.0f : v.y >= 0.0f;
+                if (notAlongGravity)
+                    Break();
+            }
+            levelImpact = true;
+        } else if (!fromLevel && contact.kind == ContactImpact && contact.other) {
+            Bump(static_cast<Ball*>(static_cast<PhysicsBall*>(contact.other)), contact);
+        }
+    }
+}
+
+void Ball::Bump(Ball* other, const Contact& contact)
+{
+    Vector d = (position - other->position) * 0.025f;
+    if (d.Length() < 3.0f)
+        d.SetLength(3.0f);
+    other->Push(-d, 1.0f);
+    Push(d, 1.0f);
+
+    Vector gravity = body->gravityDirection;
+    gravity.Normalize();
+    float q = Dot(gravity, contact.normal);
+    float impact = contact.velocityAtImpact.Length();
+    Sound* collide = host ? host->collideSound : nullptr;
+    if (q > -0.5f && q < 0.5f) {
+        float m = std::min(std::fabs(contact.directness) * (impact / 25.0f + 0.5f), 1.0f);
+        if (collide)
+            collide->PlayAt(position.x, position.y, position.z, m);
+    } else if (impact > 2.0f && collide) {
+        collide->PlayAt(position.x, position.y, position.z, impact * 0.1f);
+    }
+
+    int level = host ? std::clamp(host->difficulty, 0, 2) : 1;
+    int bonus = kSquashBonus[level];
+    char text[16];
+    std::snprintf(text, sizeof text, "+%d", bonus);
+    if (radius * kSquashRatio > other->radius) {
+        other->Break();
+        if (PlayerRecord* record = board ? board->RecordOf(playerNumber) : nullptr) {
+            SetPopupText(text);
+            record->score += float(bonus);
+        }
+    } else if (radius < other->radius * kSquashRatio) {
+        Break();
+        if (PlayerRecord* record = board ? board->RecordOf(other->playerNumber) : nullptr) {
+            other->SetPopupText(text);
+            record->score += float(bonus);
+        }
+    }
+}
+
+void Ball::SecondContactWalk(const Vector& newPosition, const Vector& velocityBefore, const Vector& pushTaken,
+                             bool levelImpact, bool& uphill, bool& levelContact)
+{
+    Graphics* graphics = host && host->app ? host->app->graphics : nullptr;
+    const Vector& gravity = body->gravityDirection;
+    for (const Contact& contact : body->contacts) {
+        if (contact.kind == ContactAirborne) {
+            float airborne = contact.airborneTime;
+            if (airborne > 0.2f) {
+                upVector = Vector(0.0f, 1.0f, 0.0f);
+                rollVolume *= 0.75f;
+            }
+            if (airborne > 1.0f && !shrunk) {
+                primedToBreak = true;
+                if (board)
+                    board->AimCamera(this, true);
+                if (graphics) {
+                    Vector screen = graphics->Project(position);
+                    float w = graphics->viewportWidth, h = graphics->viewportHeight;
+                    if (screen.x < -kOffScreenMargin || screen.y < -kOffScreenMargin ||
+                        screen.x > w + kOffScreenMargin || screen.y > h + kOffScreenMargin)
+                        finished = true;
+                }
+            }
+            if (HasPlayer() && highFallCounter == 0 && fallImmunityTicks == 0 && airborne >= 0.03f && board &&
+                board->levelCollision) {
+                Vector from = position - gravity * (radius * 0.5f);
+                Vector hit = RayCast(board->levelCollision, from, gravity, radius * 1.5f);
+                if ((hit - position).Length() > 3.0f * radius)
+                    ++highFallCounter;
+            }
+            if (highFallCounter != 0 && !shrunk && airborne >= 0.1f)
+                ++highFallCounter;
+            continue;
+        }
+        bool fromLevel = meshAffector_ && contact.affector == meshAffector_;
+        if (!fromLevel || (contact.kind != ContactTouch && contact.kind != ContactImpact))
+            continue;
+
+        levelContact = true;
+        Vector t = pushTaken - contact.normal * Dot(pushTaken, contact.normal);
+        t.Normalize();
+        uphill = Dot(t, gravity) < -0.01f;
+        rollVolume = std::min((position - newPosition).Length(), 8.0f) / 8.0f;
+        if (contact.kind == ContactTouch && !levelImpact && !uphill) {
+            Vector n = contact.normal;
+            if (contact.mesh && contact.mesh->transform)
+                n = GlobalObjects::TheMathHelper().RotateVector(n, contact.mesh->transform->Data());
+            Vector w = velocityBefore - n * Dot(velocityBefore, n);
+            float wLength = w.Length();
+            if (body->velocity.Length() >= wLength && wLength * wLength > 3.0f) {
+                upVector = n;
+                if (pushTaken.x + pushTaken.z == 0.0f)
+                    body->velocity = w;
+            }
+        }
+        break;
+    }
+}
+
+void Ball::ApplyGravity(bool uphill, bool levelContact, const Vector& pushTaken)
+{
+    float k = body->gravityStrength * radius / kGravityPerAcceleration;
+    if (fadingOut) {
+        k = gravityCap;
+    } else if (!uphill || !levelContact) {
+        k = k * 1.5f * gravityFactor;
+        if (k > gravityCap) {
+            k = shrunk ? gravityCap * 0.25f : gravityCap;
+            struggling = false;
+        }
+    } else {
+        k = k * 0.5f * gravityFactor;
+        if (pushTaken.x + pushTaken.z != 0.0f) {
+            k = std::max(k, 1.25f);
+        } else if (k < 0.25f) {
+            k = 0.25f;
+            struggling = true;
+        }
+    }
+    body->SetGravityStrength(k * kGravityPerAcceleration / radius);
+}
+
+void Ball::TurnFacing()
+{
+    const MathHelper& math = GlobalObjects::TheMathHelper();
+    float h = math.Heading(facing[0], facing[1], 0.0f, 0.0f);
+    int turns = facingSet ? 15 : 3;
+    for (int i = 0; i < turns && int(h) != int(facingTarget); ++i) {
+        h += float(math.TurnDirection(int(h), int(facingTarget)));
+        if (h >= 360.0f)
+            h -= 360.0f;
+        if (h < 0.0f)
+            h += 360.0f;
+    }
+    float radians = h * math.pi / 180.0f;
+    facing[0] = -std::sin(radians);
+    facing[1] = std::cos(radians);
+}
+
+void Ball::UpdatePose()
+{
+    for (int step = 0; step < 3; ++step) {
+        float s = body->velocity.Length();
+        if (s > 1.5f * speedCap) {
+            tumbling = true;
+            spinSpeed = s * 0.5f;
+            leanAngle -= spinSpeed;
+            if (leanAngle < -180.0f)
+                leanAngle += 360.0f;
+            lostFooting = true;
+            continue;
+        }
+        if (holdPose)
+            continue;
+        spinSpeed = std::max(spinSpeed - 0.05f, 0.0f);
+        tumbling = false;
+        leanAngle += s / 5.0f;
+        if (leanAngle > 100.0f) {
+            lostFooting = true;
+            leanAngle -= 1.0f;
+        }
+        leanAngle -= spinSpeed + 0.5f;
+        if (lostFooting && spinSpeed == 0.0f)
+            leanAngle -= 1.0f;
+        if (leanAngle < -45.0f && spinSpeed == 0.0f) {
+            lostFooting = false;
+            leanAngle += 2.0f;
+        }
+        if (leanAngle < 0.0f && !lostFooting && spinSpeed == 0.0f) {
+            leanAngle += 0.25f;
+            if (s / 5.0f < 4.0f)
+                leanAngle += 0.25f;
+            if (s / 5.0f < 2.0f)
+                leanAngle += 0.25f;
+        }
+    }
+}
+
+void Ball::Draw(Graphics* graphics)
+{
+    if (!graphics)
+        return;
+    if (frameStamp != graphics->frameCounter) {
+        frameStamp = graphics->frameCounter;
+        transform.Rebuild();
+        drawMatrix = transform;
+    }
+    if (shellMesh < NoShell && host && host->ballMeshes[shellMesh])
+        host->ballMeshes[shellMesh]->DrawMeshAt(&drawMatrix, nullptr);
+}
+
+void Ball::DrawPopup(Graphics* graphics) { (void)graphics; }
+
+void Ball::DrawShadow(Graphics* graphics)
+{
+    (void)graphics;
+    if (board && board->levelWorld && host && host->shadowTexture)
+        board->levelWorld->DrawShadow(position, int(radius), host->shadowTexture, alpha, true);
+}
+
+void Ball::DrawDepth(Graphics* graphics) { (void)graphics; }
+
+void Ball::GetDizzy()
+{
+    dizziedThisTick = true;
+    body->velocity.x *= 0.5f;
+    body->velocity.z *= 0.5f;
+    body->velocity.y *= 1.25f;
+    Play(host ? host->tweetSound : nullptr, 1.0f);
+    dizzyTicks = kDizzyTicks;
+    StarBurst();
+    if (PlayerRecord* record = board ? board->RecordOf(playerNumber) : nullptr)
+        record->dizziedBalls += 1;
+}
+
+void Ball::Break()
+{
+    if (fadingOut)
+        return;
+    popupText.reset();
+    if (board)
+        board->OnBallBroken(this);
+    finished = true;
+    if (shakeTicks > 0)
+        return;
+
+    Sound* sound = nullptr;
+    if (host)
+        sound = sizzle >= 1.0f ? host->explodeSound : shrunk ? host->ballBreakSmallSound : host->ballBreakSound;
+    Play(sound, 1.0f);
+    if (board) {
+        board->ShakeBalls(position.x, position.y, position.z);
+        Random& random = GlobalObjects::TheRandom();
+        for (int i = 0; i < 3; ++i) {
+            auto* piece = new Ball(board);
+            piece->fadingOut = true;
+            piece->Init();
+            piece->body->velocity = body->velocity;
+            piece->position = position;
+            piece->transform.SetPosition(position.x, position.y, position.z, false);
+            piece->SetTint(tint);
+            piece->playerNumber = -1;
+            piece->response = 0.01f;
+            piece->bounce = 0.5f;
+            piece->radius = radius;
+            if (gravityMode == 1)
+                piece->SetGravityX();
+            else if (gravityMode == 2)
+                piece->SetGravityZ();
+            else
+                piece->SetGravityDown();
+            const Vector& up = kGravityModes[ModeIndex(gravityMode)].up;
+            piece->Push(up * 2.0f, piece->strength);
+            piece->shellMesh = i + 1;
+            board->extraBalls.Add(piece);
+            float a = float(random.Get(5, true));
+            float b = float(random.Get(10));
+            float c = float(random.Get(5, true));
+            if (gravityMode == 1)
+                piece->Push(b, a, c, piece->strength);
+            else if (gravityMode == 2)
+                piece->Push(a, c, -b, piece->strength);
+            else
+                piece->Push(a, b, c, piece->strength);
+        }
+    }
+    StarBurst();
+}
+
+void Ball::StarBurst()
+{
+    if (!board)
+        return;
+    Vector right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    Graphics* graphics = host && host->app ? host->app->graphics : nullptr;
+    if (graphics && graphics->camera) {
+        right = graphics->camera->right;
+        up = graphics->camera->up;
+    }
+    Random& random = GlobalObjects::TheRandom();
+    const float pi = GlobalObjects::TheMathHelper().pi;
+    for (int degrees = 0; degrees <= 320; degrees += 40) {
+        float theta = float(degrees) * pi / 180.0f;
+        Vector p = position + right * (std::sin(theta) * radius) - up * (std::cos(theta) * radius);
+        auto* star = new Particle(host ? host->gameApp : nullptr);
+        star->position = p;
+        star->velocity = (p - position) * (1.0f / float(20 + random.Get(20)));
+        board->effects.Add(star);
+    }
+}
+
+namespace {
+
+// The safe-spot rules of one search.
+struct SafeSearch {
+    bool tagRule;
+    bool heightRule;
+};
+
+bool TagMatches(const std::string& name, const std::string& tag, int mode)
+{
+    if (tag.empty())
+        return true;
+    size_t open = name.find('(');
+    if (open == std::string::npos)
+        return false;
+    std::string rest = name.substr(open);
+    if (mode == 0)
+        return strncasecmp(rest.c_str(), tag.c_str(), 2) == 0;
+    return strcasecmp(rest.c_str(), tag.c_str()) == 0;
+}
+
+bool MarkMatches(const std::string& name, int mode)
+{
+    if (mode == 0)
+        return name.find("[Z]") == std::string::npos && name.find("[X]") == std::string::npos;
+    return name.find(kGravityModes[mode].mark) != std::string::npos;
+}
+
+} // namespace
+
+void Ball::Respawn()
+{
+    if (fadingOut)
+        return;
+    if (host && host->arenaMode)
+        SetGravityDown();
+    respawnHold = true;
+    highFallCounter = 0;
+    runPhase = 0.0f;
+    PlayerRecord* record = board ? board->RecordOf(playerNumber) : nullptr;
+    if (record)
+        record->brokenBalls += 1;
+    popupText.reset();
+
+    body->velocity = Vector();
+    body->airborneTime = 0.0f;
+    remarkScore = true;
+    gravityFactor = 1.0f;
+    reports = true;
+    finished = false;
+    primedToBreak = false;
+    boardFlag = false;
+    stuck = false;
+
+    int mode = ModeIndex(gravityMode);
+    Vector ground = lastGround;
+    const MeshMarker* chosen = nullptr;
+    List* spots = board ? &board->safeSpots : nullptr;
+    int count = spots ? spots->Count() : 0;
+    auto markerPoint = [](const MeshMarker* m) { return Vector(m->position[0], m->position[1], m->position[2]); };
+
+    if (host && host->arenaMode) {
+        // Random picks; an empty list has nothing to pick from.
+        for (int attempt = 0; count > 0 && attempt < kArenaPickLimit && !chosen; ++attempt) {
+            auto* marker = static_cast<MeshMarker*>(spots->Get(GlobalObjects::TheRandom().Get(count)));
+            Vector p = markerPoint(marker);
+            bool refused = false;
+            if (host->partyMode && HasPlayer()) {
+                for (int i = 0; i < board->balls.Count() && !refused; ++i)
+                    refused = (static_cast<Ball*>(board->balls.Get(i))->position - p).Length() < radius;
+            }
+            if (!refused && board->levelCollision) {
+                Vector floor = RayCast(board->levelCollision, p, Vector(0.0f, -1.0f, 0.0f), 1.0f);
+                refused = p.y - floor.y > 40.0f;
+            }
+            if (!refused)
+                chosen = marker;
+        }
+    } else if (count > 0) {
+        Ball* partner = nullptr;
+        if (host && host->partyMode && (playerNumber == 0 || playerNumber == 1)) {
+            PlayerRecord* other = board->RecordOf(1 - playerNumber);
+            partner = other ? other->ball : nullptr;
+        }
+        // Mode 0: tag and height twice, tag alone, then neither; modes 1 and 2: tag and height,
+        // height alone three times, then neither. Past the last search nothing qualifies.
+        static constexpr SafeSearch kSearches[2][5] = {
+            {{true, true}, {true, true}, {true, false}, {false, false}, {false, false}},
+            {{true, true}, {false, true}, {false, true}, {false, true}, {false, false}},
+        };
+        const SafeSearch* searches = kSearches[mode == 0 ? 0 : 1];
+        for (int s = 0; s < 5 && !chosen; ++s) {
+            if (!searches[s].tagRule)
+                safeTag.clear();
+            float best = 0.0f;
+            for (int i = 0; i < count; ++i) {
+                auto* marker = static_cast<MeshMarker*>(spots->Get(i));
+                Vector p = markerPoint(marker);
+                if (searches[s].tagRule && !TagMatches(marker->name, safeTag, mode))
+                    continue;
+                if (!MarkMatches(marker->name, mode))
+                    continue;
+                if (partner && (partner->position - p).Length() < radius)
+                    continue;
+                if (searches[s].heightRule) {
+                    float reach = radius + 2.0f;
+                    bool high = mode == 0 ? p.y >= ground.y - reach : mode == 1 ? p.x >= ground.x - reach
+                                                                                 : p.z <= ground.z + reach;
+                    if (!high)
+                        continue;
+                }
+                float distance = (p - ground).Length();
+                if (!chosen || distance < best) {
+                    chosen = marker;
+                    best = distance;
+                }
+            }
+        }
+    }
+
+    Vector spot = chosen ? markerPoint(chosen) : startMarker;
+    position = spot + kGravityModes[mode].up * radius;
+    transform.SetPosition(position.x, position.y, position.z, false);
+
+    push = Vector();
+    displacement = Vector();
+    leanAngle = 0.0f;
+    spinSpeed = 0.0f;
+    lostFooting = false;
+    tumbling = false;
+    fadingIn = true;
+    alpha = 0.0f;
+    cameraTargetSet = false;
+    spawnGraceTicks = kSpawnGraceTicks;
+}
+
+void Ball::SetGravityDown()
+{
+    gravityMode = 0;
+    body->gravityDirection = kGravityModes[0].direction;
+    transform.Identity();
+    transform.axisMode = OrientedTransform::AxisY;
+}
+
+void Ball::SetGravityX()
+{
+    gravityMode = 1;
+    body->gravityDirection = kGravityModes[1].direction;
+    transform.Identity();
+    transform.axisMode = OrientedTransform::AxisX;
+}
+
+void Ball::SetGravityZ()
+{
+    gravityMode = 2;
+    body->gravityDirection = kGravityModes[2].direction;
+    transform.Identity();
+    transform.axisMode = OrientedTransform::AxisZ;
+}
+
+void Ball::Shrink()
+{
+    shrunk = true;
+    radius = 13.0f;
+    speedCap = 2.5f;
+    if (host && host->shrinkSound) {
+        SoundSystem* sounds = host->app ? host->app->soundSystem : nullptr;
+        host->shrinkSound->Play(sounds ? sounds->DistanceVolume(position.x, position.y, position.z) : 1.0f);
+    }
+}
+
+void Ball::ShakeFromBlast(float x, float y, float z)
+{
+    float d = GlobalObjects::TheMathHelper().Distance(Vector(x, y, z), position);
+    if (d < kBlastReach)
+        shakeTicks = int((kBlastReach - d) / 75.0f);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/List.h"
+#include "engine/core/Matrix.h"
+#include "engine/core/Vector.h"
+#include "engine/graphics/Material.h"
+#include "game/ball/OrientedTransform.h"
+#include "world/physics/PhysicsBall.h"
+#include "world/physics/PhysicsBody.h"
+
+class Board;
+class BoardHost;
+class Graphics;
+class SoundChannel;
+
+// Something that rolls on a board. The board owns it, updates it once a tick, steers it
+// through Push and draws it. PhysicsBall is the first base, so a board's list of balls is
+// the list the ball affector walks.
+class Ball : public PhysicsBall {
+public:
+    static constexpr int kTouchFlagCount = 16;
+    static constexpr int kBoardValueCount = 16;
+    static constexpr int kTriggerTimerCount = 16;
+    static constexpr int kPopupTicks = 200;
+    static constexpr int kBlinkPeriod = 20;
+    static constexpr int kSpawnGraceTicks = 150;
+    static constexpr float kDefaultRadius = 27.0f;
+    static constexpr float kDefaultSpeedCap = 5000.0f;
+    static constexpr float kDefaultResponse = 0.1f;
+    static constexpr float kDefaultGravityCap = 5.0f;
+    // The mesh affector keeps a landing for this many ticks.
+    static constexpr int kLandingTicks = 10;
+    static constexpr float kStepSeconds = 0.01f;
+    // g = k x 3.28 x 12 x 4.25 / radius ties the body's gravity strength to the acceleration.
+    static constexpr float kGravityPerAcceleration = 3.28f * 12.0f * 4.25f;
+    // Shell meshes; NoShell draws the rodent alone.
+    enum { ShellWhole = 0, ShellHalf1 = 1, ShellHalf2 = 2, NoShell = 3 };
+    // Which trigger a repeat timer belongs to (the board's trigger reactions use them).
+    enum { JumpTimer = 0, DropInTimer = 1, PipeBonkTimer = 2, PopOutTimer = 3, ZipTimer = 4 };
+
+    explicit Ball(Board* board);
+    ~Ball() override;
+    Ball(const Ball&) = delete;
+    Ball& operator=(const Ball&) = delete;
+
+    virtual void Init();
+    virtual void Draw(Graphics* graphics);
+    virtual void DrawPopup(Graphics* graphics);
+    virtual void Update();
+    virtual void DrawShadow(Graphics* graphics);
+    virtual void Break();
+
+    void SetTint(const Color& color);
+    void SetPopupText(const char* text);
+    void Push(float x, float y, float z, float strength);
+    void Push(const Vector& v, float strength) { Push(v.x, v.y, v.z, strength); }
+    void DrawDepth(Graphics* graphics);
+    void UpdateCameraTarget(float x, float y, float z);
+
+    void GetDizzy();
+    void StarBurst();
+    void Respawn();
+    void SetGravityDown();
+    void SetGravityX();
+    void SetGravityZ();
+    void Shrink();
+    void ShakeFromBlast(float x, float y, float z);
+
+    // PhysicsBall
+    Vector BallPosition() const override { return position; }
+    float BallRadius() const override { return radius; }
+    float BallBounce() const override { return bounce; }
+    PhysicsBody* Body() override { return body.get(); }
+
+    // The component of v along this ball's gravity axis (y, x or z by gravity mode).
+    float AlongGravityAxis(const Vector& v) const;
+    bool HasPlayer() const { return playerNumber >= 0; }
+
+    int64_t sortKey = 0;
+    int popupTicks = 0;
+    BoardHost* host;          // not owned
+    Board* board;             // not owned
+    int playerNumber = -1;
+    OrientedTransform transform;
+    Matrix drawMatrix;
+    bool frozen = false;
+    bool dizziedThisTick = false;
+    float runPhase = 0.0f;
+    Vector previousPosition;
+    Vector position;
+    Vector push;
+    Vector displacement;
+    float speedCap = kDefaultSpeedCap;
+    float facing[2] = {-1.0f, -1.0f};
+    float facingTarget = 0.0f;
+    bool facingSet = false;
+    float strength = 1.0f;
+    std::unique_ptr<PhysicsBody> body;
+    Vector upVector{0.0f, 1.0f, 0.0f};
+    Material glareMaterial;
+    Material whiteMaterial;
+    SoundChannel* rollChannel = nullptr;   // belongs to its sound
+    float rollVolume = 0.0f;
+    bool struggling = false;
+    bool blink = false;
+    int blinkCount = 0;
+    bool blinkToggled = false;
+    float response = kDefaultResponse;
+    float bounce = 0.0f;
+    Ball* chaseTarget = nullptr;
+    float radius = kDefaultRadius;
+    float gravityFactor = 1.0f;
+    int gravityFactorTicks = 0;
+    float gravityCap = kDefaultGravityCap;
+    Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    bool boardFlag = false;
+    Vector wind;
+    bool stuck = false;
+    bool inTube = false;
+    bool inWater = false;
+    int waterTicks = 0;
+    Vector lastGround;
+    bool finished = false;
+    bool primedToBreak = false;
+    int highFallCounter = 0;
+    int dizzyTicks = 0;
+    int fallImmunityTicks = 0;
+    bool respawnHold = false;
+    bool fadingIn = false;
+    float alpha = 1.0f;
+    int spawnGraceTicks = 0;
+    Vector scoreMark;
+    bool remarkScore = true;
+    float leanAngle = 0.0f;
+    float spinSpeed = 0.0f;
+    bool lostFooting = false;
+    bool tumbling = false;
+    bool holdPose = false;
+    int sparkleTicks = 0;
+    bool fadingOut = false;
+    List triggeredParts;      // MeshPart*, not owned
+    int shakeTicks = 0;
+    int gravityMode = 0;
+    float tiltX = 0.0f;
+    float tiltZ = 0.0f;
+    int shellMesh = ShellWhole;
+    Vector followPoint;
+    float followFactor = 1.0f;
+    bool reports = true;
+    bool snapFollow = false;
+    bool cameraTargetSet = false;
+    Vector cameraTarget;
+    uint8_t touchFlags[kTouchFlagCount] = {};
+    int32_t boardValues[kBoardValueCount] = {};
+    int triggerTimers[kTriggerTimerCount] = {};
+    int noControlTicks = 0;
+    int noCollideTicks = 0;
+    std::unique_ptr<std::string> popupText;
+    std::string safeTag;      // up to 11 characters
+    uint32_t frameStamp = 0;
+    bool teleport = false;
+    Vector teleportPoint;
+    // Where the board started the ball; a respawn with no qualifying safe spot returns here.
+    Vector startMarker;
+    bool shrunk = false;
+    float sizzle = 0.0f;
+    SoundChannel* sizzleChannel = nullptr; // belongs to its sound
+    bool burning = false;
+
+private:
+    void FirstContactWalk(const Vector& newPosition, bool& levelImpact);
+    void SecondContactWalk(const Vector& newPosition, const Vector& velocityBefore, const Vector& pushTaken,
+                           bool levelImpact, bool& uphill, bool& levelContact);
+    void ApplyGravity(bool uphill, bool levelContact, const Vector& pushTaken);
+    void Bump(Ball* other, const struct Contact& contact);
+    void UpdatePose();
+    void TurnFacing();
+    void HeadingAxes(const Vector& v, float& a, float& b) const;
+
+    class Affector* meshAffector_ = nullptr;
+    class Affector* ballAffector_ = nullptr;
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/List.h"
+#include "engine/core/ObjectList.h"
+#include "engine/core/Vector.h"
+#include "engine/gadget/Gadget.h"
+#include "game/board/PathFollower.h"
+#include "game/board/RaceData.h"
+
+class Ball;
+class BoardHost;
+class Camera;
+class ClothFlag;
+class MeshCollision;
+class MeshMarker;
+class MeshWorld;
+class Model;
+class PathSpline;
+class PlayerRecord;
+struct TriggerHit;
+
+// One race or arena on screen: owns the level, the balls, the objects placed from the
+// level's markers, the result popups and the effects; runs one tick of the race per update.
+class Board : public Gadget {
+public:
+    // A flag that flips every period ticks; flipped tells whether it did in the last advance.
+    struct BlinkTimer {
+        int period;
+        int count = 0;
+        bool on = false;
+        bool flipped = false;
+        void Advance();
+    };
+    // Finish states of a player record.
+    enum { Racing = 0, GoalReached = 1, FinishWait = 2, ShowResult = 3, WaitPopups = 4, FinishDone = 5 };
+    // Result popups the race rules ask for; building them is the popups' business.
+    enum PopupKind { GameOverPopup, RaceCompletePopup, FinishBannerPopup, TimeTrialResultPopup, BonusTimePopup };
+    static constexpr int kFinishWaitTicks = 150;
+    static constexpr float kBallRadius = 26.0f;
+    static constexpr int kBonusPopupTick = 25;
+
+    explicit Board(BoardHost* host);
+    ~Board() override;
+
+    // Gadget
+    void Update() override;
+    void Draw(Graphics* graphics) override;
+    void MouseDown(int x, int y, int button) override;
+    void KeyDown(int key) override;
+    void OnAdded(GadgetManager* manager) override;
+
+    // Common start after the level world and collision mesh exist.
+    virtual void Load();
+    virtual void UpdateLevel();
+    virtual void UpdateBalls();
+    virtual void UpdateCamera() {}
+    virtual void UpdateRaceEnd();
+    virtual void UpdatePlayerFinish(PlayerRecord* record);
+    virtual void DrawProps(Graphics* graphics);
+    virtual void DrawBalls(Graphics* graphics);
+    virtual void DrawWorld(Graphics* graphics);
+    virtual void DrawHud(Graphics* graphics);
+    virtual void DrawClock(Graphics* graphics);
+    virtual void OnBallEvent(Ball* ball, const TriggerHit& hit);
+    virtual void OnBallBroken(Ball* ball) { (void)ball; }
+    virtual void ControlBall(PlayerRecord* record);
+    virtual void SetupLevel();
+    virtual void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker);
+    virtual void OnObjectEvent(const char* text) { (void)text; }
+    virtual Vector GetPlayerInput(int playerNumber);
+
+    // Loads the level world and builds its collision mesh; a level that cannot be loaded
+    // ends the program with "COULD NOT LOAD".
+    void LoadLevel(const char* levelName);
+    // Reads the race's times; a missing file or race entry ends the program with "COULD NOT LOAD".
+    void LoadRaceData(const char* raceKey, const char* fileName = RaceData::kFileName);
+    void OpenPauseMenu(bool show);
+    void ShakeBalls(float x, float y, float z);
+    void AimCamera(Ball* ball, bool useLocus);
+    // Hook for the result popups of the race rules; the base board builds none and moves a
+    // pending race time straight onto the clock.
+    virtual void ShowResultPopup(PopupKind kind, PlayerRecord* record);
+    // The record of a player number, or null.
+    PlayerRecord* RecordOf(int playerNumber) const;
+
+    BoardHost* host;                           // not owned
+    std::unique_ptr<Camera> camera;
+    bool noPause = false;
+    BlinkTimer blinkFast{25};
+    BlinkTimer blinkSlow{50};
+    MeshWorld* levelWorld = nullptr;           // owned
+    MeshCollision* levelCollision = nullptr;   // owned
+    int activePopupCount = 0;
+    List popups;                               // Popup*, owned
+    bool goalReached = false;
+    List attachedObjects;                      // MeshWorld*, owned
+    List colliders;                            // MeshCollision*, owned; children of levelCollision
+    Color raceColour{0.0f, 0.0f, 0.0f, 255.0f};
+    List safeSpots;                            // MeshMarker*, the level world's
+    List mouseTraps;
+    List flagMarkers;                          // MeshMarker*, the level world's
+    List levelObjects;                         // MeshWorld*, owned through attachedObjects
+    RaceData raceData;                         // par starts at 100, the rest at 0
+    int targetTime = 0;
+    bool firstTick = true;
+    const char* titleText = "";
+    int introScroll = 800;
+    float cameraHeading = 135.0f;
+    float cameraDistance = 1100.0f;
+    Ball* viewBall = nullptr;
+    List balls;                                // Ball*, owned; collide with each other
+    List extraBalls;                           // Ball*, owned; pieces of broken balls
+    Ball* ghostBall = nullptr;
+    int tickCount = 0;
+    float fade = 1.0f;
+    int playerCount = 0;
+    List players;                              // PlayerRecord*, not owned
+    List drawList;                             // Ball*, sorted by sort key, descending
+    bool raceStarted = false;
+    int countdownIndex = 0;
+    float countdownPhase = 0.0f;
+    bool whistlePending = true;
+    Color playerColours[4] = {{1, 1, 1, 1}, {0, 0.5f, 1, 1}, {1, 0.25f, 0.25f, 1}, {1, 1, 0, 1}};
+    ObjectList effects;
+    ClothFlag* clothFlag = nullptr;            // owned
+    PathSpline* cameraLocus = nullptr;         // the level world's
+    PathFollower locusFollower;
+    float hudAlpha = 1.0f;
+    const char* songName = "";
+    bool finalRace = false;
+    Vector cameraOffset{0.0f, -150.0f, 0.0f};
+    // The collision meshes a ball's mesh affector walks: the level's (marker objects' colliders
+    // are its children).
+    List collisionMeshes;
+
+protected:
+    void PlaceBadBalls() {}
+    void PlaceMouseTraps() {}
+    void PlaceSecrets() {}
+    void PlaceFlags();
+    void PlaceSigns() {}
+    void PlaceMarkerObjects();
+    void UpdateBallList(List& list, bool respawnAnyInArena);
+    void TickClocks();
+    void GoalReaction(Ball* ball);
+    bool TournamentRace() const;
+};

@@ -1,0 +1,528 @@
+#include "content/generator/Generator.h"
+#include "content/writers/FontWriter.h"
+#include "content/writers/MeshWorldWriter.h"
+#include "content/writers/MeshWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The data set is generated once per build of this test and shared by its test processes:
+// a fresh copy is made in a private folder and renamed into place, so parallel runs never see half a set.
+class DataSet : public ::testing::Test {
+protected:
+    static bool Current(const fs::path& folder, fs::file_time_type built) {
+        std::error_code error;
+        fs::path stamp = folder / "data" / ".generated";
+        if (!fs::exists(stamp, error) || fs::last_write_time(stamp, error) < built) return false;
+        Bytes count = LoadFile(stamp.string());
+        result.ok = true;
+        result.files = std::atoi(std::string(count.begin(), count.end()).c_str());
+        return true;
+    }
+
+    static void SetUpTestSuite() {
+        fs::path tests = fs::path(TW_BINARY_DIR) / "tests";
+        root = tests / "content-data";
+        std::error_code error;
+        fs::file_time_type built = fs::last_write_time("/proc/self/exe", error);
+        if (error) built = fs::file_time_type::max();
+        if (Current(root, built)) return;
+        fs::path fresh = tests / ("content-data-" + std::to_string(::getpid()));
+        fs::remove_all(fresh, error);
+        result = GenerateContent((fresh / "data").string());
+        if (!result.ok) {
+            root = fresh;
+            own = true;
+            return;
+        }
+        SaveText((fresh / "data" / ".generated").string(), std::to_string(result.files));
+        if (Current(root, built)) {  // another test process finished first
+            fs::remove_all(fresh, error);
+            return;
+        }
+        fs::remove_all(root, error);
+        fs::rename(fresh, root, error);
+        if (error) {
+            root = fresh;
+            own = true;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (own) fs::remove_all(root);
+    }
+
+    // The game's lookup: backslashes separate folders, every component matches regardless of case.
+    static std::string Find(const std::string& gameName) {
+        fs::path at = root / "data";
+        std::size_t start = 0;
+        while (true) {
+            std::size_t slash = gameName.find('\\', start);
+            std::string part = gameName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            bool found = false;
+            if (fs::is_directory(at))
+                for (const auto& entry : fs::directory_iterator(at))
+                    if (Lower(entry.path().filename().string()) == Lower(part)) {
+                        at = entry.path();
+                        found = true;
+                        break;
+                    }
+            if (!found) return "";
+            if (slash == std::string::npos) return at.string();
+            start = slash + 1;
+        }
+    }
+    // Pictures are looked for under "textures\" first, then as named.
+    static bool PictureExists(const std::string& name) { return !Find("textures\\" + name).empty() || !Find(name).empty(); }
+    static WorldFile World(const std::string& name) {
+        WorldFile world;
+        std::string path = Find(name + ".meshworld");
+        EXPECT_FALSE(path.empty()) << name;
+        if (!path.empty()) {
+            EXPECT_TRUE(ReadMeshWorld(LoadFile(path), world)) << name;
+        }
+        return world;
+    }
+
+    static fs::path root;
+    static bool own;
+    static GeneratorResult result;
+};
+
+fs::path DataSet::root;
+bool DataSet::own = false;
+GeneratorResult DataSet::result;
+
+enum Kind { kPicture, kFont, kMesh, kWorld, kSound };
+
+struct Item {
+    Kind kind;
+    const char* name;
+};
+
+// Every file of the start-up queue, plus what the game loads directly at start-up.
+const Item kStartUp[] = {
+    {kPicture, "titletext-left.png"}, {kPicture, "titletext-right.png"}, {kFont, "fonts\\showcardgothic28"},
+    {kFont, "fonts\\arialnarrow12bold"}, {kFont, "fonts\\showcardgothic14"}, {kFont, "fonts\\showcardgothic72"},
+    {kPicture, "textures\\mascot1.png"}, {kFont, "fonts\\showcardgothic16"}, {kPicture, "textures\\mascot2.png"},
+    {kPicture, "textures\\mascot3.png"}, {kPicture, "blueblot.png"}, {kPicture, "blueblot2.png"},
+    {kPicture, "bluecircle.png"}, {kPicture, "sign-bewarethetar.png"}, {kPicture, "sign-bewarethetar-mirrored.png"},
+    {kPicture, "goal.png"}, {kPicture, "goal-lit.png"}, {kPicture, "goal-mirrored.png"},
+    {kPicture, "goal-lit-mirrored.png"}, {kPicture, "locktile.png"}, {kPicture, "locktile2.png"},
+    {kPicture, "goal-round.png"}, {kPicture, "goal-round-lit.png"}, {kPicture, "goal-round-mirrored.png"},
+    {kPicture, "goal-round-lit-mirrored.png"}, {kPicture, "arrow1.png"}, {kPicture, "arrow1-mirrored.png"},
+    {kPicture, "pinkchecker.bmp"}, {kPicture, "bluechecker.bmp"}, {kPicture, "bluebrick.png"},
+    {kPicture, "greenchecker.bmp"}, {kPicture, "greenbrick.png"}, {kPicture, "yelllowchecker.png"},
+    {kPicture, "greyoutlinechecker.png"}, {kPicture, "redchecker.bmp"}, {kPicture, "redbrick.png"},
+    {kPicture, "orangechecker.bmp"}, {kPicture, "orangebrick.png"}, {kPicture, "brightgreenchecker.bmp"},
+    {kPicture, "brightgreenbrick.png"}, {kPicture, "toobchecker.png"}, {kPicture, "toobbrick.png"},
+    {kPicture, "skychecker.png"}, {kPicture, "purplechecker.bmp"}, {kPicture, "purplebrick.png"},
+    {kPicture, "brownbrick.png"},
+    {kMesh, "Meshes\\Sphere"}, {kMesh, "Meshes\\SphereBreak1"}, {kMesh, "Meshes\\SphereBreak2"}, {kMesh, "Meshes\\RBGlare"},
+    {kMesh, "Meshes\\Sphere+Tar"}, {kMesh, "Meshes\\Whiskit-Waiting"}, {kMesh, "Meshes\\Whiskit-trot1"},
+    {kMesh, "Meshes\\Whiskit-trot2"}, {kMesh, "Meshes\\Whiskit-trot3"}, {kMesh, "Meshes\\8Ball"},
+    {kMesh, "Meshes\\FunBall"}, {kMesh, "Meshes\\Bell"}, {kMesh, "Meshes\\Dizzy"},
+    {kWorld, "Levels\\MouseTrap"}, {kWorld, "Levels\\Secret"}, {kWorld, "Levels\\Secret-Unlock"},
+    {kWorld, "Levels\\Level4-Trapdoor1"}, {kWorld, "Levels\\Level4-Trapdoor2"}, {kWorld, "Levels\\PopupSign"},
+    {kMesh, "Meshes\\tarbubble"}, {kMesh, "Meshes\\fanblades"}, {kMesh, "Meshes\\fanbody"}, {kMesh, "Meshes\\sawblade"},
+    {kMesh, "Meshes\\dawgshoe"}, {kMesh, "Meshes\\dawgshoe2"}, {kMesh, "Meshes\\dawgshadow"}, {kMesh, "Meshes\\sawface"},
+    {kMesh, "Meshes\\sawface2"}, {kMesh, "Meshes\\mousetrapshadow"}, {kWorld, "Levels\\Level6-Lifter"},
+    {kPicture, "weaselbox.png"}, {kPicture, "ballborder.png"}, {kPicture, "ballburner.png"}, {kPicture, "sweat.png"},
+    {kPicture, "quorvanelogo.png"}, {kPicture, "star.png"}, {kPicture, "dust.png"}, {kPicture, "timerblot.png"},
+    {kPicture, "chrome.png"}, {kPicture, "chromeshadow.png"}, {kPicture, "safecircle.png"}, {kPicture, "lock.png"},
+    {kPicture, "bronze-small.png"}, {kPicture, "silver-small.png"}, {kPicture, "gold-small.png"},
+    {kPicture, "goldenweasel.png"}, {kPicture, "bronze-icon.png"}, {kPicture, "silver-icon.png"},
+    {kPicture, "gold-icon.png"}, {kPicture, "goldenweasel-icon.png"},
+    {kPicture, "tourney-beginner.png"}, {kPicture, "tourney-cascade.png"}, {kPicture, "tourney-intermediate.png"},
+    {kPicture, "tourney-dizzy.png"}, {kPicture, "tourney-Tower.png"}, {kPicture, "tourney-Up.png"},
+    {kPicture, "tourney-Expert.png"}, {kPicture, "tourney-Odd.png"}, {kPicture, "tourney-Toob.png"},
+    {kPicture, "tourney-Wobbly.png"}, {kPicture, "tourney-Sky.png"}, {kPicture, "tourney-Master.png"},
+    {kPicture, "tournament.png"}, {kPicture, "timetrials.png"}, {kPicture, "partyrace.png"},
+    {kPicture, "vuzudovazozi.png"}, {kPicture, "mirror.png"}, {kPicture, "Burst.png"}, {kPicture, "Lost.png"},
+    {kPicture, "Winner.png"}, {kPicture, "Winner2p.png"}, {kPicture, "title1.png"}, {kPicture, "title2.png"},
+    {kPicture, "title3.png"}, {kPicture, "title4.png"}, {kPicture, "unlock.png"}, {kPicture, "scoreball.png"},
+    {kSound, "sounds\\collide"}, {kSound, "sounds\\roll"}, {kSound, "sounds\\whistle"}, {kSound, "sounds\\bumper"},
+    {kSound, "sounds\\ballbreak"}, {kSound, "sounds\\ballbreaksmall"}, {kSound, "sounds\\thwomp"}, {kSound, "sounds\\snap"},
+    {kSound, "sounds\\popup"}, {kSound, "sounds\\dropin"}, {kSound, "sounds\\dropinshort"}, {kSound, "sounds\\popout"},
+    {kSound, "sounds\\pipebump1"}, {kSound, "sounds\\pipebump2"}, {kSound, "sounds\\pipebump3"},
+    {kSound, "sounds\\gearclank"}, {kSound, "sounds\\bridgeslam"}, {kSound, "sounds\\platformtick"},
+    {kSound, "sounds\\gluestuck"}, {kSound, "sounds\\bubble1"}, {kSound, "sounds\\bubble2"}, {kSound, "sounds\\wheelcreak"},
+    {kSound, "sounds\\catapult"}, {kSound, "sounds\\trapdoor"}, {kSound, "sounds\\fwing"}, {kSound, "sounds\\clink"},
+    {kSound, "sounds\\whoosh"}, {kSound, "sounds\\chomp"}, {kSound, "sounds\\fan-start"}, {kSound, "sounds\\fan-blow"},
+    {kSound, "sounds\\crack"}, {kSound, "sounds\\crumble"}, {kSound, "sounds\\sawstartup"}, {kSound, "sounds\\sawcut"},
+    {kSound, "sounds\\minipop"}, {kSound, "sounds\\bell"}, {kSound, "sounds\\zip"}, {kSound, "sounds\\ting"},
+    {kSound, "sounds\\shrink"}, {kSound, "sounds\\grow"}, {kSound, "sounds\\tweet"}, {kSound, "sounds\\creakyplatform"},
+    {kSound, "sounds\\wubba"}, {kSound, "sounds\\saw"}, {kSound, "sounds\\sawspeedy"}, {kSound, "sounds\\dawgstep1"},
+    {kSound, "sounds\\dawgstep2"}, {kSound, "sounds\\dawgsmash"}, {kSound, "sounds\\sizzle"}, {kSound, "sounds\\explode"},
+    {kSound, "sounds\\vac-o-sux"}, {kSound, "sounds\\speedcylinder"}, {kSound, "sounds\\bonuspop"},
+    {kSound, "sounds\\buzzbonus"}, {kSound, "sounds\\breakbridge"}, {kSound, "sounds\\unlock"},
+    {kPicture, "readytext.png"}, {kPicture, "settext.png"}, {kPicture, "gotext.png"},
+    // loaded directly, by screens and by boards
+    {kPicture, "shadow.png"}, {kPicture, "Loader.png"}, {kPicture, "Loader(Grey).png"}, {kPicture, "Loadingswirl.png"},
+    {kPicture, "loaderbkg.png"}, {kPicture, "textures\\quorvanelogo.png"}, {kPicture, "textures\\ranks\\weasel.png"},
+    {kPicture, "textures\\clouds.png"},
+    {kPicture, "Textures\\practice-level1.png"}, {kPicture, "Textures\\practice-cascade.png"},
+    {kPicture, "Textures\\practice-level2.png"}, {kPicture, "Textures\\practice-level3.png"},
+    {kPicture, "Textures\\practice-level4.png"}, {kPicture, "Textures\\practice-up.png"},
+    {kPicture, "Textures\\practice-level5.png"}, {kPicture, "Textures\\practice-level6.png"},
+    {kPicture, "Textures\\practice-level8.png"}, {kPicture, "Textures\\practice-level7.png"},
+    {kPicture, "Textures\\practice-level9.png"}, {kPicture, "Textures\\practice-level10.png"},
+    {kMesh, "Meshes\\YellowLink"}, {kMesh, "Meshes\\Chomper"}, {kMesh, "meshes\\furryjudge"}, {kMesh, "meshes\\skypillar"},
+    {kMesh, "meshes\\magnifyingglass"},
+};
+
+const char* const kRaceLevels[] = {"levels\\level1", "levels\\levelcascade", "levels\\level2", "levels\\level3",
+                                   "levels\\level4", "levels\\levelup",      "levels\\level5", "levels\\level6",
+                                   "levels\\level8", "levels\\level7",       "levels\\level9", "levels\\level10"};
+const char* const kArenaLevels[] = {"levels\\arena-WarmUp", "levels\\arena-beginner", "levels\\arena-intermediate",
+                                    "levels\\arena-dizzy",  "levels\\arena-tower",    "levels\\arena-up",
+                                    "levels\\arena-expert", "levels\\arena-Odd",      "levels\\arena-Toob",
+                                    "levels\\arena-Wobbly", "levels\\arena-Sky",      "levels\\arena-Master"};
+const char* const kBoardWorlds[] = {
+    "levels\\arena-spawnplatform", "levels\\arena-stands", "Levels\\Level2-Bridge", "Levels\\Level3-Tipper",
+    "Levels\\Level3-WaterWheel", "Levels\\Level3-Swirl", "Levels\\Level3-Gluebie", "Levels\\Level4-Catapult",
+    "Levels\\Level4-Drawbridge", "Levels\\Level4-Mace", "Levels\\Level4-Windmill", "Levels\\Level4-Turret",
+    "levels\\levelup-lifter", "levels\\levelup-speedcylinder", "levels\\levelup-button", "Levels\\Level5-Bridge",
+    "Levels\\Level8-Spinny", "Levels\\Level8-Saw", "Levels\\Level8-Fallout", "Levels\\Level8-Blockdawg1",
+    "Levels\\Level8-Blockdawg2", "Levels\\Level7-Wobbly1", "Levels\\Level7-Wobbly2", "Levels\\Level7-Wobbly3",
+    "Levels\\Level7-Wobbly4", "Levels\\Level7-Wobbly5", "Levels\\Level7-Wobbly6", "Levels\\Level7-Wobbly7",
+    "Levels\\Level7-Wobbly8", "levels\\level9-popcylinder1", "levels\\level9-popcylinder2", "levels\\level9-trapdoor",
+    "Levels\\Level10-2PBridge", "Levels\\Level10-Bridge1", "Levels\\Level10-Bridge2", "levels\\level5-bonk",
+    "Levels\\Level7-Wavy1"};
+
+TEST_F(DataSet, EveryStartUpFileAndEveryBoardWorldExists) {
+    ASSERT_TRUE(result.ok) << result.message;
+    for (const Item& item : kStartUp) {
+        std::string n = item.name;
+        switch (item.kind) {
+            case kPicture: EXPECT_TRUE(PictureExists(n)) << n; break;
+            case kFont:
+                EXPECT_FALSE(Find(n + "\\font.description").empty()) << n;
+                EXPECT_FALSE(Find(n + "\\data0.png").empty()) << n;
+                break;
+            case kMesh: EXPECT_FALSE(Find(n + ".mesh").empty()) << n; break;
+            case kWorld: EXPECT_FALSE(Find(n + ".meshworld").empty()) << n; break;
+            case kSound: EXPECT_TRUE(!Find(n + ".ogg").empty() || !Find(n + ".wav").empty()) << n; break;
+        }
+    }
+    for (int rank = 1; rank <= 16; ++rank) EXPECT_TRUE(PictureExists("textures\\ranks\\" + std::to_string(rank) + ".jpg"));
+    for (const char* names : {"music\\music.mo3", "jukebox.xml", "racedata.xml"}) EXPECT_FALSE(Find(names).empty()) << names;
+    for (const auto* list : {&kRaceLevels, &kArenaLevels})
+        for (const char* level : *list) EXPECT_FALSE(Find(std::string(level) + ".meshworld").empty()) << level;
+    for (const char* world : kBoardWorlds) EXPECT_FALSE(Find(std::string(world) + ".meshworld").empty()) << world;
+    // A folder must not contain a dot: cache names are cut at the first one.
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
+        if (entry.is_directory()) {
+            EXPECT_EQ(entry.path().filename().string().find('.'), std::string::npos);
+        }
+    }
+}
+
+struct Parts {
+    std::set<std::string> names;
+    float lowestSolid = 1e9f, highestLimit = -1e9f;
+    std::vector<std::array<Vec3, 3>> floors;  // solid triangles facing up
+};
+
+void Walk(const WorldNode& node, const std::vector<MeshVertex>& vertices, Parts& out) {
+    for (const WorldNode& child : node.children) Walk(child, vertices, out);
+    for (const WorldPart& part : node.parts) {
+        out.names.insert(part.name);
+        bool event = part.name.size() > 1 && (part.name[0] == 'E' || part.name[0] == 'e') && part.name[1] == ':';
+        for (const WorldStripRef& ref : part.rawStrips) {
+            Strip strip(vertices.begin() + ref.first, vertices.begin() + ref.first + ref.triangles + 2);
+            for (const auto& t : StripTriangles(strip)) {
+                for (const MeshVertex& v : t) {
+                    if (part.name == "E:LIMIT") out.highestLimit = std::max(out.highestLimit, v.y);
+                    else if (!event) out.lowestSolid = std::min(out.lowestSolid, v.y);
+                }
+                Vec3 a = t[0].Position(), b = t[1].Position(), c = t[2].Position();
+                if (!event && Cross(b - a, c - a).y > 0) out.floors.push_back({a, b, c});
+            }
+        }
+    }
+}
+
+bool FloorBelow(const Parts& parts, Vec3 p, float within) {
+    for (const auto& t : parts.floors) {
+        Vec3 a = t[0], b = t[1], c = t[2];
+        float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::fabs(d) < 1e-6f) continue;
+        float w0 = ((b.z - c.z) * (p.x - c.x) + (c.x - b.x) * (p.z - c.z)) / d;
+        float w1 = ((c.z - a.z) * (p.x - c.x) + (a.x - c.x) * (p.z - c.z)) / d;
+        float w2 = 1 - w0 - w1;
+        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        float y = w0 * a.y + w1 * b.y + w2 * c.y;
+        if (y <= p.y + 1 && y >= p.y - within) return true;
+    }
+    return false;
+}
+
+TEST_F(DataSet, LevelsHaveStartsSafeSpotsGoalsAndAKillZoneUnderEverything) {
+    ASSERT_TRUE(result.ok) << result.message;
+    auto check = [](const char* level, bool arena) {
+        WorldFile world = World(level);
+        Parts parts;
+        Walk(world.root, world.rawVertices, parts);
+        std::set<std::string> markers;
+        int safeSpots = 0;
+        for (const WorldMarker& m : world.markers) {
+            markers.insert(m.name);
+            if (Lower(m.name).rfind("safespot", 0) == 0) {
+                ++safeSpots;
+                EXPECT_TRUE(FloorBelow(parts, m.position, 40)) << level << " " << m.name << " has no floor under it";
+            }
+        }
+        EXPECT_GE(safeSpots, arena ? 4 : 3) << level;
+        for (const char* start : {"START2-1", "START2-2"}) EXPECT_TRUE(markers.count(start)) << level << " " << start;
+        if (arena) {
+            for (const char* name : {"START2-3", "START2-4", "CAMERALOOKAT", "PLATFORM"})
+                EXPECT_TRUE(markers.count(name)) << level << " " << name;
+        } else {
+            EXPECT_TRUE(markers.count("START1-1")) << level;
+            EXPECT_TRUE(parts.names.count("N:GOAL")) << level;
+        }
+        ASSERT_TRUE(parts.names.count("E:LIMIT")) << level;
+        EXPECT_LT(parts.highestLimit, parts.lowestSolid - 100) << level;
+        EXPECT_FALSE(world.lights.empty()) << level;
+        for (float f : {world.fog.x, world.fog.y, world.fog.z, world.ambient.x, world.ambient.y, world.ambient.z}) {
+            EXPECT_GE(f, 0) << level;
+            EXPECT_LE(f, 1) << level;
+        }
+        for (const std::string& name : parts.names) EXPECT_LE(name.size() + 1, 256u) << level;
+    };
+    for (const char* level : kRaceLevels) check(level, false);
+    for (const char* level : kArenaLevels) check(level, true);
+}
+
+TEST_F(DataSet, RacesCarryTheNamesTheirBoardsLookUp) {
+    ASSERT_TRUE(result.ok) << result.message;
+    struct Need {
+        const char* level;
+        std::vector<std::string> markers, parts;
+    } needs[] = {
+        {"levels\\levelcascade", {}, {"N:BUMPER1", "N:BUMPER8"}},
+        {"levels\\level2", {"BRIDGE"}, {}},
+        {"levels\\level3", {"TIPPER", "WATERWHEEL", "SWIRL", "GLUEBIE", "SIGN-TARPIT", "TarBubble1"}, {"N:TARPIT"}},
+        {"levels\\level4", {"CATAPULT", "MACE", "DRAWBRIDGE", "WINDMILL", "TRAPDOOR", "CHOMPER", "TURRET"},
+         {"E:OPENSESAME", "E:BITE", "E:MACETRIGGER"}},
+        {"levels\\levelup", {"LIFTER300", "SPEEDCYLINDER", "TIMEBUTTON", "VAC-IN1", "VAC-OUT1", "VAC-VEC1"}, {}},
+        {"levels\\level5", {"BONK", "FAN", "SAWBLADE1", "SAWBLADE2", "SAW1-BREAK", "SAW2-BREAK", "BRIDGE1", "BRIDGE2",
+                            "JUDGE", "BELL", "HAMMERSAFESMACK", "HAMMERAREA1", "HAMMERAREA4"},
+         {"E:CALLHAMMER", "E:BELL", "E:ALERTJUDGES"}},
+        {"levels\\level6", {"LIFTER", "LAUNCH01", "LAUNCH03", "CHROMESHADOW", "JUMPPIPE1", "JUMPPIPE2", "SHRINKCENTER",
+                            "PIPERANDOM1", "PIPERANDOM2"},
+         {"E:DROPLIFT"}},
+        {"levels\\level8", {"SPINNY", "SAW", "SAW2", "FALLOUT1", "BLOCKDAWG1", "BLOCKDAWG3", "BRANCH(A)-POS01",
+                            "BRANCH(A)-VECTOR01"},
+         {"E:BRANCH(A)", "N:BUMPER1"}},
+        {"levels\\level7", {"WOBBLY1", "WOBBLY7", "WAVY1"}, {}},
+        {"levels\\level9", {"POPCYLINDER1", "POPCYLINDER16", "TRAPDOOR", "PILLAR", "MAGNIFYER", "CLOUDSCAPE",
+                            "FOLLOWBALLSPOT"},
+         {"E:TRAPPOP"}},
+        {"levels\\level10", {"TIPPER", "BONK", "BBRIDGE1", "BBRIDGE2", "POPCYLINDER1", "BLOCKDAWG1", "BLOCKDAWG2",
+                             "CATAPULT", "GLUEBIE", "LAUNCHPOINT", "EXPLODEHELPER", "HAMMERAREA1"},
+         {"N:BUMPER1", "N:BUMPER4", "E:LAUNCH", "N:TARPIT"}},
+        {"levels\\arena-Sky", {"POPCYLINDER36", "EDGECYLINDER24"}, {}},
+        {"levels\\arena-Toob", {}, {"N:BUMPER5"}},
+    };
+    const std::map<std::string, std::vector<std::string>> paths = {
+        {"levels\\level8", {"SAWPATH", "SMALLSAWPATH", "DAWGPATH1", "DAWGPATH2", "DAWGPATH3"}},
+        {"levels\\level9", {"BallPath"}}, {"levels\\level10", {"DAWGPATH1", "DAWGPATH2"}}};
+    for (const Need& need : needs) {
+        WorldFile world = World(need.level);
+        std::set<std::string> markers, pathNames;
+        for (const WorldMarker& m : world.markers) markers.insert(m.name);
+        for (const WorldPath& p : world.paths) pathNames.insert(p.name);
+        Parts parts;
+        Walk(world.root, world.rawVertices, parts);
+        for (const std::string& m : need.markers) EXPECT_TRUE(markers.count(m)) << need.level << " marker " << m;
+        for (const std::string& p : need.parts) EXPECT_TRUE(parts.names.count(p)) << need.level << " part " << p;
+        auto wanted = paths.find(need.level);
+        if (wanted != paths.end()) {
+            for (const std::string& p : wanted->second) EXPECT_TRUE(pathNames.count(p)) << need.level << " path " << p;
+        }
+    }
+    // Object pieces keep everything in one leaf root and carry the parts their classes react to.
+    const std::pair<const char*, const char*> pieces[] = {
+        {"Levels\\MouseTrap", "N:MOUSETRAP"}, {"Levels\\Level4-Trapdoor1", "N:TRAPDOOR"},
+        {"Levels\\Level4-Trapdoor2", "N:TRAPDOOR"}, {"Levels\\Secret-Unlock", "N:UNLOCKSECRET"},
+        {"Levels\\Level4-Catapult", "E:CATAPULTBOTTOM"}, {"Levels\\Level4-Mace", "N:MACE"},
+        {"Levels\\Level2-Bridge", "N:BRIDGE"}, {"Levels\\Level3-WaterWheel", "N:WHEELEMBED"},
+        {"Levels\\Level8-Saw", "N:SAWTEETH"}, {"levels\\arena-spawnplatform", "N:SINKPLATFORM"},
+        {"Levels\\Level7-Wavy1", "N:WAVY"}, {"Levels\\Level7-Wobbly8", "N:SQUAREWOBBLY"}};
+    for (const auto& [file, part] : pieces) {
+        WorldFile world = World(file);
+        EXPECT_TRUE(world.root.children.empty()) << file;
+        bool found = false;
+        for (const WorldPart& p : world.root.parts) found = found || p.name == part;
+        EXPECT_TRUE(found) << file << " " << part;
+    }
+    EXPECT_GE(World("Levels\\PopupSign").root.parts.size(), 3u);
+}
+
+TEST_F(DataSet, FontsCoverThePrintableCharactersOnPowerOfTwoPages) {
+    ASSERT_TRUE(result.ok) << result.message;
+    for (const char* folder : {"fonts\\showcardgothic28", "fonts\\arialnarrow12bold", "fonts\\showcardgothic14",
+                               "fonts\\showcardgothic72", "fonts\\showcardgothic16"}) {
+        FontFile font;
+        ASSERT_TRUE(ReadFontDescription(LoadFile(Find(std::string(folder) + "\\font.description")), font)) << folder;
+        std::vector<Image> pages;
+        for (int p = 0; p < font.pageCount; ++p) {
+            Image page;
+            ASSERT_TRUE(ReadPng(LoadFile(Find(std::string(folder) + "\\data" + std::to_string(p) + ".png")), page)) << folder;
+            EXPECT_EQ(page.width & (page.width - 1), 0) << folder;
+            EXPECT_EQ(page.height & (page.height - 1), 0) << folder;
+            pages.push_back(page);
+        }
+        std::set<int> codes;
+        for (const FontGlyph& g : font.glyphs) {
+            codes.insert(g.code);
+            if (g.code == ' ') {
+                EXPECT_GT(g.advance, 0);
+                continue;
+            }
+            ASSERT_LT(g.page, font.pageCount);
+            const Image& page = pages[g.page];
+            EXPECT_LE(g.x + g.width + 1, page.width) << folder << " " << g.code;
+            EXPECT_LE(g.y + g.height + 1, page.height) << folder << " " << g.code;
+            int ink = 0;
+            for (int y = 0; y < static_cast<int>(g.height); ++y)
+                for (int x = 0; x < static_cast<int>(g.width); ++x) ink += page.At(static_cast<int>(g.x) + x, static_cast<int>(g.y) + y)[3];
+            EXPECT_GT(ink, 0) << folder << " glyph " << g.code << " is blank";
+        }
+        for (int c = 32; c <= 126; ++c) EXPECT_TRUE(codes.count(c)) << folder << " lacks " << c;
+    }
+}
+
+TEST_F(DataSet, SongsRaceTimesAndPictureSizes) {
+    ASSERT_TRUE(result.ok) << result.message;
+    Bytes jukebox = LoadFile(Find("jukebox.xml"));
+    std::string text(jukebox.begin(), jukebox.end());
+    EXPECT_EQ(text.find("<?"), std::string::npos);
+    std::vector<std::string> songs = {"Loading", "Main Theme", "Main Theme - No Intro", "TOURNAMENT", "HIGH SCORES",
+                                      "Goal!", "Game Over"};
+    for (const char* race : {"Whiskit Nation", "Cascade Race", "Gerbil Groove", "Dizzy!", "Happy Rush", "Up Race",
+                             "Fight!", "Ninja Whiskit", "Rodenthood", "Whiskit Chase", "Bucky Break", "Master Theme"}) {
+        songs.push_back(race);
+        songs.push_back(std::string(race) + " - No Intro");
+    }
+    Bytes module = LoadFile(Find("music\\music.mo3"));
+    ASSERT_GT(module.size(), 1084u);
+    const int orders = module[950];
+    std::set<int> starts;
+    for (const std::string& name : songs) {
+        std::string open = "<SONG><NAME>" + name + "</NAME><HEX>";
+        std::size_t at = text.find(open);
+        ASSERT_NE(at, std::string::npos) << name;
+        int position = static_cast<int>(std::strtol(text.c_str() + at + open.size(), nullptr, 16));
+        EXPECT_LT(position, orders) << name;
+        EXPECT_TRUE(starts.insert(position).second) << name << " shares its start";
+    }
+    Bytes race = LoadFile(Find("racedata.xml"));
+    std::string races(race.begin(), race.end());
+    for (const char* key : {"BEGINNERRACE", "CASCADERACE", "INTERMEDIATERACE", "DIZZYRACE", "TOWERRACE", "UPRACE",
+                            "EXPERTRACE", "ODDRACE", "TOOBRACE", "WOBBLYRACE", "SKYRACE", "MASTERRACE"}) {
+        std::size_t at = races.find(std::string("<") + key + ">");
+        ASSERT_NE(at, std::string::npos) << key;
+        auto value = [&](const char* tag) {
+            std::size_t p = races.find(std::string("<") + tag + ">", at);
+            return std::strtod(races.c_str() + p + std::strlen(tag) + 2, nullptr);
+        };
+        EXPECT_GT(value("TIME"), 0) << key;
+        EXPECT_LT(value("WEASEL"), value("GOLD")) << key;
+        EXPECT_LT(value("GOLD"), value("SILVER")) << key;
+        EXPECT_LT(value("SILVER"), value("BRONZE")) << key;
+    }
+    // Pictures are drawn at their own size, so every PNG and BMP has power-of-two sides.
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data" / "textures")) {
+        std::string ext = Lower(entry.path().extension().string());
+        Bytes bytes = LoadFile(entry.path().string());
+        std::uint32_t w = 0, h = 0;
+        if (ext == ".png" && bytes.size() > 24) {
+            w = (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19];
+            h = (bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23];
+        } else if (ext == ".bmp" && bytes.size() > 26) {
+            w = bytes[18] | (bytes[19] << 8);
+            h = bytes[22] | (bytes[23] << 8);
+        } else {
+            continue;
+        }
+        EXPECT_TRUE(w && (w & (w - 1)) == 0 && h && (h & (h - 1)) == 0) << entry.path() << " " << w << "x" << h;
+    }
+}
+
+void Textures(const WorldNode& node, std::set<std::string>& out) {
+    for (const WorldNode& child : node.children) Textures(child, out);
+    for (const WorldPart& part : node.parts)
+        if (!part.material.texture.empty()) out.insert(part.material.texture);
+}
+
+// A texture a mesh names but the data set lacks would stop the game with a message box.
+TEST_F(DataSet, EveryTextureThatAMeshOrWorldNamesExists) {
+    ASSERT_TRUE(result.ok) << result.message;
+    std::set<std::string> names;
+    int meshes = 0, worlds = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
+        std::string ext = entry.path().extension().string();
+        if (ext == ".mesh") {
+            MeshFile mesh;
+            ASSERT_TRUE(ReadMesh(LoadFile(entry.path().string()), mesh)) << entry.path();
+            for (const MeshFilePart& part : mesh.parts)
+                if (!part.material.texture.empty()) names.insert(part.material.texture);
+            ++meshes;
+        } else if (ext == ".meshworld") {
+            WorldFile world;
+            ASSERT_TRUE(ReadMeshWorld(LoadFile(entry.path().string()), world)) << entry.path();
+            Textures(world.root, names);
+            for (const WorldMarker& m : world.markers)
+                if (m.hasMaterial && !m.material.texture.empty()) names.insert(m.material.texture);
+            ++worlds;
+        }
+    }
+    EXPECT_GT(meshes, 20);
+    EXPECT_GT(worlds, 60);
+    for (const std::string& name : names) EXPECT_TRUE(PictureExists(name)) << name;
+}
+
+// A second run gives the same bytes, and drops a vertex cache left from older geometry.
+TEST_F(DataSet, GenerationIsDeterministicAndClearsStaleCaches) {
+    ASSERT_TRUE(result.ok) << result.message;
+    fs::path again = fs::path(TW_BINARY_DIR) / "tests" / ("content-again-" + std::to_string(::getpid()));
+    ASSERT_TRUE(SaveText((again / "levels" / "level1.cached").string(), "old"));
+    ASSERT_TRUE(GenerateContent(again.string()).ok);
+    EXPECT_FALSE(fs::exists(again / "levels" / "level1.cached"));
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
+        if (!entry.is_regular_file()) continue;
+        fs::path other = again / fs::relative(entry.path(), root / "data");
+        if (entry.path().filename() == ".generated") continue;
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_EQ(LoadFile(entry.path().string()), LoadFile(other.string())) << entry.path();
+        ++compared;
+    }
+    EXPECT_EQ(compared, result.files);
+    fs::remove_all(again);
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,100 @@
+#pragma once
+// A board on a small written level: a square floor, a goal pad, a limit plane far below and
+// a start and a safe spot, over the recording graphics; one active player at NORMAL.
+
+#include "content/writers/MeshWorldWriter.h"
+#include "content/writers/Shapes.h"
+#include "content/writers/XmlWriter.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/PlayerRecord.h"
+#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/game/RecordingGraphicsFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class TestHost : public BoardHost {
+public:
+    void OnRaceOver(Board*) override { ++raceOverCalls; }
+    void PlaySong(const char* name, bool, float) override { songs.push_back(name ? name : ""); }
+    int raceOverCalls = 0;
+    std::vector<std::string> songs;
+};
+
+// A named part over a square of the given half size at height y.
+inline content::WorldPart FlatPart(const std::string& name, float cx, float cz, float y, float half)
+{
+    return content::MakePart(name, content::MakeMaterial(1, 1, 1),
+                             {content::Quad({cx - half, y, cz - half}, {0, 0, 2 * half}, {2 * half, 0, 0})});
+}
+
+class BoardFixture : public RecordingGraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        RecordingGraphicsFixture::SetUp();
+        app->graphics = graphics.get();
+        host.app = app.get();
+        for (int i = 0; i < 4; ++i) {
+            records[i].number = i;
+            host.players[i] = &records[i];
+        }
+        records[0].inactive = false;
+        dir = std::filesystem::temp_directory_path() /
+              ("tw-board-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+
+        level.markers.push_back(content::MakeMarker("START1-1", {0, 0, 0}));
+        level.markers.push_back(content::MakeMarker("SAFESPOT", {200, 0, 0}));
+        level.root.parts.push_back(FlatPart("floor", 0, 0, 0, 400));
+        level.root.parts.push_back(FlatPart("N:GOAL", 0, 1000, 0, 100));
+        level.root.parts.push_back(FlatPart("E:LIMIT", 0, 0, -800, 3000));
+    }
+
+    void TearDown() override
+    {
+        board.reset();
+        app->graphics = nullptr; // the fixture owns it
+        std::filesystem::remove_all(dir);
+        RecordingGraphicsFixture::TearDown();
+    }
+
+    platform::HeadlessSystem& Headless() { return static_cast<platform::HeadlessSystem&>(platform::CurrentSystem()); }
+
+    std::string WriteLevel()
+    {
+        std::string name = (dir / "level").string();
+        EXPECT_TRUE(content::WriteMeshWorld(name + ".meshworld", level));
+        return name;
+    }
+
+    // A loaded and set-up board on the level as it stands.
+    Board& MakeBoard()
+    {
+        board = std::make_unique<Board>(&host);
+        board->LoadLevel(WriteLevel().c_str());
+        board->Load();
+        board->SetupLevel();
+        return *board;
+    }
+
+    Ball* PlayerBall(int i = 0) { return records[i].ball; }
+
+    void Tick(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            board->Update();
+    }
+
+    TestHost host;
+    PlayerRecord records[4];
+    content::WorldFile level;
+    std::filesystem::path dir;
+    std::unique_ptr<Board> board;
+};

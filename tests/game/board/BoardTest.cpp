@@ -1,0 +1,362 @@
+#include "game/board/Board.h"
+
+#include "content/writers/XmlWriter.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Keyboard.h"
+#include "tests/game/board/BoardFixture.h"
+#include "world/level/MeshCollision.h"
+#include "world/level/MeshMarker.h"
+#include "world/level/MeshWorld.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class BoardTest : public BoardFixture {
+protected:
+    // A hit on a part of the given name (the part lives as long as the test).
+    TriggerHit Hit(const std::string& name)
+    {
+        parts.push_back(std::make_unique<MeshPart>());
+        parts.back()->name = name;
+        TriggerHit hit;
+        hit.part = parts.back().get();
+        return hit;
+    }
+    // Ticks until the countdown is over.
+    void RunCountdown()
+    {
+        for (int i = 0; i < 2000 && !board->raceStarted; ++i)
+            board->Update();
+        ASSERT_TRUE(board->raceStarted);
+    }
+    std::vector<std::unique_ptr<MeshPart>> parts;
+};
+
+} // namespace
+
+TEST_F(BoardTest, ConstructionTakesTheActivePlayersAndClearsTheirRaceState)
+{
+    records[0].stopped = records[0].won = true;
+    records[0].brokenBalls = 3;
+    records[0].dizziedBalls = 2;
+    records[2].inactive = false;
+    host.firstRaceOfTournament = false;
+    Board first(&host);
+    EXPECT_EQ(first.playerCount, 2);
+    EXPECT_EQ(first.players.Get(1), &records[2]);
+    EXPECT_FALSE(records[0].stopped);
+    EXPECT_FALSE(records[0].won);
+    EXPECT_EQ(records[0].brokenBalls, 3) << "kept across a tournament's races";
+    EXPECT_EQ(records[0].dizziedBalls, 0);
+    host.untimed = true;
+    Board untimed(&host);
+    EXPECT_EQ(records[0].brokenBalls, 0);
+    EXPECT_STREQ(untimed.name, "Board");
+}
+
+TEST_F(BoardTest, MissingLevelOrRaceDataCouldNotLoad)
+{
+    Board missing(&host);
+    EXPECT_THROW(missing.LoadLevel((dir / "nothing").string().c_str()), platform::ExitRequest);
+    ASSERT_FALSE(Headless().MessageBoxes().empty());
+    EXPECT_EQ(Headless().MessageBoxes().back().first, "COULD NOT LOAD");
+
+    std::string file = (dir / "racedata.xml").string();
+    EXPECT_THROW(missing.LoadRaceData("BEGINNERRACE", file.c_str()), platform::ExitRequest);
+    ASSERT_TRUE(content::WriteRaceData(file, {{"DIZZYRACE", 60, 20, 22, 28, 34, 42}}));
+    size_t boxes = Headless().MessageBoxes().size();
+    EXPECT_THROW(missing.LoadRaceData("BEGINNERRACE", file.c_str()), platform::ExitRequest);
+    EXPECT_EQ(Headless().MessageBoxes().size(), boxes + 1);
+    missing.LoadRaceData("dizzyrace", file.c_str());
+    EXPECT_EQ(missing.raceData.timeLimit, 6000);
+    EXPECT_EQ(missing.targetTime, 4209) << "bronze first";
+}
+
+TEST_F(BoardTest, PlayerBallStartsAboveItsStartMarker)
+{
+    level.markers[0] = content::MakeMarker("start1-1", {100, 50, -30});
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(board->balls.Count(), 1);
+    EXPECT_EQ(ball->position, Vector(100, 76, -30));
+    EXPECT_EQ(ball->radius, 26.0f);
+    EXPECT_EQ(ball->strength, 1.05f);
+    EXPECT_EQ(ball->speedCap, 5.0f);
+    EXPECT_EQ(ball->response, 0.5f);
+    EXPECT_EQ(ball->bounce, 0.1f);
+    EXPECT_EQ(ball->playerNumber, 0);
+    EXPECT_EQ(board->safeSpots.Count(), 1);
+}
+
+TEST_F(BoardTest, StartMarkerChoice)
+{
+    level.markers.clear();
+    level.markers.push_back(content::MakeMarker("START2-1", {-100, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START2-2", {100, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START-DEBUG", {0, 0, 0}));
+    records[1].inactive = false;
+    MakeBoard();
+    EXPECT_EQ(PlayerBall(0)->position, Vector(-100, 26, 0));
+    EXPECT_EQ(PlayerBall(1)->position, Vector(100, 26, 0));
+    EXPECT_EQ(PlayerBall(1)->tint.b, 1.0f) << "player 2's colour";
+
+    records[1].inactive = true;
+    level.markers.push_back(content::MakeMarker("START-DEBUG", {7, 8, 9}));
+    level.markers.erase(level.markers.begin() + 2); // the one at the origin does not count
+    MakeBoard();
+    EXPECT_EQ(PlayerBall()->position, Vector(7, 34, 9));
+
+    level.markers.clear();
+    MakeBoard();
+    EXPECT_EQ(PlayerBall()->position, Vector(0, 26, 0)) << "a missing start";
+}
+
+TEST_F(BoardTest, SmallFlagMarkersHalveTheirScale)
+{
+    level.markers.push_back(content::MakeMarker("SMALLFLAG1", {0, 0, 0}));
+    level.markers.push_back(content::MakeMarker("FLAG", {0, 0, 0}));
+    MakeBoard();
+    ASSERT_EQ(board->flagMarkers.Count(), 2);
+    EXPECT_EQ(static_cast<MeshMarker*>(board->flagMarkers.Get(0))->scale[0], 0.5f);
+    EXPECT_EQ(static_cast<MeshMarker*>(board->flagMarkers.Get(1))->scale[0], 1.0f);
+}
+
+TEST_F(BoardTest, VeilClearsAndCountdownStartsTheRaceWithTheClockRunningDown)
+{
+    std::string file = (dir / "racedata.xml").string();
+    ASSERT_TRUE(content::WriteRaceData(file, {{"BEGINNERRACE", 60, 20, 22, 28, 34, 42}}));
+    board = std::make_unique<Board>(&host);
+    board->LoadRaceData("BEGINNERRACE", file.c_str());
+    board->LoadLevel(WriteLevel().c_str());
+    board->Load();
+    board->SetupLevel();
+    Tick(50);
+    EXPECT_LT(board->fade, 0.001f);
+    Tick(1);
+    EXPECT_EQ(board->fade, 0.0f);
+    EXPECT_EQ(records[0].clock, 6000) << "the race time reaches the clock at tick 25";
+    EXPECT_FALSE(board->raceStarted);
+    RunCountdown();
+    int started = board->tickCount;
+    EXPECT_NEAR(started, 25 + 367, 2) << "three, three and five phase units at 0.03 a tick";
+    Tick(100);
+    EXPECT_EQ(records[0].clock, 6000 - 101) << "the clock runs from the tick the race starts";
+}
+
+TEST_F(BoardTest, PracticeRaceSteersFromTheFirstTickAndCountsUp)
+{
+    host.practice = true;
+    Keyboard keyboard(nullptr, nullptr);
+    Controller controller;
+    controller.type = Controller::KeyboardType;
+    controller.keyboard = &keyboard;
+    host.controllers[0] = &controller;
+    MakeBoard();
+    EXPECT_TRUE(board->raceStarted);
+    keyboard.state[keyboard.KeyUp] = 0x80;
+    Ball* ball = PlayerBall();
+    Tick(1);
+    EXPECT_NEAR(ball->push.Length(), 0.12f * 1.05f, 1e-4f);
+    EXPECT_EQ(records[0].clock, 1);
+    Tick(100);
+    EXPECT_GT(ball->displacement.Length(), 0.1f);
+}
+
+TEST_F(BoardTest, StrongestControllerWinsAndThePushHasAFixedLength)
+{
+    Keyboard keyboard(nullptr, nullptr);
+    Joystick stick(nullptr, nullptr, 0, "stick");
+    Controller keys, joystick;
+    keys.type = Controller::KeyboardType;
+    keys.keyboard = &keyboard;
+    joystick.type = Controller::FirstJoystick;
+    joystick.joystick = &stick;
+    host.controllers[0] = &keys;
+    host.controllers[2] = &joystick;
+    MakeBoard();
+    board->raceStarted = true;
+    board->ControlBall(&records[0]); // sets up the camera and pick plane
+
+    EXPECT_EQ(board->GetPlayerInput(0), Vector()) << "nothing deflected";
+    keyboard.state[keyboard.KeyRight] = 0x80;
+    Vector right = board->GetPlayerInput(0);
+    EXPECT_NEAR(right.Length(), 0.12f, 1e-4f);
+    stick.x = 1000;
+    stick.y = 1000;
+    EXPECT_EQ(board->GetPlayerInput(0), right) << "equal lengths: the lower controller wins";
+    keyboard.state[keyboard.KeyRight] = 0;
+    Vector diagonal = board->GetPlayerInput(0);
+    EXPECT_NEAR(diagonal.Length(), 0.12f, 1e-4f);
+    EXPECT_GT(std::fabs(diagonal.x - right.x) + std::fabs(diagonal.z - right.z), 0.01f) << "the joystick steers";
+    keyboard.state[keyboard.KeyRight] = 0x80;
+    keyboard.state[keyboard.KeyUp] = 0x80;
+    Vector keys2 = board->GetPlayerInput(0);
+    EXPECT_NEAR(keys2.Length(), 0.12f, 1e-4f);
+    EXPECT_GT(std::fabs(keys2.x - diagonal.x) + std::fabs(keys2.z - diagonal.z), 0.01f) << "longer deflection wins";
+    keyboard.state[keyboard.KeyUp] = 0;
+
+    PlayerBall()->respawnHold = true;
+    keyboard.state[keyboard.KeyRight] = 0;
+    stick.x = stick.y = 0;
+    board->ControlBall(&records[0]);
+    EXPECT_TRUE(PlayerBall()->respawnHold) << "no input keeps the hold";
+    keyboard.state[keyboard.KeyRight] = 0x80;
+    board->ControlBall(&records[0]);
+    EXPECT_FALSE(PlayerBall()->respawnHold);
+}
+
+TEST_F(BoardTest, NoPushBeforeTheStartOrAfterThePlayerStops)
+{
+    Keyboard keyboard(nullptr, nullptr);
+    Controller keys;
+    keys.type = Controller::KeyboardType;
+    keys.keyboard = &keyboard;
+    host.controllers[0] = &keys;
+    keyboard.state[keyboard.KeyUp] = 0x80;
+    MakeBoard();
+    board->ControlBall(&records[0]);
+    EXPECT_EQ(PlayerBall()->push, Vector());
+    board->raceStarted = true;
+    records[0].stopped = true;
+    board->ControlBall(&records[0]);
+    EXPECT_EQ(PlayerBall()->push, Vector());
+}
+
+TEST_F(BoardTest, RunningOutOfTimeFreezesTheRace)
+{
+    MakeBoard();
+    board->raceStarted = true;
+    records[0].clock = 2;
+    Tick(3);
+    EXPECT_TRUE(records[0].stopped);
+    EXPECT_TRUE(PlayerBall()->frozen);
+    EXPECT_TRUE(board->noPause);
+    ASSERT_FALSE(host.songs.empty());
+    EXPECT_EQ(host.songs.back(), "Game Over");
+    Vector at = PlayerBall()->position;
+    float fade = board->fade;
+    Tick(10);
+    EXPECT_EQ(PlayerBall()->position, at);
+    EXPECT_EQ(board->fade, fade) << "the level no longer updates";
+}
+
+TEST_F(BoardTest, GoalFinishesThePlayerAndTheRaceEndsOnceTheVeilIsWhite)
+{
+    host.practice = true;
+    level.markers[0] = content::MakeMarker("START1-1", {0, 0, 1000});
+    MakeBoard();
+    Tick(5);
+    EXPECT_TRUE(board->goalReached);
+    EXPECT_TRUE(records[0].stopped);
+    EXPECT_TRUE(records[0].won);
+    int goalSongs = 0;
+    for (const std::string& song : host.songs)
+        goalSongs += song == "Goal!";
+    EXPECT_EQ(goalSongs, 1);
+    for (int i = 0; i < 400 && host.raceOverCalls == 0; ++i)
+        board->Update();
+    EXPECT_EQ(records[0].finishState, Board::FinishDone);
+    EXPECT_EQ(host.raceOverCalls, 1);
+    EXPECT_GE(board->fade, 1.0f);
+}
+
+TEST_F(BoardTest, GoalNameIsComparedWithCase)
+{
+    MakeBoard();
+    board->OnBallEvent(PlayerBall(), Hit("n:goal"));
+    EXPECT_FALSE(board->goalReached);
+    PlayerBall()->reports = false;
+    board->OnBallEvent(PlayerBall(), Hit("N:GOAL"));
+    EXPECT_FALSE(board->goalReached) << "a ball that no longer reports cannot finish";
+}
+
+TEST_F(BoardTest, BallFallingPastTheLimitRespawnsOnTheSafeSpot)
+{
+    host.practice = true;
+    level.markers[0] = content::MakeMarker("START1-1", {1000, 0, 0});
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    bool sawLimit = false;
+    for (int i = 0; i < 600 && !ball->respawnHold; ++i) {
+        board->Update();
+        sawLimit = sawLimit || !ball->reports;
+    }
+    EXPECT_TRUE(sawLimit);
+    ASSERT_TRUE(ball->respawnHold);
+    EXPECT_EQ(ball->position, Vector(200, 26, 0));
+    EXPECT_TRUE(ball->reports);
+    EXPECT_EQ(records[0].brokenBalls, 1);
+    EXPECT_EQ(board->balls.Count(), 1);
+}
+
+TEST_F(BoardTest, FinishedBallsRespawnOrAreDeleted)
+{
+    MakeBoard();
+    auto* stray = new Ball(board.get());
+    stray->position = Vector(100, 26, 0);
+    board->balls.Add(stray);
+    stray->finished = true;
+    PlayerBall()->finished = true;
+    board->UpdateBalls();
+    ASSERT_EQ(board->balls.Count(), 1) << "a ball without a player is deleted";
+    EXPECT_EQ(board->balls.Get(0), PlayerBall());
+    EXPECT_TRUE(PlayerBall()->respawnHold) << "a player's ball respawns";
+
+    host.arenaMode = true;
+    stray = new Ball(board.get());
+    board->balls.Add(stray);
+    stray->finished = true;
+    board->UpdateBalls();
+    EXPECT_EQ(board->balls.Count(), 2) << "in an arena every ball respawns";
+    EXPECT_TRUE(stray->respawnHold);
+}
+
+TEST_F(BoardTest, ActionTriggerScoresByDifficultyAndOnce)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    TriggerHit always = Hit("E:ACTION<SCORE>25</SCORE><ONCE>TRUE</ONCE>");
+    TriggerHit once = Hit("E:ACTION<ONCE>yes</ONCE><SCORE>25</SCORE>");
+    for (int i = 0; i < 2; ++i) {
+        board->OnBallEvent(ball, always);
+        board->OnBallEvent(ball, once);
+    }
+    EXPECT_EQ(records[0].score, 75.0f);
+    host.difficulty = BoardHost::Pipsqueak;
+    board->OnBallEvent(ball, always);
+    EXPECT_EQ(records[0].score, 87.5f);
+    ASSERT_TRUE(ball->popupText);
+    EXPECT_EQ(*ball->popupText, "+12");
+}
+
+TEST_F(BoardTest, TriggerReactionsSetTheBallsTimers)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->highFallCounter = 3;
+    board->OnBallEvent(ball, Hit("E:NODIZZY<TIME>300</TIME>"));
+    EXPECT_EQ(ball->fallImmunityTicks, 300);
+    EXPECT_EQ(ball->highFallCounter, 0);
+    board->OnBallEvent(ball, Hit("E:SAFESWITCH(B)"));
+    EXPECT_EQ(ball->safeTag, "(B)");
+    board->OnBallEvent(ball, Hit("E:JUMP"));
+    EXPECT_EQ(ball->noControlTicks, 10);
+    EXPECT_EQ(ball->gravityFactor, 0.002f);
+    board->OnBallEvent(ball, Hit("E:TRAJECTORY<X>1.5</X><Z>-2</Z>"));
+    EXPECT_EQ(ball->body->velocity, Vector(1.5f, 0, -2));
+    board->OnBallEvent(ball, Hit("X:ZIP"));
+    EXPECT_EQ(ball->triggerTimers[Ball::ZipTimer], 50) << "after any two-character prefix";
+    board->OnBallEvent(ball, Hit("N:WATER"));
+    EXPECT_TRUE(ball->inWater);
+    board->OnBallEvent(ball, Hit("N:TARPIT"));
+    EXPECT_TRUE(ball->stuck);
+    EXPECT_FALSE(ball->reports);
+}

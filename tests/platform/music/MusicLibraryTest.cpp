@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files/Files.h"
+#include "platform/music/null/NullMusicLibrary.h"
+#include "platform/music/openmpt/OpenMptMusicLibrary.h"
+
+namespace {
+
+std::string Fixture(const char* name)
+{
+    return std::string(TW_AUDIO_FIXTURES) + "/" + name;
+}
+
+// The library with the silent device: everything but the output itself.
+TEST(MusicLibraryTest, ModuleLibraryErrorCodes)
+{
+    platform::OpenMptMusicLibrary library;
+    std::string module = Fixture("music/music.mo3");
+    EXPECT_EQ(library.LoadModule(module.c_str(), true), 0u);
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorNotInitialized);
+    EXPECT_FALSE(library.Init(5, 44100));
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorDevice);
+    ASSERT_TRUE(library.Init(platform::kMusicDeviceNone, 44100));
+    EXPECT_FALSE(library.Init(platform::kMusicDeviceNone, 44100));
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorAlreadyInitialized);
+    EXPECT_TRUE(library.Start());
+
+    EXPECT_EQ(library.LoadModule(Fixture("music/none.mo3").c_str(), true), 0u);
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorFileOpen);
+    EXPECT_EQ(library.LoadModule(Fixture("jukebox.xml").c_str(), true), 0u);
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorFormat);
+
+    // The game loads its module three times and plays them side by side.
+    platform::MusicHandle a = library.LoadModule(module.c_str(), true);
+    platform::MusicHandle b = library.LoadModule(module.c_str(), true);
+    platform::MusicHandle c = library.LoadModule(module.c_str(), true);
+    ASSERT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_TRUE(library.Play(a, 3, platform::kMusicPlayKeepFlags, true));
+    EXPECT_TRUE(library.Play(b, 0x00020001, platform::kMusicPlayNoLoop, true));
+    EXPECT_TRUE(library.SetChannelVolume(a, 50));
+    EXPECT_TRUE(library.StopChannel(b));
+    EXPECT_FALSE(library.Play(999, 0, 0, true));
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorHandle);
+    EXPECT_TRUE(library.Stop());
+    EXPECT_TRUE(library.Free());
+    EXPECT_FALSE(library.StopChannel(a));  // freed with the library
+}
+
+TEST(MusicLibraryTest, NullLibraryAdvancesPositions)
+{
+    platform::NullMusicLibrary library;
+    library.orderCount = 4;
+    ASSERT_TRUE(library.Init(platform::kMusicDeviceDefault, 44100));
+    std::string module = Fixture("music/music.mo3");
+    platform::MusicHandle looping = library.LoadModule(module.c_str(), true);
+    platform::MusicHandle once = library.LoadModule(module.c_str(), true);
+    library.Play(looping, 3, platform::kMusicPlayKeepFlags, true);
+    library.Play(once, 3, platform::kMusicPlayNoLoop, true);
+    library.AdvanceRows(70);
+    EXPECT_EQ(library.Find(looping)->order, 0);
+    EXPECT_EQ(library.Find(looping)->row, 6);
+    EXPECT_TRUE(library.Find(looping)->playing);
+    EXPECT_FALSE(library.Find(once)->playing);
+    EXPECT_EQ(library.LoadModule(Fixture("music/none.mo3").c_str(), true), 0u);
+    EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorFileOpen);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "tests/shell/ShellFixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/HighScoreTable.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Keyboard.h"
+
+using platform::ValueType;
+
+namespace {
+
+class GameAppTest : public ShellFixture {};
+
+constexpr int kAction1 = Keyboard::DefaultAction1;
+
+}  // namespace
+
+TEST_F(GameAppTest, FirstRunDefaults)
+{
+    GameApp& app = Build();
+    app.LoadSettings();
+    EXPECT_EQ(app.mouseSensitivity, 0.5f);
+    EXPECT_FALSE(app.mirrorUnlocked);
+    for (int i = 0; i < GameApp::UnlockCount; ++i) {
+        EXPECT_FALSE(app.raceUnlocked[i]);
+        EXPECT_FALSE(app.arenaUnlocked[i]);
+    }
+    EXPECT_TRUE(app.rightButtonPause);
+    for (int i = 0; i < GameApp::RaceSlots; ++i) {
+        EXPECT_EQ(app.bestTime[i], 99999900);
+        for (int m = 0; m < GameApp::MedalKinds; ++m)
+            EXPECT_EQ(app.medals[i][m], 0);
+    }
+    const int32_t choices[] = {1, 0, 100, 100};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(app.controllerChoice[i], choices[i]);
+    EXPECT_TRUE(std::filesystem::is_directory("Data"));
+}
+
+TEST_F(GameAppTest, SettingsSurviveASaveAndALoad)
+{
+    {
+        GameApp& app = Build();
+        app.mouseSensitivity = 0.75f;
+        app.mirrorUnlocked = true;
+        app.raceUnlocked[0] = true;
+        app.raceUnlocked[8] = true;
+        app.arenaUnlocked[4] = true;
+        app.rightButtonPause = false;
+        app.bestTime[1] = 4321;
+        app.bestTime[12] = 99999;
+        app.medals[3][2] = 1;
+        app.medals[19][3] = 1;
+        app.controllerChoice[0] = 2;
+        app.controllerChoice[1] = 99;
+        app.controllerChoice[3] = 3;
+        app.SaveSettings();
+        game.reset();
+    }
+    const auto* stored = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "BestTime");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->bytes.size(), 80u);
+    EXPECT_EQ(stored->bytes[4], 4321 & 0xFF);
+    EXPECT_EQ(settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "DizzyRace")->bytes.size(), 1u);
+
+    GameApp& app = Build();
+    app.LoadSettings();
+    EXPECT_EQ(app.mouseSensitivity, 0.75f);
+    EXPECT_TRUE(app.mirrorUnlocked);
+    EXPECT_TRUE(app.raceUnlocked[0]);
+    EXPECT_FALSE(app.raceUnlocked[1]);
+    EXPECT_TRUE(app.raceUnlocked[8]);
+    EXPECT_TRUE(app.arenaUnlocked[4]);
+    EXPECT_FALSE(app.arenaUnlocked[0]);
+    EXPECT_FALSE(app.rightButtonPause);
+    EXPECT_EQ(app.bestTime[0], 99999900);
+    EXPECT_EQ(app.bestTime[1], 4321);
+    EXPECT_EQ(app.bestTime[12], 99999);
+    EXPECT_EQ(app.medals[3][2], 1);
+    EXPECT_EQ(app.medals[19][3], 1);
+    EXPECT_EQ(app.medals[3][1], 0);
+    EXPECT_EQ(app.controllerChoice[0], 2);
+    EXPECT_EQ(app.controllerChoice[1], 99);
+    EXPECT_EQ(app.controllerChoice[2], 100);
+    EXPECT_EQ(app.controllerChoice[3], 3);
+}
+
+TEST_F(GameAppTest, BadValuesFallBackToTheirDefaults)
+{
+    const uint8_t two = 2;
+    const uint8_t longFlag[2] = {1, 1};
+    const float tooLarge = 7.5f;
+    const float notANumber = std::nanf("");
+    const uint8_t longFloat[8] = {0, 0, 0x40, 0x3F, 0, 0, 0, 0};
+    const int32_t badChoice = 4;
+    const uint8_t longChoice[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t shortTimes[8] = {1, 0, 0, 0, 2, 0, 0, 0};
+    uint8_t badMedals[80] = {};
+    badMedals[0] = 1;
+    badMedals[1] = 7;
+    const uint8_t zeroByte = 0;
+
+    struct Case {
+        const char* what;
+        const char* name;
+        ValueType type;
+        const void* data;
+        uint32_t size;
+    };
+    const Case cases[] = {
+        {"a flag stored as 2", "DizzyRace", ValueType::Binary, &two, 1},
+        {"a two-byte flag", "MirrorTournament", ValueType::Binary, longFlag, 2},
+        {"a pause flag stored as 2", "RightButtonPause", ValueType::Binary, &two, 1},
+        {"a sensitivity out of range", "MouseSensitivity", ValueType::Binary, &tooLarge, 4},
+        {"a sensitivity that is no number", "MouseSensitivity", ValueType::Binary, &notANumber, 4},
+        {"an over-long sensitivity", "MouseSensitivity", ValueType::Binary, longFloat, 8},
+        {"a controller outside the table", "2PController1", ValueType::WholeNumber, &badChoice, 4},
+        {"an over-long controller", "2PController3", ValueType::Binary, longChoice, 8},
+        {"short best times", "BestTime", ValueType::Binary, shortTimes, 8},
+        {"a medal byte of 7", "Medals", ValueType::Binary, badMedals, 80},
+        {"an empty arena flag", "SkyArena", ValueType::Binary, &zeroByte, 0},
+    };
+    for (const Case& c : cases)
+        Put(c.name, c.type, c.data, c.size);
+
+    GameApp& app = Build();
+    app.LoadSettings();
+    EXPECT_FALSE(app.raceUnlocked[0]);
+    EXPECT_FALSE(app.mirrorUnlocked);
+    EXPECT_TRUE(app.rightButtonPause);
+    EXPECT_EQ(app.mouseSensitivity, 0.5f);
+    EXPECT_EQ(app.controllerChoice[0], 1);
+    EXPECT_EQ(app.controllerChoice[2], 100);
+    EXPECT_EQ(app.bestTime[0], 99999900);
+    EXPECT_EQ(app.bestTime[1], 99999900);
+    EXPECT_EQ(app.medals[0][0], 1);
+    EXPECT_EQ(app.medals[0][1], 0);
+    EXPECT_FALSE(app.arenaUnlocked[8]);
+
+    // What is written back is always well formed: the flag stored as 2 becomes 0.
+    app.SaveSettings();
+    const auto* flag = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "DizzyRace");
+    ASSERT_NE(flag, nullptr);
+    ASSERT_EQ(flag->bytes.size(), 1u);
+    EXPECT_EQ(flag->bytes[0], 0);
+}
+
+TEST_F(GameAppTest, BestTimesOutsideTheirRangeAreCleared)
+{
+    int32_t times[20];
+    for (int i = 0; i < 20; ++i)
+        times[i] = 5000 + i;
+    times[2] = 0;
+    times[3] = -7;
+    times[4] = 100000000;
+    Put("BestTime", ValueType::Binary, times, sizeof times);
+    GameApp& app = Build();
+    app.LoadSettings();
+    EXPECT_EQ(app.bestTime[1], 5001);
+    EXPECT_EQ(app.bestTime[2], 99999900);
+    EXPECT_EQ(app.bestTime[3], 99999900);
+    EXPECT_EQ(app.bestTime[4], 99999900);
+    EXPECT_EQ(app.bestTime[19], 5019);
+}
+
+TEST_F(GameAppTest, DefaultHighScoresWithoutAFile)
+{
+    GameApp& app = Build();
+    const struct {
+        const char* name;
+        int32_t score;
+    } expected[] = {{"R. MOSSEL", 70045}, {"SQUEAKS", 45322}, {"NIBBLURABBI", 26424}, {"PEEPUMS", 16877}, {"MR. DOBBINS", 18}};
+    ASSERT_EQ(app.highScores->Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_STREQ(app.highScores->Name(i), expected[i].name);
+        EXPECT_EQ(app.highScores->Score(i), expected[i].score);
+    }
+    EXPECT_STREQ(app.trace, "Startup(Constructor OK)");
+}
+
+TEST_F(GameAppTest, ScaleScoreFollowsTheDifficulty)
+{
+    GameApp& app = Build();
+    const struct {
+        int difficulty;
+        float points;
+        float scaled;
+    } cases[] = {{GameApp::Pipsqueak, 250, 125}, {GameApp::Normal, 250, 250}, {GameApp::Frenzied, 250, 500}, {3, 250, 0}};
+    for (const auto& c : cases) {
+        app.difficulty = c.difficulty;
+        EXPECT_EQ(app.ScaleScore(c.points), c.scaled) << c.difficulty;
+    }
+}
+
+TEST_F(GameAppTest, ControllersWithoutJoysticks)
+{
+    GameApp& app = Start();
+    EXPECT_STREQ(app.controllers[0]->name, "Keyboard");
+    EXPECT_EQ(app.controllers[0]->type, Controller::KeyboardType);
+    EXPECT_STREQ(app.controllers[1]->name, "Mouse/Trackball");
+    EXPECT_EQ(app.controllers[1]->type, Controller::MouseType);
+    for (int i = 2; i < 4; ++i) {
+        EXPECT_STREQ(app.controllers[i]->name, "Not Connected");
+        EXPECT_EQ(app.controllers[i]->type, Controller::None);
+    }
+    EXPECT_STREQ(app.trace, "Initialize(26)");
+    EXPECT_NE(app.loadingScreen, nullptr);
+    EXPECT_EQ(app.logicalWidth, 800);
+}
+
+TEST_F(GameAppTest, AHeldActionKeyCountsOnce)
+{
+    GameApp& app = Start();
+    Input().SetKey(kAction1, true);
+    app.Update();
+    EXPECT_TRUE(app.AnyControllerPressed(2));
+    EXPECT_FALSE(app.AnyControllerPressed(2));
+    app.Update();  // still held
+    EXPECT_FALSE(app.AnyControllerPressed(2));
+    Input().SetKey(kAction1, false);
+    EXPECT_FALSE(app.AnyControllerPressed(2));  // released, but no update turn yet
+    app.Update();
+    Input().SetKey(kAction1, true);
+    app.Update();
+    EXPECT_TRUE(app.AnyControllerPressed(2));
+}
+
+TEST_F(GameAppTest, OtherKeysAndTheMouseDoNotCountInMenus)
+{
+    GameApp& app = Start();
+    app.buttonHeld[0] = true;
+    app.buttonHeld[1] = true;
+    app.Update();
+    EXPECT_FALSE(app.AnyControllerPressed(2));
+    EXPECT_FALSE(app.AnyControllerPressedExceptMouse());
+    // From controller 1 on, the mouse counts.
+    EXPECT_TRUE(app.AnyControllerPressed(1));
+
+    Input().SetKey(30, true);  // a letter, not an action key
+    app.Update();
+    EXPECT_FALSE(app.AnyControllerPressed(2));
+    // The loading screen's test takes any key of the keyboard.
+    EXPECT_TRUE(app.AnyControllerPressedExceptMouse());
+}
+
+TEST_F(GameAppTest, DataFolderThatCannotBeMadeIsReportedOnce)
+{
+    // A file in the way of the folder.
+    { std::FILE* f = std::fopen("Data", "wb"); std::fclose(f); }
+    GameApp& app = Start();
+    EXPECT_TRUE(app.dataFolderMissing);
+    int reports = 0;
+    for (const auto& box : system->MessageBoxes())
+        if (box.second.find("cannot be saved") != std::string::npos)
+            ++reports;
+    EXPECT_EQ(reports, 1);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/RegistryKey.h"
+#include "engine/gadget/GadgetManager.h"
+#include "engine/input/InputSystem.h"
+#include "platform/input/headless/HeadlessInputDevice.h"
+#include "platform/render/recording/RecordingRenderSystem.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/headless/HeadlessSystem.h"
+#include "shell/app/GameApp.h"
+
+// A GameApp over headless systems and the recording device, in an empty folder of its own.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TUMBLEWICK_VIDEO", "headless", 1);
+        setenv("TUMBLEWICK_AUDIO", "null", 1);
+        unsetenv("TUMBLEWICK_JOYSTICKS");
+        system = new platform::HeadlessSystem(true);
+        system->InterceptExit(true);
+        platform::InstallSystem(std::unique_ptr<platform::System>(system));
+        auto memory = std::make_unique<platform::MemorySettings>();
+        settings = memory.get();
+        platform::Settings::Install(std::move(memory));
+        backend = std::make_shared<platform::RecordingBackend>();
+        platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        char pattern[] = "/tmp/tw-shell-XXXXXX";
+        folder = mkdtemp(pattern);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+
+    void TearDown() override
+    {
+        game.reset();
+        platform::SetRenderSystemFactory(nullptr);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+
+    // The game built but not initialised: its settings key is ready.
+    GameApp& Build()
+    {
+        game = std::make_unique<GameApp>();
+        game->registryKey->SetPath(game->registrySubKey);
+        return *game;
+    }
+
+    GameApp& Start()
+    {
+        Build();
+        game->Initialize(nullptr, "tumblewick");
+        return *game;
+    }
+
+    // Plants a value in the game's key.
+    void Put(const char* name, platform::ValueType type, const void* data, uint32_t size)
+    {
+        RegistryKey key;
+        key.SetPath("Quorvane\\Tumblewick");
+        ASSERT_TRUE(key.Open());
+        key.SetValue(name, type, data, size);
+        key.Close();
+    }
+    void PutText(const char* name, const std::string& text)
+    {
+        Put(name, platform::ValueType::Text, text.c_str(), static_cast<uint32_t>(text.size() + 1));
+    }
+
+    platform::HeadlessInputDevice& Input()
+    {
+        return static_cast<platform::HeadlessInputDevice&>(*game->inputSystem->device);
+    }
+
+    platform::HeadlessSystem* system = nullptr;
+    platform::MemorySettings* settings = nullptr;
+    std::shared_ptr<platform::RecordingBackend> backend;
+    std::unique_ptr<GameApp> game;
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+};
