@@ -8,6 +8,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
+#include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 
@@ -34,12 +35,20 @@ struct Scene {
     std::unique_ptr<Font> font;
     std::string line;
 
-    bool Build() {
+    // recording: the recording device without its log, to count the engine's own work.
+    bool Build(bool recording = false) {
         char pattern[] = "/tmp/tw-bench-graphics-XXXXXX";
         folder = mkdtemp(pattern);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
+        if (recording) {
+            platform::SetRenderSystemFactory([]() -> std::unique_ptr<platform::RenderSystem> {
+                auto backend = std::make_shared<platform::RecordingBackend>();
+                backend->logCalls = false;
+                return std::make_unique<platform::RecordingRenderSystem>(backend);
+            });
+        }
         platform::Settings::Install(std::make_unique<platform::MemorySettings>());
         platform::InstallSystem(platform::CreateSystem());
         platform::WindowDesc desc;
@@ -97,6 +106,7 @@ struct Scene {
         graphics.reset();
         app.reset();
         platform::CurrentSystem().DestroyMainWindow();
+        platform::SetRenderSystemFactory({});
         if (!previous.empty()) std::filesystem::current_path(previous);
         if (!folder.empty()) std::filesystem::remove_all(folder);
     }
@@ -106,6 +116,17 @@ void BM_SpritesAndTextFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Build()) {
         state.SkipWithError("no OpenGL device on the offscreen driver");
+        return;
+    }
+    for (auto _ : state) scene.Frame(true);
+    state.counters["draws"] = kSprites + kGlyphs;
+}
+
+// The same frame on the recording device: the engine's part of the work alone.
+void BM_SpritesAndTextFrameEngineOnly(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Build(true)) {
+        state.SkipWithError("no device");
         return;
     }
     for (auto _ : state) scene.Frame(true);
@@ -127,4 +148,5 @@ void BM_ClearAndPresent(benchmark::State& state) {
 // CPU: the whole process (the rasteriser's threads too); the plain form counts the drawing thread.
 BENCHMARK(BM_SpritesAndTextFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SpritesAndTextFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesAndTextFrameEngineOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -300,7 +300,7 @@ void Graphics::Reset(void* windowHandle, int windowWidth, int windowHeight, bool
     if (result != RenderResult::Ok) {
         platform::CurrentSystem().ShowMessageBox("Graphics::Reset", ErrorText(result));
         // A failed reset leaves nothing to draw with; the exit says it failed.
-        platform::CurrentSystem().Exit(1);
+        platform::CurrentSystem().Exit(App::kFatalExitCode);
     }
     RestoreDevice();
 }

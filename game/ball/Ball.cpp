@@ -16,6 +16,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
+#include "game/fx/GlueDrop.h"
 #include "game/fx/Particle.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -242,6 +243,9 @@ void Ball::Update()
     if (--waterTicks <= 0)
         inWater = false;
 
+    if (!glueBlobs.empty())
+        UpdateGlue();
+
     if (fadingIn) {
         alpha += 0.01f;
         if (alpha > 1.0f) {
@@ -371,6 +375,41 @@ void Ball::Update()
     if (teleport) {
         position = teleportPoint;
         teleport = false;
+    }
+}
+
+void Ball::UpdateGlue()
+{
+    int touching = 0;
+    for (GlueBlob& blob : glueBlobs) {
+        Matrix face;
+        face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
+        Matrix place = transform;
+        place.Multiply(face); // the blob's turn first, then the ball's transform
+        const float* m = place.Data();
+        // (0, 0, -radius) through the matrix: its height.
+        float pointY = -radius * m[9] + m[13];
+        if (position.y - radius * 0.5f > pointY) {
+            ++touching;
+            if (!blob.touching)
+                --blob.wear;
+            blob.touching = true;
+        } else {
+            blob.touching = false;
+        }
+    }
+    glueBlobs.erase(std::remove_if(glueBlobs.begin(), glueBlobs.end(), [](const GlueBlob& b) { return b.wear <= 0; }),
+                    glueBlobs.end());
+    for (int i = 0; i < touching; ++i) {
+        body->velocity.x *= 0.96f;
+        body->velocity.z *= 0.96f;
+    }
+    if (touching > 0 && GlobalObjects::TheRandom().Get(5) == 0 && body->velocity.Length() > 0.25f && board &&
+        board->levelCollision) {
+        Vector hit = RayCast(board->levelCollision, position, Vector(0.0f, -1.0f, 0.0f), 1.0f);
+        if (std::fabs(position.y - hit.y) <= radius + 2.0f)
+            board->effects.Add(new GlueDrop(host ? host->gameApp : nullptr,
+                                            Vector(position.x, position.y - radius - 30.0f, position.z)));
     }
 }
 
@@ -746,6 +785,7 @@ void Ball::Respawn()
     primedToBreak = false;
     boardFlag = false;
     stuck = false;
+    glueBlobs.clear();
 
     int mode = ModeIndex(gravityMode);
     Vector ground = lastGround;

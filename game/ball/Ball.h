@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/List.h"
@@ -23,6 +24,13 @@ class SoundChannel;
 // the list the ball affector walks.
 class Ball : public PhysicsBall {
 public:
+    // A blob of glue stuck to the ball; it wears off by touching the floor.
+    struct GlueBlob {
+        Vector direction;   // relative to the ball
+        int wear = 0;
+        bool touching = false;
+    };
+
     static constexpr int kTouchFlagCount = 16;
     static constexpr int kBoardValueCount = 16;
     static constexpr int kTriggerTimerCount = 16;
@@ -160,6 +168,7 @@ public:
     int triggerTimers[kTriggerTimerCount] = {};
     int noControlTicks = 0;
     int noCollideTicks = 0;
+    std::vector<GlueBlob> glueBlobs;
     std::unique_ptr<std::string> popupText;
     std::string safeTag;      // up to 11 characters
     uint32_t frameStamp = 0;
@@ -179,6 +188,7 @@ private:
     void ApplyGravity(bool uphill, bool levelContact, const Vector& pushTaken);
     void Bump(Ball* other, const struct Contact& contact);
     void UpdatePose();
+    void UpdateGlue();
     void TurnFacing();
     void HeadingAxes(const Vector& v, float& a, float& b) const;
 

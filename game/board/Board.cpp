@@ -26,6 +26,7 @@
 #include "game/board/CameraLocusPull.h"
 #include "game/board/PlayerRecord.h"
 #include "game/board/Popup.h"
+#include "game/objects/ClothFlag.h"
 #include "platform/system/System.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -301,6 +302,7 @@ Board::~Board()
         for (int i = 0; i < list->Count(); ++i)
             delete static_cast<Ball*>(list->Get(i));
     }
+    delete clothFlag;
     effects.DeleteAll();
 }
 
@@ -494,6 +496,8 @@ void Board::Update()
 
 void Board::UpdateLevel()
 {
+    if (clothFlag)
+        clothFlag->phase += 5.0f;
     int slot = levelObjects.NextCursor();
     for (void* item = levelObjects.First(slot); item; item = levelObjects.Next(slot)) {
         if (!static_cast<MeshWorld*>(item)->Update())
@@ -834,6 +838,8 @@ void Board::PlaceFlags()
         bool small = StartsWith(marker->name, "SMALLFLAG");
         if (!small && !StartsWith(marker->name, "FLAG"))
             continue;
+        if (!clothFlag)
+            clothFlag = new ClothFlag(app ? app->graphics : nullptr);
         flagMarkers.Add(marker.get());
         if (small) {
             for (float& s : marker->scale)
@@ -911,6 +917,17 @@ void Board::DrawProps(Graphics* graphics)
 {
     if (levelWorld)
         levelWorld->Draw(true, 1);
+    if (clothFlag) {
+        for (int i = 0; i < flagMarkers.Count(); ++i) {
+            auto* marker = static_cast<MeshMarker*>(flagMarkers.Get(i));
+            Matrix placement;
+            placement.Scale(marker->scale[0], marker->scale[1], marker->scale[2]);
+            placement.RotateY(360.0f - marker->rotation[1]);
+            placement.RotateZ(-marker->rotation[0]);
+            placement.Translate(marker->position[0], marker->position[1], marker->position[2]);
+            clothFlag->Draw(&placement, marker->hasMaterial ? marker->material.get() : nullptr);
+        }
+    }
     effects.Draw(graphics);
 }
 

@@ -57,11 +57,23 @@ ClothFlag::ClothFlag(Graphics* graphics) : graphics(graphics)
     CreateBuffer();
 }
 
-ClothFlag::~ClothFlag() = default;
+ClothFlag::~ClothFlag()
+{
+    ReleaseBuffer();
+}
+
+void ClothFlag::ReleaseBuffer()
+{
+    // The graphics' stream-source cache must not keep the freed buffer: a later buffer at the
+    // same address would be drawn without ever being bound.
+    if (graphics && vertexBuffer && graphics->streamSource == vertexBuffer.get())
+        graphics->streamSource = nullptr;
+    vertexBuffer.reset();
+}
 
 void ClothFlag::CreateBuffer()
 {
-    vertexBuffer.reset();
+    ReleaseBuffer();
     vertices.reset();
     segments = std::max(segments, 1);
     vertexCount = 2 * segments + 2;

@@ -44,4 +44,7 @@ public:
     bool pennant = false;
     std::unique_ptr<platform::DeviceVertexBuffer> vertexBuffer;   // none when it could not be made
     int vertexCount = 0;
+
+private:
+    void ReleaseBuffer();
 };

@@ -249,8 +249,9 @@ enum LockFlags : uint32_t { LockReadOnly = 0x10, LockDiscard = 0x2000, LockNoOve
 enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
 
 // ---- resources --------------------------------------------------------------------------------
-// Created by a device and deleted by their holder while the device still exists. Resources keep
-// their contents across a device reset.
+// Created by a device and deleted by their holder; one that outlives its device only frees its
+// memory. Resources keep their contents across a device reset. A texture deleted while it is
+// still set is unset first.
 
 struct LockedRect {
     void* bits = nullptr;

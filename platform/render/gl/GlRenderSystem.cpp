@@ -21,7 +21,8 @@
 // viewport is placed from the bottom; the picture is the same, so a face clockwise on the screen
 // is clockwise for GL too, and clockwise faces are the front ones. Pre-transformed vertices sit
 // on pixel centres at whole coordinates (GL's lie half a pixel further), so their projection is
-// moved by half a pixel.
+// moved by half a pixel. Screen quads and triangles drawn one after another with the same
+// states are gathered and drawn as one list (each draw call costs far more than its vertices).
 
 namespace platform {
 
@@ -278,7 +279,8 @@ public:
         }
         // A clear covers the viewport only.
         glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(viewport_.x), GlViewportY(viewport_), GLsizei(viewport_.width), GLsizei(viewport_.height));
+        const GlRect clip = ToDrawable(viewport_);
+        glScissor(clip.x, clip.y, clip.width, clip.height);
         glClear(mask);
         glDisable(GL_SCISSOR_TEST);
         // The masks go back to what the states say at the next draw.
@@ -351,7 +353,8 @@ public:
     void SetViewport(const Viewport& viewport) override {
         Flush();
         viewport_ = viewport;
-        glViewport(GLint(viewport.x), GlViewportY(viewport), GLsizei(viewport.width), GLsizei(viewport.height));
+        const GlRect area = ToDrawable(viewport);
+        glViewport(area.x, area.y, area.width, area.height);
         glDepthRange(viewport.minZ, viewport.maxZ);
         dirtyMatrices_ = true;
     }
@@ -570,10 +573,27 @@ private:
         return true;
     }
 
-    GLint GlViewportY(const Viewport& viewport) const {
+    struct GlRect {
+        GLint x, y;
+        GLsizei width, height;
+    };
+
+    // Places a back-buffer rectangle in the window's drawable, from the bottom. When the window
+    // could not take the back buffer's size (a full-screen mode the display lacks), the back
+    // buffer is stretched over the whole drawable.
+    GlRect ToDrawable(const Viewport& viewport) const {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window_, &width, &height);
-        return GLint(height) - GLint(viewport.y) - GLint(viewport.height);
+        const int backWidth = parameters_.backBufferWidth > 0 ? int(parameters_.backBufferWidth) : width;
+        const int backHeight = parameters_.backBufferHeight > 0 ? int(parameters_.backBufferHeight) : height;
+        if (backWidth <= 0 || backHeight <= 0 || (backWidth == width && backHeight == height)) {
+            return {GLint(viewport.x), GLint(height) - GLint(viewport.y) - GLint(viewport.height),
+                    GLsizei(viewport.width), GLsizei(viewport.height)};
+        }
+        const double sx = double(width) / backWidth, sy = double(height) / backHeight;
+        const GLint left = GLint(viewport.x * sx + 0.5), right = GLint((viewport.x + viewport.width) * sx + 0.5);
+        const GLint top = GLint(viewport.y * sy + 0.5), bottom = GLint((viewport.y + viewport.height) * sy + 0.5);
+        return {left, GLint(height) - bottom, GLsizei(right - left), GLsizei(bottom - top)};
     }
 
     void MarkDirty(RenderState state) {

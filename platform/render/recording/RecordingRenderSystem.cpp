@@ -35,7 +35,11 @@ public:
         }
         ++backend_->liveTextures;
     }
-    ~RecordingTexture() override { --backend_->liveTextures; }
+    ~RecordingTexture() override {
+        --backend_->liveTextures;
+        for (const DeviceTexture*& slot : backend_->state.textures)
+            if (slot == this) slot = nullptr;
+    }
 
     uint32_t LevelCount() const override { return uint32_t(levels_.size()); }
     bool LevelDesc(uint32_t level, uint32_t& width, uint32_t& height, PixelFormat& format) const override {

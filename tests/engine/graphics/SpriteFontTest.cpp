@@ -199,7 +199,7 @@ TEST_F(FontTest, MissingOrShortDescriptionsGiveAnEmptyFont) {
     std::fclose(file);
     Font shortFont(graphics.get(), "fonts\\short");
     EXPECT_EQ(shortFont.pages.Count(), 0);
-    EXPECT_FALSE(shortFont.glyphs['A'].present);
+    EXPECT_FALSE(shortFont.glyphs[uint8_t('A')].present);
 }
 
 TEST_F(FontTest, DrawingAdvancesThePenByScaleAndBreaksLines) {

@@ -295,3 +295,26 @@ TEST_F(RespawnTest, WithoutAQualifyingSpotTheBallGoesBackToItsStart)
         board->safeSpots.Remove(board->safeSpots.Get(0));
     EXPECT_EQ(RespawnAt(0, ""), Vector(30, 0, 40)) << "an empty list gives no random pick";
 }
+
+TEST_F(BallTest, GlueBlobsBrakeTheBallAndWearOffOnTheFloor)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->body->gravityStrength = 0.0f;
+    ball->position = Vector(0, 26, 0);
+    ball->transform.SetPosition(0, 26, 0, false);
+    ball->transform.Rebuild();
+    ball->glueBlobs.push_back({Vector(0.3f, -1, 0), 1, false}); // underneath: touches the floor
+    ball->glueBlobs.push_back({Vector(0.3f, 1, 0), 1, false});  // on top
+    ball->glueBlobs.push_back({Vector(0, -1, 0.3f), 2, false});
+    ball->body->velocity = Vector(1, 0, 0);
+    ball->Update();
+    ASSERT_EQ(ball->glueBlobs.size(), 2u) << "a worn-out blob comes off";
+    EXPECT_EQ(ball->glueBlobs[0].wear, 1);
+    EXPECT_FALSE(ball->glueBlobs[0].touching);
+    EXPECT_TRUE(ball->glueBlobs[1].touching);
+    EXPECT_EQ(ball->glueBlobs[1].wear, 1);
+    EXPECT_LT(ball->body->velocity.x, 0.96f * 0.96f) << "each touching blob brakes";
+    ball->Respawn();
+    EXPECT_TRUE(ball->glueBlobs.empty());
+}

@@ -20,6 +20,15 @@
 class TestHost : public BoardHost {
 public:
     void OnRaceOver(Board*) override { ++raceOverCalls; }
+    bool AnyControllerPressed(int) override { return pressed; }
+    Gadget* CreatePauseMenu(Board*) override
+    {
+        ++pauseMenus;
+        return pauseMenu ? new Gadget(app) : nullptr;
+    }
+    bool pressed = false;
+    bool pauseMenu = true;
+    int pauseMenus = 0;
     void PlaySong(const char* name, bool, float) override { songs.push_back(name ? name : ""); }
     int raceOverCalls = 0;
     std::vector<std::string> songs;

@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 
 #include "content/writers/XmlWriter.h"
+#include "engine/gadget/GadgetManager.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
@@ -359,4 +360,64 @@ TEST_F(BoardTest, TriggerReactionsSetTheBallsTimers)
     board->OnBallEvent(ball, Hit("N:TARPIT"));
     EXPECT_TRUE(ball->stuck);
     EXPECT_FALSE(ball->reports);
+}
+
+TEST_F(BoardTest, PauseRequestsOpenTheMenuAndPauseTheBoard)
+{
+    MakeBoard();
+    host.pressed = true;
+    board->noPause = true;
+    Tick(1);
+    EXPECT_EQ(host.pauseMenus, 0) << "blocked once time has run out";
+    board->noPause = false;
+    records[0].finishState = Board::ShowResult;
+    Tick(1);
+    EXPECT_EQ(host.pauseMenus, 0) << "blocked while the result shows";
+    records[0].finishState = Board::Racing;
+    host.pauseMenu = false;
+    Tick(1);
+    EXPECT_EQ(host.pauseMenus, 1);
+    EXPECT_FALSE(board->paused) << "without a menu to unpause it the board keeps running";
+    host.pressed = false;
+    host.pauseMenu = true;
+    board->KeyDown(27);
+    EXPECT_TRUE(board->paused);
+    EXPECT_EQ(app->gadgetManager->gadgets.Count(), 1) << "the menu goes to the gadget manager";
+}
+
+TEST_F(BoardTest, DrawingAViewDrawsTheLevelAndTheVeil)
+{
+    MakeBoard();
+    size_t before = backend->Count(platform::RecordedKind::DrawIndexed) + backend->Count(platform::RecordedKind::Draw);
+    size_t screenDraws = backend->Count(platform::RecordedKind::DrawUP);
+    board->Draw(graphics.get());
+    EXPECT_EQ(board->viewBall, PlayerBall());
+    EXPECT_GT(backend->Count(platform::RecordedKind::DrawIndexed) + backend->Count(platform::RecordedKind::Draw),
+              before);
+    EXPECT_GT(backend->Count(platform::RecordedKind::DrawUP), screenDraws) << "the white veil";
+    Tick(60);
+    screenDraws = backend->Count(platform::RecordedKind::DrawUP);
+    host.practice = true; // no intro banner either
+    board->Draw(graphics.get());
+    EXPECT_EQ(backend->Count(platform::RecordedKind::DrawUP), screenDraws) << "nothing for a clear veil";
+}
+
+TEST_F(BoardTest, PushOnAVerticalPickPlaneIsReversed)
+{
+    Keyboard keyboard(nullptr, nullptr);
+    Controller keys;
+    keys.type = Controller::KeyboardType;
+    keys.keyboard = &keyboard;
+    host.controllers[0] = &keys;
+    keyboard.state[keyboard.KeyUp] = 0x80;
+    MakeBoard();
+    board->raceStarted = true;
+    Ball* ball = PlayerBall();
+    ball->SetGravityZ();
+    board->ControlBall(&records[0]);
+    Vector pushed = ball->push;
+    Vector input = board->GetPlayerInput(0);
+    EXPECT_GT(pushed.Length(), 0.0f);
+    EXPECT_NEAR(pushed.x, -input.x * ball->strength, 1e-5f);
+    EXPECT_NEAR(pushed.y, -input.y * ball->strength, 1e-5f);
 }

@@ -167,3 +167,21 @@ TEST_F(ClothFlagTest, OutOfViewIsNotDrawnButStillRebuilt)
     EXPECT_EQ(backend->Count(RecordedKind::Draw), 0u);
     EXPECT_EQ(flag.lastFrame, int64_t(graphics->frameCounter));
 }
+
+TEST_F(ClothFlagTest, FreedBufferLeavesTheStreamSourceCache)
+{
+    auto flag = std::make_unique<ClothFlag>(graphics.get());
+    flag->Draw(nullptr, nullptr);
+    ASSERT_EQ(graphics->streamSource, flag->vertexBuffer.get());
+
+    // A new buffer is bound again before its first draw.
+    flag->CreateBuffer();
+    EXPECT_EQ(graphics->streamSource, nullptr);
+    backend->calls.clear();
+    flag->Draw(nullptr, nullptr);
+    EXPECT_EQ(backend->Count(RecordedKind::StreamSource), 1u);
+    EXPECT_EQ(graphics->streamSource, flag->vertexBuffer.get());
+
+    flag.reset();
+    EXPECT_EQ(graphics->streamSource, nullptr);
+}

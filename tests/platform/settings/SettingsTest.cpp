@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -87,21 +88,28 @@ TEST_F(FileSettingsTest, ValuesKeepTypeBytesAndNameAcrossSessions)
 
 TEST_F(FileSettingsTest, QueryFailsForLongerValuesAndFillsShorterOnes)
 {
-    auto settings = platform::CreateFileSettings(root, "");
-    ASSERT_TRUE(settings->CreateKey(SettingsScope::User, KeyPath));
-    auto key = settings->OpenKey(SettingsScope::User, KeyPath);
-    const uint8_t five[5] = {1, 2, 3, 4, 5};
-    key->Set("Texture Quality", ValueType::Binary, five, 5);
-    key->Set("BestTime", ValueType::Binary, five, 2);
-    uint8_t buffer[4] = {9, 9, 9, 9};
-    uint32_t stored = 0;
-    EXPECT_FALSE(key->Query("Texture Quality", buffer, 4, &stored));
-    EXPECT_EQ(stored, 5u);
-    EXPECT_EQ(buffer[0], 9);  // untouched
-    EXPECT_TRUE(key->Query("BestTime", buffer, 4));
-    EXPECT_EQ(buffer[0], 1);
-    EXPECT_EQ(buffer[2], 9);  // bytes past a shorter value stay as they were
-    EXPECT_FALSE(key->Query("Missing", buffer, 4));
+    // Both backends share their value rules.
+    std::unique_ptr<platform::Settings> backends[] = {platform::CreateFileSettings(root, ""),
+                                                      std::make_unique<platform::MemorySettings>()};
+    for (auto& settings : backends) {
+        ASSERT_TRUE(settings->CreateKey(SettingsScope::User, KeyPath));
+        auto key = settings->OpenKey(SettingsScope::User, KeyPath);
+        ASSERT_TRUE(key);
+        const uint8_t five[5] = {1, 2, 3, 4, 5};
+        key->Set("Texture Quality", ValueType::Binary, five, 5);
+        key->Set("BestTime", ValueType::Binary, five, 2);
+        uint8_t buffer[4] = {9, 9, 9, 9};
+        uint32_t stored = 0;
+        EXPECT_FALSE(key->Query("Texture Quality", buffer, 4, &stored));
+        EXPECT_EQ(stored, 5u);
+        EXPECT_EQ(buffer[0], 9);  // untouched
+        EXPECT_TRUE(key->Query("BestTime", buffer, 4));
+        EXPECT_EQ(buffer[0], 1);
+        EXPECT_EQ(buffer[2], 9);  // bytes past a shorter value stay as they were
+        EXPECT_FALSE(key->Query("Missing", buffer, 4));
+        EXPECT_FALSE(key->Set("", ValueType::Binary, five, 1));  // a file could not name it
+        EXPECT_FALSE(key->ValueInfo("", nullptr, nullptr));
+    }
 }
 
 TEST_F(FileSettingsTest, DamagedLinesAreSkipped)

@@ -311,3 +311,23 @@ TEST_F(MeshWorldDrawTest, TextMeshWorldDrawsItsTriangles)
     EXPECT_EQ(triangles, 2u);
     std::filesystem::current_path(previous);
 }
+
+TEST_F(MeshWorldDrawTest, ModelPartDrawsItsStripsFromThePackedBuffer)
+{
+    content::MeshFile file;
+    content::MeshFilePart part;
+    part.material = Red(0.6f);
+    part.strips = {content::Quad({0, 0, 0}, {0, 0, 50}, {50, 0, 0}), content::Quad({0, 0, 0}, {0, 0, 20}, {20, 0, 0})};
+    part.strips[0].push_back(part.strips[0].back()); // three triangles: five vertices
+    file.parts = {part};
+    const std::string name = (dir / "part").string();
+    ASSERT_TRUE(content::WriteMesh(name + ".mesh", file));
+    Model model(graphics.get());
+    ASSERT_TRUE(model.Load(name.c_str(), true));
+    const size_t start = backend->calls.size();
+    model.DrawPartAt(nullptr, model.mesh->parts[0].get());
+    std::vector<std::pair<uint32_t, uint32_t>> draws; // start vertex, triangles
+    for (size_t i = start; i < backend->calls.size(); i++)
+        if (backend->calls[i].kind == RecordedKind::Draw) draws.push_back({backend->calls[i].extra, backend->calls[i].value});
+    EXPECT_EQ(draws, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 3}, {5, 2}}));
+}
