@@ -1,5 +1,7 @@
 #include "engine/audio/MusicSystem.h"
 
+#include <algorithm>
+
 #include "engine/app/App.h"
 #include "engine/audio/Music.h"
 #include "engine/core/RegistryKey.h"
@@ -95,8 +97,11 @@ MusicSystem::~MusicSystem()
 
 void MusicSystem::ApplyGlobalVolume(bool active)
 {
-    if (library)
-        library->SetGlobalMusicVolume(active ? static_cast<int>(musicVolume * 100.0f) : 0);
+    if (!library)
+        return;
+    // A stored volume outside 0..1 (or not a number) must not reach the integer conversion.
+    const float volume = musicVolume >= 0.0f ? std::min(musicVolume, 1.0f) : 0.0f;
+    library->SetGlobalMusicVolume(active ? static_cast<int>(volume * 100.0f) : 0);
 }
 
 void MusicSystem::LoadVolume()

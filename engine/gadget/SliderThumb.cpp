@@ -7,6 +7,13 @@ SliderThumb::SliderThumb(App* app, float x, float y, float width, float height, 
 {
 }
 
+SliderThumb::~SliderThumb()
+{
+    // A thumb that goes while it is dragged must not leave the App sending mouse events to it.
+    if (app && app->mouseInterceptor == &drag)
+        app->mouseInterceptor = nullptr;
+}
+
 bool SliderThumb::HitTest(int px, int py)
 {
     if (!MouseRegion::HitTest(px, py))

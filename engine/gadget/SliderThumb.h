@@ -21,6 +21,9 @@ public:
 class SliderThumb : public MouseRegion {
 public:
     SliderThumb(App* app, float x, float y, float width, float height, float thumbWidth, float value = 0.0f);
+    ~SliderThumb() override;
+    SliderThumb(const SliderThumb&) = delete;
+    SliderThumb& operator=(const SliderThumb&) = delete;
 
     bool HitTest(int x, int y) override;
     void MouseDown(int x, int y, int button) override;

@@ -561,6 +561,14 @@ void Graphics::Set3DUnlitMode() {
 
 // ---- materials and textures -------------------------------------------------------------------
 
+void Graphics::BindStreamSource(platform::DeviceVertexBuffer* buffer, uint32_t stride) {
+    if (!device || (streamSource == buffer && buffer && streamSerial == buffer->serial))
+        return;
+    device->SetStreamSource(buffer, stride);
+    streamSource = buffer;
+    streamSerial = buffer ? buffer->serial : 0;
+}
+
 void Graphics::SetMaterial(const Material& given) {
     const Material* material = overrideMaterial ? overrideMaterial : &given;
     std::unique_ptr<Material> tinted;

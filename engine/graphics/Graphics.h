@@ -74,6 +74,8 @@ public:
 
     // ---- materials and textures ----
     void SetMaterial(const Material& material);
+    // Binds a mesh vertex stream unless that very buffer is bound already.
+    void BindStreamSource(platform::DeviceVertexBuffer* buffer, uint32_t stride);
     void SetTexture(Texture* texture);
     void ClearTexture();
     void SetTextureWrap() { SetAddressing(AddressWrap); }
@@ -110,6 +112,7 @@ public:
     // ---- fields (game code reads and writes several of them directly) ----
     bool pointFilter = false;
     platform::DeviceVertexBuffer* streamSource = nullptr;   // not owned
+    uint64_t streamSerial = 0;                               // serial of streamSource when set
     Material currentMaterial;
     App* app;                                                // not owned
     bool initializeFailed = false;

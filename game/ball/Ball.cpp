@@ -1,4 +1,5 @@
 #include "game/ball/Ball.h"
+#include "game/ball/BallShard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,19 @@
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/MathHelper.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "game/fx/GlueDrop.h"
 #include "game/fx/Particle.h"
+#include "platform/render/RenderDevice.h"
+#include "shell/app/GlobalResources.h"
 #include "world/level/MeshCollision.h"
+#include "world/level/MeshWorld.h"
 #include "world/level/MeshMarker.h"
 #include "world/mesh/Model.h"
 #include "world/physics/BallAffector.h"
@@ -92,15 +99,15 @@ void Ball::Init()
 {
     if (fadingOut || !host)
         return;
-    if (host->rollSound) {
-        rollChannel = host->rollSound->NextChannel();
+    if (host->resources->soundRoll) {
+        rollChannel = host->resources->soundRoll->NextChannel();
         if (rollChannel && rollChannel->HasBuffer())
             rollChannel->PlayLooping(0.0f);
     }
     rollVolume = 0.0f;
     constexpr int kSkyRace = 11;
-    if (host->raceIndex == kSkyRace && host->sizzleSound) {
-        sizzleChannel = host->sizzleSound->NextChannel();
+    if (host->raceIndex == kSkyRace && host->resources->soundSizzle) {
+        sizzleChannel = host->resources->soundSizzle->NextChannel();
         if (sizzleChannel && sizzleChannel->HasBuffer())
             sizzleChannel->PlayLooping(0.0f);
     }
@@ -188,7 +195,7 @@ void Ball::Update()
 
     Random& random = GlobalObjects::TheRandom();
     if (sparkleTicks > 0 && board) {
-        auto* star = new Particle(host ? host->gameApp : nullptr);
+        auto* star = new Particle(host ? host->resources : nullptr);
         float offset[3];
         for (float& o : offset) {
             o = float(random.Get(25));
@@ -280,14 +287,7 @@ void Ball::Update()
     if (stuck || fadingIn || respawnHold)
         newPosition = position;
 
-    float run = (position - newPosition).Length() / 5.0f;
-    if (run < 0.05f)
-        run = 0.0f;
-    if (run > 0.2f)
-        run = 0.2f;
-    runPhase += run;
-    if (runPhase >= 4.0f)
-        runPhase -= 3.0f;
+    AdvanceRunPhase(newPosition);
 
     body->ClearAffectors();
     rollVolume *= 0.99f;
@@ -350,10 +350,7 @@ void Ball::Update()
         facingSet = false;
     }
 
-    double dx = double(position.x) - kFarPoint[0];
-    double dy = double(position.y) - kFarPoint[1];
-    double dz = double(position.z) - kFarPoint[2];
-    sortKey = int64_t(dx * dx + dy * dy + dz * dz);
+    UpdateSortKey();
 
     if (!fadingOut)
         UpdatePose();
@@ -408,7 +405,7 @@ void Ball::UpdateGlue()
         board->levelCollision) {
         Vector hit = RayCast(board->levelCollision, position, Vector(0.0f, -1.0f, 0.0f), 1.0f);
         if (std::fabs(position.y - hit.y) <= radius + 2.0f)
-            board->effects.Add(new GlueDrop(host ? host->gameApp : nullptr,
+            board->effects.Add(new GlueDrop(host ? host->resources : nullptr,
                                             Vector(position.x, position.y - radius - 30.0f, position.z)));
     }
 }
@@ -452,7 +449,7 @@ void Ball::Bump(Ball* other, const Contact& contact)
     gravity.Normalize();
     float q = Dot(gravity, contact.normal);
     float impact = contact.velocityAtImpact.Length();
-    Sound* collide = host ? host->collideSound : nullptr;
+    Sound* collide = host ? host->resources->soundCollide : nullptr;
     if (q > -0.5f && q < 0.5f) {
         float m = std::min(std::fabs(contact.directness) * (impact / 25.0f + 0.5f), 1.0f);
         if (collide)
@@ -619,29 +616,238 @@ void Ball::UpdatePose()
     }
 }
 
+void Ball::AdvanceRunPhase(const Vector& newPosition)
+{
+    float run = (position - newPosition).Length() / 5.0f;
+    if (run < 0.05f)
+        run = 0.0f;
+    if (run > 0.2f)
+        run = 0.2f;
+    runPhase += run;
+    if (runPhase >= 4.0f)
+        runPhase -= 3.0f;
+}
+
+void Ball::UpdateSortKey()
+{
+    double dx = double(position.x) - kFarPoint[0];
+    double dy = double(position.y) - kFarPoint[1];
+    double dz = double(position.z) - kFarPoint[2];
+    sortKey = int64_t(dx * dx + dy * dy + dz * dz);
+}
+
+Model* Ball::RodentMesh(const GlobalResources* resources, float runPhase)
+{
+    if (!resources)
+        return nullptr;
+    Model* const meshes[] = {resources->whiskitWaitingMesh, resources->whiskitTrot1Mesh, resources->whiskitTrot2Mesh,
+                             resources->whiskitTrot3Mesh};
+    return meshes[std::clamp(int(runPhase), 0, 3)];
+}
+
+namespace {
+
+void DrawBillboard(Sprite* sprite, const Vector& at, float scale, Material* material)
+{
+    if (sprite)
+        sprite->DrawBillboard(at.x, at.y, at.z, scale, material);
+}
+
+constexpr float kShellScale = 1.05f;
+constexpr float kRodentRadius = 27.0f;
+constexpr float kDepthSphereRadius = 23.5f;
+constexpr int kShakeRange = 5;   // -4..4
+constexpr float kMaxLean = 45.0f;
+constexpr float kSweatHeight = 65.0f;
+constexpr float kHoldPlaneShift = 1.5f;
+constexpr float kSafeCircleScale = 0.8f;
+constexpr float kRingStarScale = 0.75f;
+constexpr float kDizzyFadeTicks = 50.0f;
+constexpr float kShadowScale = 0.93f;
+constexpr float kShadowCull = 100.0f;
+constexpr float kPopupRise = 50.0f;
+
+} // namespace
+
+Model* Ball::ShellModel() const
+{
+    return shellMesh >= ShellWhole && shellMesh < NoShell && host ? host->BallMesh(shellMesh) : nullptr;
+}
+
 void Ball::Draw(Graphics* graphics)
 {
     if (!graphics)
         return;
-    if (frameStamp != graphics->frameCounter) {
-        frameStamp = graphics->frameCounter;
+    const GlobalResources* res = host ? host->resources : nullptr;
+    Random& random = GlobalObjects::TheRandom();
+    const float unit = radius / Board::kBallRadius;
+    const bool fresh = frameStamp != graphics->frameCounter;
+    Vector at = position;
+    if (fresh) {
+        if (inTube)
+            at += Vector(float(random.Get(kShakeRange, true)), float(random.Get(kShakeRange, true)),
+                         float(random.Get(kShakeRange, true)));
+        transform.SetPosition(at.x, at.y, at.z, true);
+        transform.SetUniformScale(unit * kShellScale);
         transform.Rebuild();
         drawMatrix = transform;
     }
-    if (shellMesh < NoShell && host && host->ballMeshes[shellMesh])
-        host->ballMeshes[shellMesh]->DrawMeshAt(&drawMatrix, nullptr);
+    Model* shell = ShellModel();
+    if (shell) {
+        graphics->SetDepthWrite(false);
+        graphics->SetTint(tint.r, tint.g, tint.b, alpha * 0.5f);
+        shell->DrawMeshAt(&drawMatrix, nullptr);
+        graphics->SetCullSetting(Graphics::CullClockwise);
+        shell->DrawMeshAt(&drawMatrix, nullptr);
+        graphics->SetCullSetting(Graphics::CullCounterClockwise);
+    }
+
+    graphics->SetTint(1.0f, 1.0f, 1.0f, alpha);
+    if (shellMesh == ShellWhole || shellMesh == NoShell) {
+        if (Model* rodent = RodentMesh(res, runPhase)) {
+            float lean = tumbling ? leanAngle : std::min(leanAngle, kMaxLean);
+            Matrix m;
+            m.RotateX(lean);
+            m.FaceDirection(facing[0], 0.0f, facing[1]);
+            m.ScaleUniform(radius / kRodentRadius);
+            if (gravityMode == 1)
+                m.RotateZ(tiltX);
+            else if (gravityMode == 2)
+                m.RotateX(tiltZ);
+            m.Translate(at.x, at.y, at.z);
+            rodent->DrawMeshAt(&m, nullptr);
+        }
+    }
+
+    graphics->SetDepthWrite(false);
+    if (fresh) {
+        transform.SetPosition(position.x, position.y, position.z, true);
+        transform.Rebuild();
+    }
+    if (sizzle > 0.0f)
+        graphics->SetTint(tint.r, tint.g - sizzle, tint.b - sizzle, alpha);
+    else
+        graphics->SetTint(tint.r, tint.g, tint.b, alpha);
+    if (shell)
+        shell->DrawMeshAt(&drawMatrix, nullptr);
+
+    graphics->SetTint(1.0f, 1.0f, 1.0f, alpha);
+    if (!fadingOut) {
+        if (res && res->tarSphereMesh) {
+            for (const GlueBlob& blob : glueBlobs) {
+                Matrix face;
+                face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
+                Matrix place = transform;
+                place.Multiply(face);
+                res->tarSphereMesh->DrawMeshAt(&place, nullptr);
+            }
+        }
+        if (sizzle > 0.0f)
+            graphics->SetTint(1.0f, 1.0f - sizzle, 1.0f - sizzle, alpha);
+        if (res)
+            DrawBillboard(res->ballBorderSprite, position, unit * kShellScale, &glareMaterial);
+        if (sizzle > 0.0f) {
+            graphics->SetTint(1.0f, 1.0f, 1.0f, alpha);
+            if (burning && res) {
+                Vector flame = position + Vector(float(random.Get(kShakeRange, true)), 0.0f,
+                                                 float(random.Get(kShakeRange, true)));
+                DrawBillboard(res->ballBurnerSprite, flame, unit * kShellScale, &glareMaterial);
+            }
+        }
+    }
+    if (struggling && blink && res)
+        DrawBillboard(res->sweatSprite, Vector(position.x, position.y + unit * kSweatHeight, position.z), unit,
+                      &whiteMaterial);
+    if (respawnHold && res) {
+        const float nearPlane = graphics->nearPlane, farPlane = graphics->farPlane;
+        graphics->SetProjection(nearPlane * kHoldPlaneShift, farPlane * kHoldPlaneShift);
+        const float pi = GlobalObjects::TheMathHelper().pi;
+        const float t = float(board ? board->tickCount : 0);
+        Material circle;
+        circle.SetDiffuse(Color(1.0f, 1.0f, 1.0f, std::fabs(std::sin(3.0f * t * pi / 180.0f))));
+        circle.SetEmissive(Color(1.0f, 1.0f, 1.0f, 1.0f));
+        DrawBillboard(res->safeCircleSprite, position, unit * kSafeCircleScale, &circle);
+        Vector right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+        if (graphics->camera) {
+            right = graphics->camera->right;
+            up = graphics->camera->up;
+        }
+        const float ring = (55.0f + 100.0f * (1.0f - alpha)) * unit;
+        for (int i = 0; i < 8; ++i) {
+            float angle = (1.5f * t + 45.0f * float(i)) * pi / 180.0f;
+            Vector star = position + right * (ring * std::sin(angle)) + up * (ring * std::cos(angle));
+            DrawBillboard(res->starSprite, star, unit * kRingStarScale, &whiteMaterial);
+        }
+        graphics->SetProjection(nearPlane, farPlane);
+    }
+    graphics->SetDepthWrite(true);
+    frameStamp = graphics->frameCounter;
+
+    if (dizzyTicks > 0 && res && res->dizzyMesh) {
+        const float pi = GlobalObjects::TheMathHelper().pi;
+        const float t = float(board ? board->tickCount : 0);
+        graphics->SetDepthWrite(false);
+        graphics->SetTint(1.0f, 1.0f, 1.0f, std::min(float(dizzyTicks) / kDizzyFadeTicks, 1.0f));
+        const float turns[2][2] = {{-8.0f * t, 20.0f * std::sin(3.0f * t * pi / 180.0f)},
+                                   {(18.0f - t) * 10.0f, 20.0f * std::cos(3.0f * t * pi / 180.0f)}};
+        for (const auto& turn : turns) {
+            Matrix m;
+            m.RotateY(turn[0]);
+            m.RotateX(turn[1]);
+            m.Translate(position.x, position.y, position.z);
+            res->dizzyMesh->DrawMeshAt(&m, nullptr);
+        }
+        graphics->SetDepthWrite(true);
+    }
+    graphics->SetTint(1.0f, 1.0f, 1.0f, 1.0f);
+    graphics->tint = false;
 }
 
-void Ball::DrawPopup(Graphics* graphics) { (void)graphics; }
+void Ball::DrawPopup(Graphics* graphics)
+{
+    if (!graphics || !popupText || !host || host->practice || host->untimed || !host->resources->fontShowcard14)
+        return;
+    Vector screen = graphics->Project(position);
+    if (host->twoPlayerGame)
+        screen.x *= 0.5f;
+    float sx = host->app ? host->app->mouseScaleX : 1.0f;
+    float sy = host->app ? host->app->mouseScaleY : 1.0f;
+    host->resources->fontShowcard14->DrawShadowedCentered(popupText->c_str(), screen.x / sx, (screen.y - kPopupRise) / sy, 3.0f,
+                                               3.0f, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+}
 
 void Ball::DrawShadow(Graphics* graphics)
 {
-    (void)graphics;
-    if (board && board->levelWorld && host && host->shadowTexture)
-        board->levelWorld->DrawShadow(position, int(radius), host->shadowTexture, alpha, true);
+    if (!graphics || fadingOut || !board || !board->levelWorld || !host || !host->resources->shadowTexture)
+        return;
+    Matrix previous;
+    std::copy(graphics->world, graphics->world + 16, previous.m);
+    graphics->SetWorld(nullptr);
+    if (!graphics->frustum || graphics->frustum->IsSphereVisible(position.x, position.y, position.z, kShadowCull)) {
+        graphics->BeginDepthBias();
+        const bool tinted = alpha != 1.0f;
+        if (tinted)
+            graphics->SetTint(1.0f, 1.0f, 1.0f, alpha);
+        board->levelWorld->DrawShadow(position, int(radius * kShadowScale), host->resources->shadowTexture, 1.0f, true);
+        if (tinted)
+            graphics->tint = false;
+        graphics->EndDepthBias();
+    }
+    graphics->SetWorld(&previous);
 }
 
-void Ball::DrawDepth(Graphics* graphics) { (void)graphics; }
+void Ball::DrawDepth(Graphics* graphics)
+{
+    Model* shell = ShellModel();
+    if (!graphics || !graphics->device || !shell)
+        return;
+    graphics->device->SetRenderState(platform::RenderState::ColorWriteEnable, 0);
+    Matrix m;
+    m.ScaleUniform(radius / kDepthSphereRadius);
+    m.Translate(position.x, position.y, position.z);
+    shell->DrawMeshAt(&m, nullptr);
+    graphics->device->SetRenderState(platform::RenderState::ColorWriteEnable, platform::ColorWriteAll);
+}
 
 void Ball::GetDizzy()
 {
@@ -649,7 +855,7 @@ void Ball::GetDizzy()
     body->velocity.x *= 0.5f;
     body->velocity.z *= 0.5f;
     body->velocity.y *= 1.25f;
-    Play(host ? host->tweetSound : nullptr, 1.0f);
+    Play(host ? host->resources->soundTweet : nullptr, 1.0f);
     dizzyTicks = kDizzyTicks;
     StarBurst();
     if (PlayerRecord* record = board ? board->RecordOf(playerNumber) : nullptr)
@@ -669,13 +875,13 @@ void Ball::Break()
 
     Sound* sound = nullptr;
     if (host)
-        sound = sizzle >= 1.0f ? host->explodeSound : shrunk ? host->ballBreakSmallSound : host->ballBreakSound;
+        sound = sizzle >= 1.0f ? host->resources->soundExplode : shrunk ? host->resources->soundBallbreaksmall : host->resources->soundBallbreak;
     Play(sound, 1.0f);
     if (board) {
         board->ShakeBalls(position.x, position.y, position.z);
         Random& random = GlobalObjects::TheRandom();
         for (int i = 0; i < 3; ++i) {
-            auto* piece = new Ball(board);
+            auto* piece = new BallShard(board);
             piece->fadingOut = true;
             piece->Init();
             piece->body->velocity = body->velocity;
@@ -725,7 +931,7 @@ void Ball::StarBurst()
     for (int degrees = 0; degrees <= 320; degrees += 40) {
         float theta = float(degrees) * pi / 180.0f;
         Vector p = position + right * (std::sin(theta) * radius) - up * (std::cos(theta) * radius);
-        auto* star = new Particle(host ? host->gameApp : nullptr);
+        auto* star = new Particle(host ? host->resources : nullptr);
         star->position = p;
         star->velocity = (p - position) * (1.0f / float(20 + random.Get(20)));
         board->effects.Add(star);
@@ -898,9 +1104,9 @@ void Ball::Shrink()
     shrunk = true;
     radius = 13.0f;
     speedCap = 2.5f;
-    if (host && host->shrinkSound) {
+    if (host && host->resources->soundShrink) {
         SoundSystem* sounds = host->app ? host->app->soundSystem : nullptr;
-        host->shrinkSound->Play(sounds ? sounds->DistanceVolume(position.x, position.y, position.z) : 1.0f);
+        host->resources->soundShrink->Play(sounds ? sounds->DistanceVolume(position.x, position.y, position.z) : 1.0f);
     }
 }
 

@@ -17,6 +17,8 @@
 class Board;
 class BoardHost;
 class Graphics;
+class Model;
+struct GlobalResources;
 class SoundChannel;
 
 // Something that rolls on a board. The board owns it, updates it once a tick, steers it
@@ -181,6 +183,14 @@ public:
     SoundChannel* sizzleChannel = nullptr; // belongs to its sound
     bool burning = false;
 
+protected:
+    // Rodent meshes by the whole part of the run phase; null when not loaded.
+    static Model* RodentMesh(const GlobalResources* resources, float runPhase);
+    // The run phase follows the distance moved this step.
+    void AdvanceRunPhase(const Vector& newPosition);
+    // Farthest from the far point draws first.
+    void UpdateSortKey();
+
 private:
     void FirstContactWalk(const Vector& newPosition, bool& levelImpact);
     void SecondContactWalk(const Vector& newPosition, const Vector& velocityBefore, const Vector& pushTaken,
@@ -189,6 +199,8 @@ private:
     void Bump(Ball* other, const struct Contact& contact);
     void UpdatePose();
     void UpdateGlue();
+    // The mesh of the shell index, or null (no shell, or not loaded).
+    Model* ShellModel() const;
     void TurnFacing();
     void HeadingAxes(const Vector& v, float& a, float& b) const;
 

@@ -18,8 +18,10 @@
 #include "engine/core/XmlElement.h"
 #include "engine/core/XmlReader.h"
 #include "engine/gadget/GadgetManager.h"
+#include "engine/gadget/Rect.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/input/Controller.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
@@ -123,7 +125,7 @@ void Jump(Board& board, Ball& ball, const TriggerHit&, const std::string&)
 {
     if (ball.triggerTimers[Ball::JumpTimer] >= 1)
         return;
-    PlayAtDistance(board.host, board.host->fwingSound, ball.position);
+    PlayAtDistance(board.host, board.host->resources->soundFwing, ball.position);
     ball.triggerTimers[Ball::JumpTimer] = 10;
     ball.noControlTicks = 10;
     ball.gravityFactor = 0.002f;
@@ -239,6 +241,24 @@ const TriggerReaction kReactions[] = {
 
 } // namespace
 
+namespace {
+
+// The countdown pictures by countdown index, with their drawn sizes at full scale.
+struct CountdownPicture {
+    Sprite* GlobalResources::*sprite;
+    float width;
+    float height;
+};
+const CountdownPicture kCountdownPictures[3] = {
+    {&GlobalResources::readyTextSprite, 341.0f, 149.0f},
+    {&GlobalResources::setTextSprite, 307.0f, 166.0f},
+    {&GlobalResources::goTextSprite, 353.0f, 216.0f},
+};
+constexpr int kGoJitter = 25;   // -24..24
+constexpr float kTargetFontScale = 4.0f / 9.0f;
+
+} // namespace
+
 void Board::BlinkTimer::Advance()
 {
     flipped = false;
@@ -333,7 +353,7 @@ void Board::LoadRaceData(const char* raceKey, const char* fileName)
     if (result != RaceData::Loaded)
         CouldNotLoad(result == RaceData::FileMissing ? fileName : raceKey);
     int race = std::clamp(host->raceIndex, 0, 12);
-    targetTime = raceData.TargetTime(host->medalHeld[0][race], host->medalHeld[1][race], host->medalHeld[2][race]);
+    targetTime = raceData.TargetTime(host->medals[race][0], host->medals[race][1], host->medals[race][2]);
 }
 
 void Board::Load()
@@ -517,8 +537,8 @@ void Board::UpdateLevel()
         for (int step = 0; step < 3 && !raceStarted; ++step) {
             countdownPhase += 0.01f;
             if (countdownIndex == 2 && countdownPhase >= 2.0f && whistlePending) {
-                if (host->whistleSound)
-                    host->whistleSound->Play(1.0f);
+                if (host->resources->soundWhistle)
+                    host->resources->soundWhistle->Play(1.0f);
                 whistlePending = false;
             }
             if (countdownPhase > (countdownIndex == 2 ? 5.0f : 3.0f)) {
@@ -980,15 +1000,21 @@ void Board::DrawClock(Graphics* graphics)
         const Color black(0.0f, 0.0f, 0.0f, 1.0f);
         if (host->partyMode && host->untimed) {
             graphics->FillRect(399, 0, 2, 600, black);
-        } else if (record && host->fontShowcard72 && host->fontShowcard28) {
+        } else if (record) {
+            const GlobalResources* res = host->resources;
+            if (res->timerBlotSprite)
+                res->timerBlotSprite->DrawStretched(Rect(w / 2 - 88, 10, 180, 105),
+                                                    Color(raceColour.r, raceColour.g, raceColour.b, hudAlpha));
             Color colour(1.0f, 1.0f, 1.0f, hudAlpha);
             if (TournamentRace() && (record->clock < 600 || (record->clock < 1100 && blinkSlow.on)))
                 colour = Color(1.0f, 0.0f, 0.0f, hudAlpha);
             char text[24];
             std::snprintf(text, sizeof text, "%d", record->clock / 100);
-            host->fontShowcard72->DrawShadowedRight(text, w / 2 + 38, 0, 5, 5, colour, black);
+            if (res->fontShowcard72)
+                res->fontShowcard72->DrawShadowedRight(text, w / 2 + 38, 0, 5, 5, colour, black);
             std::snprintf(text, sizeof text, ".%.1d", record->clock / 10 % 10);
-            host->fontShowcard28->DrawShadowed(text, w / 2 + 38, 57, 5, 5, colour, black);
+            if (res->fontShowcard28)
+                res->fontShowcard28->DrawShadowed(text, w / 2 + 38, 57, 5, 5, colour, black);
         }
     }
     for (int i = 0; i < popups.Count(); ++i)
@@ -999,11 +1025,70 @@ void Board::DrawHud(Graphics* graphics)
 {
     if (introScroll >= -799 && !host->practice) {
         graphics->FillRect(-2 * introScroll, 135, 800, 45, Color(1.0f, 1.0f, 0.0f, 0.75f));
-        if (host->fontShowcard28)
-            host->fontShowcard28->DrawShadowedCentered(titleText, float(introScroll + 400), 130, 5, 5,
+        if (host->resources->fontShowcard28)
+            host->resources->fontShowcard28->DrawShadowedCentered(titleText, float(introScroll + 400), 130, 5, 5,
                                                        Color(1, 1, 1, 1), Color(0, 0, 0, 1));
     }
+    if (!raceStarted && countdownIndex >= 0 && countdownIndex < 3) {
+        const CountdownPicture& shown = kCountdownPictures[countdownIndex];
+        if (Sprite* picture = host->resources->*shown.sprite) {
+            float x = 400.0f, y = 480.0f;
+            if (countdownIndex == 2 && countdownPhase > 2.0f) {
+                Random& random = GlobalObjects::TheRandom();
+                x += float(random.Get(kGoJitter, true));
+                y += float(random.Get(kGoJitter, true));
+            }
+            float scale = std::min(countdownPhase, 1.0f);
+            float w = shown.width * scale, h = shown.height * scale;
+            picture->DrawStretched(Rect(x - w / 2, y - h / 2, w, h), Color(1.0f, 1.0f, 1.0f, 1.0f));
+        }
+    }
+    if (viewBall)
+        DrawScores();
     float veil = std::min(fade, 1.0f);
     if (veil > 0.0f)
         graphics->FillRect(0, 0, int(kVirtualWidth), int(kVirtualHeight), Color(1.0f, 1.0f, 1.0f, veil));
+}
+
+void Board::DrawScores()
+{
+    const GlobalResources* res = host->resources;
+    const Color black(0.0f, 0.0f, 0.0f, 1.0f), white(1.0f, 1.0f, 1.0f, 1.0f);
+    char text[24];
+    if (TournamentRace()) {
+        Font* font = res->fontShowcard14;
+        if (!font)
+            return;
+        const Color label(0.9f, 0.9f, 1.0f, 1.0f);
+        PlayerRecord* first = RecordOf(0);
+        font->DrawShadowed("Score", 5, 0, 3, 3, label, black);
+        std::snprintf(text, sizeof text, "%.6d", first ? int(first->score) : 0);
+        font->DrawShadowed(text, 5, 18, 3, 3, white, black);
+        PlayerRecord* second = RecordOf(1);
+        if (second && !second->inactive) {
+            font->DrawShadowedRight("Player 2", 795, 0, 3, 3, label, black);
+            std::snprintf(text, sizeof text, "%.6d", int(second->score));
+            font->DrawShadowedRight(text, 795, 18, 3, 3, white, black);
+        }
+    } else if (host->untimed && !host->partyMode) {
+        if (res->timerBlotSprite)
+            res->timerBlotSprite->DrawStretched(Rect(460, 17, 80, 46.67f),
+                                                Color(raceColour.r, raceColour.g, raceColour.b, hudAlpha));
+        if (Font* big = res->fontShowcard72) {
+            big->scale = kTargetFontScale;
+            std::snprintf(text, sizeof text, "%d", targetTime / 100);
+            big->DrawShadowedRight(text, 523, 10, 5, 5, white, black);
+            big->scale = 1.0f;
+        }
+        if (Font* small = res->fontShowcard28) {
+            small->scale = kTargetFontScale;
+            std::snprintf(text, sizeof text, ".%.1d", targetTime / 10 % 10);
+            small->DrawShadowed(text, 523, 37, 5, 5, white, black);
+            small->scale = 1.0f;
+        }
+        if (Font* font = res->fontShowcard14) {
+            Color colour = tickCount % 50 > 24 ? Color(1.0f, 0.75f, 0.75f, 1.0f) : white;
+            font->DrawShadowedCentered("Target:", 500, -1, 2, 2, colour, black);
+        }
+    }
 }

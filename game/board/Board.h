@@ -147,4 +147,6 @@ protected:
     void TickClocks();
     void GoalReaction(Ball* ball);
     bool TournamentRace() const;
+    // The tournament scores or the time trial's target, over the views.
+    void DrawScores();
 };

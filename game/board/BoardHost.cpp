@@ -14,3 +14,11 @@ void BoardHost::SetBreadcrumb(const char* text)
     if (app)
         app->trace = text;
 }
+
+Model* BoardHost::BallMesh(int shell) const
+{
+    if (!resources)
+        return nullptr;
+    Model* const meshes[] = {resources->sphereMesh, resources->sphereBreak1Mesh, resources->sphereBreak2Mesh};
+    return shell >= 0 && shell < 3 ? meshes[shell] : nullptr;
+}

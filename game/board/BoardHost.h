@@ -1,25 +1,30 @@
 #pragma once
 
+#include <cstdint>
+
+#include "shell/app/GlobalResources.h"
+
 class App;
 class Board;
 class Controller;
-class Font;
 class Gadget;
 class GameApp;
-class Model;
 class PlayerRecord;
-class Sound;
-class Sprite;
-class Texture;
 
 // What a board reads and changes of the game application: the mode of play, the players and
-// their controllers, and the shared sounds, fonts and meshes. The game's application object
-// fills it in; tests fill in their own. Screens a race opens (pause menus, what follows a
-// race) are reached through the virtual hooks, which do nothing here.
+// their controllers. The game's application object derives from it, so each field exists once;
+// tests derive their own. The shared sounds, fonts and meshes are reached through resources.
+// Screens a race opens (pause menus, what follows a race) are reached through the virtual
+// hooks, which do nothing here.
 class BoardHost {
 public:
     enum Difficulty { Pipsqueak = 0, Normal = 1, Frenzied = 2 };
     static constexpr int kPlayerCount = 4;
+    static constexpr int kControllerCount = 4;
+    static constexpr int kUnlockCount = 9;        // races and arenas 4 to 12
+    static constexpr int kFirstUnlockable = 4;
+    static constexpr int kRaceSlots = 20;         // best times and medals, by race number
+    static constexpr int kMedalKinds = 4;         // bronze, silver, gold, weasel
 
     BoardHost() = default;
     virtual ~BoardHost() = default;
@@ -41,42 +46,28 @@ public:
     }
     virtual void SetBreadcrumb(const char* text);
 
-    App* app = nullptr;              // not owned
-    GameApp* gameApp = nullptr;      // not owned; null outside the game
-    PlayerRecord* players[kPlayerCount] = {};      // not owned
-    Controller* controllers[kPlayerCount] = {};    // not owned; null: not connected
-    int controllerChoice[kPlayerCount] = {0, 1, 2, 3};
-    float mouseSensitivity = 0.5f;
-    bool rightButtonPause = false;
+    // The ball's shell and its two halves, by Ball's shell index; null when not loaded.
+    Model* BallMesh(int shell) const;
 
-    int difficulty = Normal;
+    App* app = nullptr;                   // not owned
+    GameApp* gameApp = nullptr;           // not owned; null outside the game
+    GlobalResources* resources = nullptr; // not owned; must be set before a board is made
+    PlayerRecord* players[kPlayerCount] = {};         // not owned
+    // Keyboard, mouse/trackball, joystick 1, joystick 2; not owned here; null: not connected.
+    Controller* controllers[kControllerCount] = {};
+    int32_t controllerChoice[kPlayerCount] = {0, 1, 2, 3};
+    float mouseSensitivity = 0.5f;
+    bool rightButtonPause = true;
+
+    int32_t difficulty = Normal;
     bool arenaMode = false;
     bool partyMode = false;
     bool untimed = false;            // time trial, party race, arena
     bool practice = false;
-    bool mirrored = false;
     bool twoPlayerGame = false;
     bool tournamentLost = false;
     bool firstRaceOfTournament = true;
     int raceIndex = 1;               // the tournament's current race, 1-12
-    bool medalHeld[3][13] = {};      // bronze, silver, gold by race number
-    bool raceUnlocked[13] = {};      // by race number; races 4-12 are unlocked by playing them
-
-    // Shared resources; any may be null and is then left out.
-    Sound* rollSound = nullptr;
-    Sound* sizzleSound = nullptr;
-    Sound* collideSound = nullptr;
-    Sound* tweetSound = nullptr;
-    Sound* ballBreakSound = nullptr;
-    Sound* ballBreakSmallSound = nullptr;
-    Sound* explodeSound = nullptr;
-    Sound* shrinkSound = nullptr;
-    Sound* whistleSound = nullptr;
-    Sound* fwingSound = nullptr;
-    Model* ballMeshes[3] = {};       // shell, two shell halves
-    Texture* shadowTexture = nullptr;
-    Sprite* timerSprite = nullptr;
-    Font* fontShowcard72 = nullptr;
-    Font* fontShowcard28 = nullptr;
-    Font* fontShowcard14 = nullptr;
+    bool raceUnlocked[kUnlockCount] = {};             // races 4 to 12, unlocked by playing them
+    uint8_t medals[kRaceSlots][kMedalKinds] = {};     // 1: held, by race number
 };

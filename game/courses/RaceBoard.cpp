@@ -11,7 +11,7 @@ RaceBoard::RaceBoard(BoardHost* host, int race)
     titleText = identity->title;
     if (host->difficulty != BoardHost::Pipsqueak && !host->practice &&
         identity->race >= RaceIdentity::kFirstUnlockableRace)
-        host->raceUnlocked[identity->race] = true;
+        host->raceUnlocked[identity->race - RaceIdentity::kFirstUnlockableRace] = true;
     raceColour = Color(identity->colour[0], identity->colour[1], identity->colour[2], identity->colour[3]);
     LoadRaceData(identity->raceKey);
     songName = identity->songName;

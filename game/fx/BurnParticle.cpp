@@ -1,3 +1,10 @@
 #include "game/fx/BurnParticle.h"
 
-BurnParticle::BurnParticle(GameApp* app, const Color& color) : Particle(app), color(color) {}
+#include "shell/app/GlobalResources.h"
+
+BurnParticle::BurnParticle(const GlobalResources* resources, const Color& color) : Particle(resources), color(color) {}
+
+void BurnParticle::Draw(Graphics* graphics)
+{
+    DrawBillboard(graphics, resources ? resources->ballBurnerSprite : nullptr, color);
+}

@@ -6,7 +6,9 @@
 // A flame of a burning ball, drawn in its own colour.
 class BurnParticle : public Particle {
 public:
-    BurnParticle(GameApp* app, const Color& color);
+    BurnParticle(const GlobalResources* resources, const Color& color);
+
+    void Draw(Graphics* graphics) override;
 
     Color color;
 };

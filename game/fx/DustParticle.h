@@ -5,5 +5,7 @@
 // A puff of dust; it fades half as fast again as a star.
 class DustParticle : public Particle {
 public:
-    explicit DustParticle(GameApp* app);
+    explicit DustParticle(const GlobalResources* resources);
+
+    void Draw(Graphics* graphics) override;
 };

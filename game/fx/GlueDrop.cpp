@@ -1,5 +1,9 @@
 #include "game/fx/GlueDrop.h"
 
+#include "engine/core/Matrix.h"
+#include "shell/app/GlobalResources.h"
+#include "world/mesh/Model.h"
+
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
 
@@ -12,10 +16,11 @@ constexpr int kScalePercentRange = 50;
 constexpr float kSinkPerTick = 0.1f;
 // How deep a drop of scale 1 sinks before it is gone.
 constexpr float kSinkDepth = 10.0f;
+constexpr float kMeshScale = 0.35f;
 
 } // namespace
 
-GlueDrop::GlueDrop(GameApp* app, const Vector& position) : app(app), position(position)
+GlueDrop::GlueDrop(const GlobalResources* resources, const Vector& position) : resources(resources), position(position)
 {
     Random& random = GlobalObjects::TheRandom();
     delay = kMinDelay + random.Get(kDelayRange);
@@ -29,4 +34,15 @@ bool GlueDrop::Update()
         return true;
     sink += kSinkPerTick;
     return sink <= kSinkDepth * scale;
+}
+
+void GlueDrop::Draw(Graphics* graphics)
+{
+    (void)graphics;
+    if (!resources || !resources->tarBubbleMesh)
+        return;
+    Matrix at;
+    at.ScaleUniform(kMeshScale * scale);
+    at.Translate(position.x, position.y - sink, position.z);
+    resources->tarBubbleMesh->DrawMeshAt(&at, nullptr);
 }

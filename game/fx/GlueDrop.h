@@ -3,16 +3,17 @@
 #include "engine/core/Vector.h"
 #include "game/fx/Effect.h"
 
-class GameApp;
+struct GlobalResources;
 
 // A drop of glue left on the floor: it sits a while, then sinks out of sight.
 class GlueDrop : public Effect {
 public:
-    GlueDrop(GameApp* app, const Vector& position);
+    GlueDrop(const GlobalResources* resources, const Vector& position);
 
     bool Update() override;
+    void Draw(Graphics* graphics) override;
 
-    GameApp* app;   // not owned
+    const GlobalResources* resources;   // not owned
     Vector position;
     float sink = 0.0f;
     int delay;

@@ -6,6 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
+#include "shell/app/GlobalResources.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr float kFades[] = {0.02f, 0.03f, 0.04f};
 
 } // namespace
 
-Particle::Particle(GameApp* app) : app(app)
+Particle::Particle(const GlobalResources* resources) : resources(resources)
 {
     fade = kFades[GlobalObjects::TheRandom().Get(3)];
 }
@@ -45,4 +46,9 @@ void Particle::DrawBillboard(Graphics* graphics, Sprite* picture, const Color& c
     graphics->SetDepthWrite(false);
     picture->DrawBillboard(position.x, position.y, position.z, 1.0f, &tinted);
     graphics->SetDepthWrite(depthWrite);
+}
+
+void Particle::Draw(Graphics* graphics)
+{
+    DrawBillboard(graphics, resources ? resources->starSprite : nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
 }

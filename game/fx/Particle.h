@@ -4,18 +4,20 @@
 #include "game/fx/Effect.h"
 
 class Color;
-class GameApp;
+struct GlobalResources;
 class Sprite;
 
 // A fading point drawn as a camera-facing picture; the creator sets position and velocity.
 class Particle : public Effect {
 public:
-    explicit Particle(GameApp* app);
+    explicit Particle(const GlobalResources* resources);
 
     // Moves by the velocity and fades; alive while some alpha is left.
     bool Update() override;
+    // The star picture, white.
+    void Draw(Graphics* graphics) override;
 
-    GameApp* app;   // not owned
+    const GlobalResources* resources;   // not owned
     Vector position;
     Vector velocity;
     float alpha = 1.0f;

@@ -5,5 +5,7 @@
 // A star in the virtual screen: position x and y are screen units.
 class ScreenStarParticle : public Particle {
 public:
-    explicit ScreenStarParticle(GameApp* app);
+    explicit ScreenStarParticle(const GlobalResources* resources);
+
+    void Draw(Graphics* graphics) override;
 };

@@ -5,5 +5,7 @@
 // A puff of black smoke; it fades half as fast again as a star.
 class SmokeParticle : public Particle {
 public:
-    explicit SmokeParticle(GameApp* app);
+    explicit SmokeParticle(const GlobalResources* resources);
+
+    void Draw(Graphics* graphics) override;
 };

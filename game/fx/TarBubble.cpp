@@ -1,5 +1,9 @@
 #include "game/fx/TarBubble.h"
 
+#include "engine/core/Matrix.h"
+#include "shell/app/GlobalResources.h"
+#include "world/mesh/Model.h"
+
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/List.h"
 #include "engine/core/Random.h"
@@ -11,6 +15,9 @@ constexpr float kShrink = 0.95f;
 constexpr float kGoneSize = 0.5f;
 constexpr int kMinDelay = 25;
 constexpr int kDelayRange = 25;
+constexpr float kMeshScale = 0.35f;
+// The bubble stops this far below its point.
+constexpr float kSinkOffset = 15.0f;
 
 float RandomDelay()
 {
@@ -19,7 +26,7 @@ float RandomDelay()
 
 } // namespace
 
-TarBubble::TarBubble(GameApp* app, const List& points) : app(app)
+TarBubble::TarBubble(const GlobalResources* resources, const List& points) : resources(resources)
 {
     if (points.Count() > 0) {
         auto* marker = static_cast<const MeshMarker*>(points.Get(GlobalObjects::TheRandom().Get(points.Count())));
@@ -30,7 +37,7 @@ TarBubble::TarBubble(GameApp* app, const List& points) : app(app)
     delay = RandomDelay();
 }
 
-TarBubble::TarBubble(GameApp* app, float x, float y, float z) : app(app), position(x, y, z)
+TarBubble::TarBubble(const GlobalResources* resources, float x, float y, float z) : resources(resources), position(x, y, z)
 {
     delay = RandomDelay();
 }
@@ -46,4 +53,15 @@ bool TarBubble::Update()
         return true;
     delay -= 1.0f;
     return delay > 0.0f;
+}
+
+void TarBubble::Draw(Graphics* graphics)
+{
+    (void)graphics;
+    if (!placed || !resources || !resources->tarBubbleMesh)
+        return;
+    Matrix at;
+    at.ScaleUniform(kMeshScale);
+    at.Translate(position.x, position.y - size - kSinkOffset, position.z);
+    resources->tarBubbleMesh->DrawMeshAt(&at, nullptr);
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Vector.h"
 #include "game/fx/Effect.h"
 
-class GameApp;
+struct GlobalResources;
 class List;
 
 // A bubble rising out of tar: it shrinks as it rises, waits, then pops.
@@ -11,12 +11,13 @@ class TarBubble : public Effect {
 public:
     // At a random one of the points (MeshMarker*). Without points there is nowhere to rise:
     // the bubble ends at its first update, silently.
-    TarBubble(GameApp* app, const List& points);
-    TarBubble(GameApp* app, float x, float y, float z);
+    TarBubble(const GlobalResources* resources, const List& points);
+    TarBubble(const GlobalResources* resources, float x, float y, float z);
 
     bool Update() override;
+    void Draw(Graphics* graphics) override;
 
-    GameApp* app;   // not owned
+    const GlobalResources* resources;   // not owned
     Vector position;
     float size = 25.0f;
     float delay;

@@ -161,10 +161,7 @@ void ClothFlag::Draw(const Matrix* transform, const Material* given)
     graphics->SetMaterial(given ? *given : material);
 
     if (vertexBuffer) {
-        if (graphics->streamSource != vertexBuffer.get()) {
-            device.SetStreamSource(vertexBuffer.get(), sizeof(MeshVertex));
-            graphics->streamSource = vertexBuffer.get();
-        }
+        graphics->BindStreamSource(vertexBuffer.get(), sizeof(MeshVertex));
         device.DrawPrimitive(platform::PrimitiveType::TriangleStrip, 0, uint32_t(vertexCount - 2));
     } else {
         device.DrawPrimitiveUP(platform::PrimitiveType::TriangleStrip, uint32_t(2 * segments), vertices.get(),

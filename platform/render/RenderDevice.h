@@ -272,13 +272,23 @@ public:
 
 class DeviceVertexBuffer {
 public:
+    DeviceVertexBuffer() : serial(NextSerial()) {}
     virtual ~DeviceVertexBuffer() = default;
+    // Different for every buffer made in this process: a cache that compares it cannot mistake a
+    // new buffer for a freed one at the same address.
+    const uint64_t serial;
     virtual uint32_t Size() const = 0;
     virtual VertexFormat Format() const = 0;
     virtual uint32_t Usage() const = 0;
     // Lock of size bytes from offset (size 0: to the end); readable and writable.
     virtual RenderResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0) = 0;
     virtual RenderResult Unlock() = 0;
+
+private:
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
 };
 
 class DeviceIndexBuffer {

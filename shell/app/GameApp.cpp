@@ -120,8 +120,13 @@ bool IsBestTime(int32_t time) { return time > 0 && time <= GameApp::NoBestTime; 
 
 GameApp::GameApp()
 {
-    for (int i = 0; i < PlayerCount; ++i)
-        players[i].number = i;
+    app = this;
+    gameApp = this;
+    resources = this;
+    for (int i = 0; i < PlayerCount; ++i) {
+        playerRecords[i].number = i;
+        players[i] = &playerRecords[i];
+    }
 
     trace = "Startup(2)";
     appName = "Tumblewick";
@@ -384,6 +389,18 @@ float GameApp::ScaleScore(float points) const
         return 0.0f;
     }
 }
+
+void GameApp::PlaySong(const char* name, bool loop, float fadeSeconds)
+{
+    if (!gameMusic || !name)
+        return;
+    if (fadeSeconds > 0.0f)
+        gameMusic->FadeInSong(name, fadeSeconds, loop);
+    else
+        gameMusic->PlaySong(loop, name);
+}
+
+void GameApp::SetBreadcrumb(const char* text) { trace = text; }
 
 void GameApp::FinishLoad()
 {

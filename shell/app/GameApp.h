@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/app/App.h"
+#include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "shell/app/GlobalResources.h"
 
@@ -14,16 +15,15 @@ class TimeTrialGhost;
 class Tournament;
 
 // The game's application object; one global instance, built after every other global object.
-// The global resources are its own fields (through GlobalResources).
-class GameApp : public App, public GlobalResources {
+// The global resources are its own fields (through GlobalResources), and so are the mode of
+// play, the players and the controllers the boards read (through BoardHost).
+class GameApp : public App, public GlobalResources, public BoardHost {
 public:
-    enum Difficulty { Pipsqueak = 0, Normal = 1, Frenzied = 2 };
-
-    static constexpr int ControllerCount = 4;
-    static constexpr int PlayerCount = 4;
-    static constexpr int UnlockCount = 9;        // races and arenas 4 to 12
-    static constexpr int RaceSlots = 20;         // best times and medals, by race number
-    static constexpr int MedalKinds = 4;         // bronze, silver, gold, weasel
+    static constexpr int ControllerCount = kControllerCount;
+    static constexpr int PlayerCount = kPlayerCount;
+    static constexpr int UnlockCount = kUnlockCount;
+    static constexpr int RaceSlots = kRaceSlots;
+    static constexpr int MedalKinds = kMedalKinds;
     static constexpr int NoBestTime = 99999900;
     // Party controller choices besides an index into controllers.
     static constexpr int ComputerPlayer = 99;
@@ -55,40 +55,35 @@ public:
 
     // A new press on the keyboard's action keys or a controller from first on; true at most
     // once per press.
-    bool AnyControllerPressed(int first);
+    bool AnyControllerPressed(int first) override;
     // A new press on the keyboard or a joystick, never the mouse.
     bool AnyControllerPressedExceptMouse();
     // Starts a fade of the player to silence over length seconds (at 100 updates a second).
     void FadeOutMusic(Music* music, float length);
     // Every score award passes through this: half on PIPSQUEAK, double on FRENZIED.
-    float ScaleScore(float points) const;
+    float ScaleScore(float points) const override;
+    // The song from the game music's jukebox, faded in over fadeSeconds when above zero.
+    void PlaySong(const char* name, bool loop, float fadeSeconds) override;
+    void SetBreadcrumb(const char* text) override;
 
     Tournament* tournament = nullptr;
     Gadget* currentMenu = nullptr;     // not owned
     Gadget* backdrop = nullptr;        // not owned
     Gadget* loadingScreen = nullptr;   // not owned
     HighScoreTable* highScores = nullptr;
-    bool partyMode = false;
     bool mirrorMode = false;
     bool rumbleMode = false;
-    bool rightButtonPause = true;
-    int32_t difficulty = Normal;
     platform::Cursor blankCursor = platform::Cursor::Blank;
     Music* loadingMusic = nullptr;     // the music system owns the players
     Music* menuMusic = nullptr;
     Music* gameMusic = nullptr;
-    Controller* controllers[ControllerCount] = {};  // keyboard, mouse/trackball, joystick 1, joystick 2
-    int32_t pressLatch[ControllerCount] = {};
-    PlayerRecord players[PlayerCount];
-    float mouseSensitivity = 0.5f;
+    int32_t pressLatch[ControllerCount] = {};   // the controllers are owned here
+    PlayerRecord playerRecords[PlayerCount];    // what players points at
     bool mirrorUnlocked = false;
-    bool raceUnlocked[UnlockCount] = {};
     bool arenaUnlocked[UnlockCount] = {};
     int32_t bestTime[RaceSlots] = {};
-    uint8_t medals[RaceSlots][MedalKinds] = {};
     TimeTrialGhost* ghostRecording = nullptr;
     TimeTrialGhost* ghostPlayback = nullptr;
-    int32_t controllerChoice[PlayerCount] = {};
     int32_t arenaPoints[PlayerCount] = {};
 
     // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.

@@ -3,6 +3,7 @@
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
@@ -307,10 +308,13 @@ void GlobalResources::FreeGlobalResources()
             DeleteAt<Font>(this, item.slot);
             break;
         case K::Texture:
-            // Graphics' texture list releases these, and the sound system the sounds.
+            // Each slot holds one reference of the shared texture list.
+            if (Texture* texture = *At<Texture>(this, item.slot))
+                texture->Release();
             *At<Texture>(this, item.slot) = nullptr;
             break;
         case K::Sound:
+            // The sound system frees the sounds.
             *At<Sound>(this, item.slot) = nullptr;
             break;
         case K::CollisionMesh:
@@ -321,5 +325,7 @@ void GlobalResources::FreeGlobalResources()
     loaderSprite = nullptr;
     delete loaderBackgroundSprite;
     loaderBackgroundSprite = nullptr;
+    if (shadowTexture)
+        shadowTexture->Release();
     shadowTexture = nullptr;
 }

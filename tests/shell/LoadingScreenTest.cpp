@@ -30,11 +30,11 @@ protected:
         return *screen;
     }
 
-    // One drawn frame and the update turn after it.
+    // One drawn frame and the update turn after it; the screen is gone once the game clears it.
     void Frame()
     {
-        if (!screen->killed)
-            screen->Draw(game->graphics);
+        if (game->loadingScreen && !game->loadingScreen->killed)
+            game->loadingScreen->Draw(game->graphics);
         game->Update();
     }
 
@@ -75,11 +75,10 @@ TEST_F(LoadingScreenTest, PressesCountOnlyOnceLoadedAndWhileTheScreenIsAlone)
     other->Kill();
     Frame();
 
-    Tap(kAction1);
-    EXPECT_TRUE(s.killed);
+    Tap(kAction1);   // the press ends the screen; it is deleted in that update turn
     EXPECT_NE(game->backdrop, nullptr);
     EXPECT_STREQ(game->trace, "FinishLoad(OK)");
-    EXPECT_EQ(game->loadingScreen, nullptr);   // removed in that update turn
+    EXPECT_EQ(game->loadingScreen, nullptr);
 }
 
 TEST_F(LoadingScreenTest, MouseContinuesOnlyOnThePrompt)

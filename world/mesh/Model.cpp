@@ -169,10 +169,7 @@ void Model::DrawPart(MeshPart* part)
         return;
     }
     platform::RenderDevice& device = *graphics->device;
-    if (graphics->streamSource != mesh->vertexBuffer.get()) {
-        device.SetStreamSource(mesh->vertexBuffer.get(), sizeof(MeshVertex));
-        graphics->streamSource = mesh->vertexBuffer.get();
-    }
+    graphics->BindStreamSource(mesh->vertexBuffer.get(), sizeof(MeshVertex));
     if (part->materialIndex >= 0 && part->materialIndex < mesh->materialCount)
         graphics->SetMaterial(mesh->materials[part->materialIndex]);
     for (auto& strip : part->strips) {

@@ -107,10 +107,7 @@ bool RenderMesh::DrawSubset(Graphics& graphics, int attribute) const
     const Subset* subset = FindSubset(attribute);
     if (!subset || !HasBuffers() || !graphics.device) return false;
     platform::RenderDevice& device = *graphics.device;
-    if (graphics.streamSource != vertexBuffer.get()) {
-        device.SetStreamSource(vertexBuffer.get(), sizeof(MeshVertex));
-        graphics.streamSource = vertexBuffer.get();
-    }
+    graphics.BindStreamSource(vertexBuffer.get(), sizeof(MeshVertex));
     device.SetIndices(indexBuffer.get(), 0);
     return device.DrawIndexedPrimitive(platform::PrimitiveType::TriangleList, subset->vertexStart,
                                        subset->vertexCount, subset->faceStart * 3, subset->faceCount) ==

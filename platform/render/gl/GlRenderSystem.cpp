@@ -780,13 +780,13 @@ private:
         const bool specular = State(RenderState::SpecularEnable) != 0;
         const float diffuse[4] = {material_.diffuse.r, material_.diffuse.g, material_.diffuse.b, material_.diffuse.a};
         const float ambient[4] = {material_.ambient.r, material_.ambient.g, material_.ambient.b, material_.ambient.a};
-        const float spec[4] = {specular ? material_.specular.r : 0.0f, specular ? material_.specular.g : 0.0f,
-                               specular ? material_.specular.b : 0.0f, material_.specular.a};
+        const float specularColor[4] = {specular ? material_.specular.r : 0.0f, specular ? material_.specular.g : 0.0f,
+                                      specular ? material_.specular.b : 0.0f, material_.specular.a};
         const float emissive[4] = {material_.emissive.r, material_.emissive.g, material_.emissive.b,
                                    material_.emissive.a};
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularColor);
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emissive);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material_.power, 0.0f, 128.0f));
         float global[4];

@@ -133,6 +133,18 @@ TEST_F(GadgetTest, SliderHoldsItsEndsAndKeepsTheGrabOffset)
     EXPECT_EQ(app->mouseInterceptor, nullptr);
 }
 
+TEST_F(GadgetTest, SliderGoneMidDragReleasesTheMouse)
+{
+    {
+        SliderThumb slider(app.get(), 0, 0, 220, 20, 20, 0.5f);
+        slider.MouseDown(110, 5, 0);
+        ASSERT_EQ(app->mouseInterceptor, &slider.drag);
+    }
+    EXPECT_EQ(app->mouseInterceptor, nullptr);
+    app->MouseDrag(10, 10);  // reaches no freed thumb
+    app->MouseMove(10, 10);
+}
+
 TEST_F(GadgetTest, LaterGadgetIsOnTopAndExclusiveShutsOthersOut)
 {
     Probe* below = Add("below", 0, 0, 200, 200);

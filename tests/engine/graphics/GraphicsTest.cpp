@@ -427,3 +427,23 @@ TEST_F(GraphicsFixture, ScreenToPlaneAndProjectAgree) {
     EXPECT_NEAR(back.x, 100.0f, 0.5f);
     EXPECT_NEAR(back.z, 50.0f, 0.5f);
 }
+
+// A buffer made where a freed one stood must still be bound: the cache knows buffers by serial.
+TEST_F(GraphicsFixture, StreamSourceCacheNeverTakesANewBufferForAFreedOne) {
+    Start();
+    auto make = [&] {
+        return graphics->device->CreateVertexBuffer(64, platform::UsageWriteOnly, platform::kMeshVertexFormat,
+                                                    platform::Pool::Managed, nullptr);
+    };
+    auto first = make();
+    auto second = make();
+    ASSERT_TRUE(first && second);
+    const size_t before = backend->Calls(platform::RecordedKind::StreamSource).size();
+    graphics->BindStreamSource(first.get(), 32);
+    graphics->BindStreamSource(first.get(), 32);
+    EXPECT_EQ(backend->Calls(platform::RecordedKind::StreamSource).size(), before + 1);
+    // As if the second buffer had been handed the freed first one's address.
+    graphics->streamSource = second.get();
+    graphics->BindStreamSource(second.get(), 32);
+    EXPECT_EQ(backend->Calls(platform::RecordedKind::StreamSource).size(), before + 2);
+}

@@ -38,6 +38,19 @@ protected:
         return std::make_unique<InputSystem>(app.get(), std::move(device));
     }
 
+    // A controller of the given type reading input's keyboard or its first joystick.
+    static Controller ControllerOf(InputSystem* input, int type)
+    {
+        Controller controller;
+        controller.inputSystem = input;
+        controller.type = type;
+        if (type == Controller::KeyboardType)
+            controller.keyboard = input->keyboard;
+        else if (type >= Controller::FirstJoystick && type <= Controller::LastJoystick)
+            controller.joystick = input->joysticks[0];
+        return controller;
+    }
+
     void PutBinding(const char* name, platform::ValueType type, const void* data, uint32_t size)
     {
         settings.Put(platform::SettingsScope::User, KeyPath, name, type, data, size);
@@ -51,10 +64,7 @@ protected:
 TEST_F(InputTest, KeyboardDirectionLetsRightAndDownWinTies)
 {
     auto input = MakeInput();
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = Controller::KeyboardType;
-    controller.keyboard = input->keyboard;
+    Controller controller = ControllerOf(input.get(), Controller::KeyboardType);
 
     struct Case {
         int keys[4];
@@ -90,10 +100,7 @@ TEST_F(InputTest, JoystickDirectionHasDeadZoneAndUnitLength)
 {
     auto input = MakeInput(1);
     ASSERT_NE(input->joysticks[0], nullptr);
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = Controller::FirstJoystick;
-    controller.joystick = input->joysticks[0];
+    Controller controller = ControllerOf(input.get(), Controller::FirstJoystick);
 
     struct Case {
         int axisX, axisY;
@@ -131,10 +138,7 @@ TEST_F(InputTest, JoystickDirectionHasDeadZoneAndUnitLength)
 TEST_F(InputTest, JoystickButtons)
 {
     auto input = MakeInput(1);
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = 5;
-    controller.joystick = input->joysticks[0];
+    Controller controller = ControllerOf(input.get(), 5);
     platform::JoystickState& state = script->Script().joysticks[0].state;
 
     state.buttons[4] = 0x80;
@@ -203,10 +207,7 @@ TEST_F(InputTest, JoysticksFillFourSlotsAndFailuresAreDropped)
 TEST_F(InputTest, KeyboardButtonKinds)
 {
     auto input = MakeInput();
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = Controller::KeyboardType;
-    controller.keyboard = input->keyboard;
+    Controller controller = ControllerOf(input.get(), Controller::KeyboardType);
 
     input->Update();
     EXPECT_FALSE(controller.IsButtonDown(-1));
@@ -239,9 +240,7 @@ TEST_F(InputTest, KeysReadUpWhileInTheBackground)
 TEST_F(InputTest, MouseButtonsComeFromTheApp)
 {
     auto input = MakeInput();
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = Controller::MouseType;
+    Controller controller = ControllerOf(input.get(), Controller::MouseType);
     EXPECT_FALSE(controller.IsButtonDown(-1));
     app->buttonHeld[2] = true;
     EXPECT_TRUE(controller.IsButtonDown(-1));
@@ -253,9 +252,7 @@ TEST_F(InputTest, MouseButtonsComeFromTheApp)
 TEST_F(InputTest, MouseDirectionIsTheCursorOffsetAndRecentres)
 {
     auto input = MakeInput();
-    Controller controller;
-    controller.inputSystem = input.get();
-    controller.type = Controller::MouseType;
+    Controller controller = ControllerOf(input.get(), Controller::MouseType);
     app->windowWidth = 801;
     app->windowHeight = 600;
     platform::CurrentSystem().SetCursorPos(410, 290);
@@ -274,9 +271,7 @@ TEST_F(InputTest, NoDeviceMeansNoKeyboardAndNoJoysticks)
     EXPECT_EQ(input.keyboard, nullptr);
     EXPECT_EQ(input.joysticks[0], nullptr);
     input.Update();
-    Controller controller;
-    controller.inputSystem = &input;
-    controller.type = Controller::KeyboardType;
+    Controller controller = ControllerOf(&input, Controller::KeyboardType);
     float x = 1, y = 1;
     controller.GetDirection(&x, &y);
     EXPECT_EQ(x, 0.0f);
@@ -302,10 +297,7 @@ TEST_F(InputTest, BindingsComeFromAndGoBackToTheSettings)
         EXPECT_STREQ(keyboard->KeyName(-1), "???");
 
         // A binding outside the table is never pressed.
-        Controller controller;
-        controller.inputSystem = input.get();
-        controller.type = Controller::KeyboardType;
-        controller.keyboard = keyboard;
+        Controller controller = ControllerOf(input.get(), Controller::KeyboardType);
         for (int code = 1; code < 256; ++code)
             script->SetKey(code, code != 17);
         input->Update();

@@ -48,6 +48,7 @@ protected:
         RecordingGraphicsFixture::SetUp();
         app->graphics = graphics.get();
         host.app = app.get();
+        host.resources = &resources;
         for (int i = 0; i < 4; ++i) {
             records[i].number = i;
             host.players[i] = &records[i];
@@ -101,6 +102,7 @@ protected:
             board->Update();
     }
 
+    GlobalResources resources; // empty: boards leave out what is missing
     TestHost host;
     PlayerRecord records[4];
     content::WorldFile level;

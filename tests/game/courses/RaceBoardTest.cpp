@@ -74,7 +74,10 @@ TEST_F(RaceBoardTest, ReachingARaceUnlocksItOutsidePracticeAndPipsqueak)
         host.difficulty = c.difficulty;
         host.practice = c.practice;
         std::unique_ptr<Board> made{RaceBoard::Create(&host, c.race)};
-        EXPECT_EQ(host.raceUnlocked[c.race], c.unlocked) << c.race << " " << c.difficulty << " " << c.practice;
+        // The flags are kept from race 4 on; race 3 is never locked and sets none.
+        for (int flag = 0; flag < BoardHost::kUnlockCount; ++flag)
+            EXPECT_EQ(host.raceUnlocked[flag], c.unlocked && flag == c.race - RaceIdentity::kFirstUnlockableRace)
+                << c.race << " " << c.difficulty << " " << c.practice << " flag " << flag;
     }
 }
 

@@ -24,17 +24,25 @@ platform::WaveFormat Pcm(int channels, int bits, int rate)
 
 TEST(SoundDeviceTest, FormatsAndGains)
 {
-    EXPECT_TRUE(platform::IsSupportedSoundFormat(Pcm(1, 8, 11025)));
-    EXPECT_TRUE(platform::IsSupportedSoundFormat(Pcm(2, 16, 44100)));
     platform::WaveFormat floats = Pcm(2, 16, 44100);
     floats.formatTag = 3;
-    EXPECT_FALSE(platform::IsSupportedSoundFormat(floats));
-    EXPECT_FALSE(platform::IsSupportedSoundFormat(Pcm(6, 16, 44100)));
-    EXPECT_FALSE(platform::IsSupportedSoundFormat(Pcm(1, 24, 44100)));
-    EXPECT_FALSE(platform::IsSupportedSoundFormat(Pcm(1, 16, 0)));
     platform::WaveFormat badAlign = Pcm(2, 16, 44100);
     badAlign.blockAlign = 1;
-    EXPECT_FALSE(platform::IsSupportedSoundFormat(badAlign));
+    const struct {
+        const char* what;
+        platform::WaveFormat format;
+        bool supported;
+    } formats[] = {
+        {"8-bit mono", Pcm(1, 8, 11025), true},
+        {"16-bit stereo", Pcm(2, 16, 44100), true},
+        {"float samples", floats, false},
+        {"six channels", Pcm(6, 16, 44100), false},
+        {"24-bit", Pcm(1, 24, 44100), false},
+        {"no rate", Pcm(1, 16, 0), false},
+        {"block too small", badAlign, false},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(platform::IsSupportedSoundFormat(f.format), f.supported) << f.what;
 
     EXPECT_EQ(platform::SoundGainOf(0), 1.0f);
     EXPECT_NEAR(platform::SoundGainOf(-2000), 0.1f, 1e-6f);

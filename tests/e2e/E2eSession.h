@@ -1,0 +1,241 @@
+#pragma once
+
+// Helpers for end-to-end sessions: the real game runs as a child process on the generated
+// sample data, driven by a script, in a folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline fs::path SessionFolder(const std::string& name)
+{
+    return fs::path(TW_BINARY_DIR) / "e2e" / name;
+}
+
+// Links the entries of the data folder from into dir, leaving out the files named in leaveOut
+// (paths relative to the data folder): folders on their way are made real, their other
+// entries linked.
+inline void LinkFolder(const fs::path& from, const fs::path& dir, const std::vector<fs::path>& leaveOut,
+                       const fs::path& relative = {})
+{
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        const fs::path path = relative / name;
+        if (relative.empty() && (name == "DATA" || name[0] == '.'))
+            continue;
+        bool omitted = false, onTheWay = false;
+        for (const fs::path& left : leaveOut) {
+            omitted = omitted || left == path;
+            const auto [end, unused] = std::mismatch(path.begin(), path.end(), left.begin(), left.end());
+            (void)unused;
+            onTheWay = onTheWay || (end == path.end() && left != path);
+        }
+        if (omitted)
+            continue;
+        if (onTheWay) {
+            fs::create_directory(dir / name);
+            LinkFolder(entry.path(), dir / name, leaveOut, path);
+        } else {
+            fs::create_symlink(entry.path(), dir / name);
+        }
+    }
+}
+
+// Each session runs in a folder of its own that links to the generated sample data, so its
+// DATA folder and settings are its own.
+inline void LinkSampleData(const fs::path& dir, const std::vector<fs::path>& leaveOut = {})
+{
+    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+    ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
+    LinkFolder(data, dir, leaveOut);
+}
+
+struct Session {
+    int exitCode = -1;
+    fs::path dir;
+    std::string log;
+    std::string err;
+    std::map<std::string, std::string> settings;  // every file under the settings folder
+};
+
+struct SessionOptions {
+    // headless (no drawing at all) or offscreen (OpenGL on SDL's offscreen driver)
+    std::string video = "headless";
+    // extra NAME=VALUE assignments for the game's environment
+    std::vector<std::string> environment;
+    // sample files the session goes without, relative to the data folder
+    std::vector<fs::path> leaveOut;
+};
+
+// Runs the game on the virtual clock with a script; nothing here is user input.
+inline Session RunScripted(const std::string& name, const std::string& script, const SessionOptions& options = {})
+{
+    Session session;
+    session.dir = SessionFolder(name);
+    const fs::path& dir = session.dir;
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    LinkSampleData(dir, options.leaveOut);
+    std::ofstream(dir / "session.script") << script;
+    std::string environment = "TUMBLEWICK_VIDEO=" + options.video + " ";
+    // The driver named in the environment wins over the one the game asks for.
+    if (options.video == "offscreen")
+        environment += "SDL_VIDEODRIVER=offscreen ";
+    for (const std::string& assignment : options.environment) {
+        const size_t equals = assignment.find('=');
+        environment += assignment.substr(0, equals + 1) + "'" + assignment.substr(equals + 1) + "' ";
+    }
+    const std::string command = "cd '" + dir.string() + "' && " + environment +
+                                "TUMBLEWICK_CLOCK=virtual TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
+                                "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' "
+                                "timeout 120 '" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    session.log = ReadFile(dir / "session.log");
+    session.err = ReadFile(dir / "stderr.txt");
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "config"))
+        if (entry.is_regular_file())
+            session.settings[fs::relative(entry.path(), dir / "config").string()] = ReadFile(entry.path());
+    return session;
+}
+
+// Lines of the session log that contain text.
+inline std::vector<std::string> LogLines(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// Window size from the log's first "window" line ("... 640x480 ..."); 0x0 when absent.
+inline void WindowSize(const std::string& log, int& width, int& height)
+{
+    width = height = 0;
+    for (const std::string& line : LogLines(log, " window \"")) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            if (std::sscanf(word.c_str(), "%dx%d", &width, &height) == 2)
+                return;
+    }
+}
+
+// Stands in for the debug viewer: a datagram socket that collects the game's lines while a
+// session runs. A datagram holds one line with its terminator; an empty one opens a session.
+class DebugListener {
+public:
+    explicit DebugListener(const fs::path& socketPath) : path(socketPath.string())
+    {
+        sockaddr_un address{};
+        if (path.size() >= sizeof address.sun_path)
+            return;
+        fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        unlink(path.c_str());
+        timeval timeout{0, 50 * 1000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            fd = -1;
+            return;
+        }
+        reader = std::thread([this] { Read(); });
+    }
+
+    ~DebugListener() { Stop(); }
+
+    bool Listening() const { return fd >= 0; }
+
+    // Ends listening after the queue is drained; the lines are complete afterwards.
+    const std::vector<std::string>& Stop()
+    {
+        if (reader.joinable()) {
+            stopping = true;
+            reader.join();
+        }
+        if (fd >= 0) {
+            close(fd);
+            unlink(path.c_str());
+            fd = -1;
+        }
+        return lines;
+    }
+
+    // Every datagram as text; "" for an empty one, "<no terminator>" marks a line sent without it.
+    std::vector<std::string> lines;
+
+private:
+    void Read()
+    {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0) {
+                if (stopping)
+                    return;
+                continue;
+            }
+            if (n == 0)
+                lines.emplace_back();
+            else if (buffer[n - 1] != '\0')
+                lines.push_back(std::string(buffer, static_cast<size_t>(n)) + "<no terminator>");
+            else
+                lines.emplace_back(buffer, static_cast<size_t>(n - 1));
+        }
+    }
+
+    std::string path;
+    int fd = -1;
+    std::atomic<bool> stopping{false};
+    std::thread reader;
+};
+
+// A session with a debug viewer listening; its datagrams land in debugLines.
+inline Session RunWithDebugChannel(const std::string& name, const std::string& script, SessionOptions options,
+                                   std::vector<std::string>& debugLines)
+{
+    const fs::path socket = SessionFolder(name + ".sock");
+    fs::create_directories(socket.parent_path());
+    DebugListener viewer(socket);
+    EXPECT_TRUE(viewer.Listening()) << socket;
+    options.environment.push_back("TUMBLEWICK_DEBUG_SOCKET=" + socket.string());
+    Session session = RunScripted(name, script, options);
+    debugLines = viewer.Stop();
+    return session;
+}
+
+}  // namespace e2e

@@ -1,0 +1,39 @@
+#include "tests/game/races/RaceStart.h"
+
+#include "game/courses/RaceIdentity.h"
+#include "world/level/MeshWorld.h"
+
+#include <algorithm>
+
+namespace {
+
+class EveryRaceTest : public RaceStart {};
+
+}  // namespace
+
+TEST_F(EveryRaceTest, EachRaceLoadsItsLevelFindsItsStartAndRuns)
+{
+    for (int race = 1; race <= RaceIdentity::kRaceCount; ++race) {
+        SCOPED_TRACE(RaceIdentity::Of(race)->levelName);
+        Board& made = StartRace(race);
+        ASSERT_NE(made.levelWorld, nullptr);
+        ASSERT_NE(PlayerBall(), nullptr);
+        // Some courses start a lone player on either of the two-player markers.
+        float nearest = 1e9f;
+        for (const char* marker : {"START1-1", "START2-1", "START2-2"}) {
+            bool found = false;
+            const Vector at = made.levelWorld->FindMarker(marker, &found);
+            EXPECT_TRUE(found) << marker;
+            if (found)
+                nearest = std::min(nearest, (PlayerBall()->position - at).Length());
+        }
+        EXPECT_LT(nearest, 40.0f) << "the ball starts on a start marker";
+        EXPECT_GT(made.raceData.timeLimit, 0);
+        for (int tick = 0; tick < 100; ++tick)
+            game->Update();
+        EXPECT_FALSE(board->killed);
+        EXPECT_EQ(game->playerRecords[0].brokenBalls, 0) << "a ball left alone stays on the course";
+        board->Kill();
+        game->Update();  // the board is removed and freed
+    }
+}

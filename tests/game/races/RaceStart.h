@@ -1,0 +1,97 @@
+#pragma once
+// The game started straight into a race: a GameApp on the headless backends and the recording
+// device, in a folder that links the generated sample data, with every global resource loaded
+// at once in place of the loading screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/RegistryKey.h"
+#include "engine/gadget/GadgetManager.h"
+#include "engine/gadget/LoaderGadget.h"
+#include "engine/gadget/LoaderItem.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/courses/RaceBoard.h"
+#include "platform/render/recording/RecordingRenderSystem.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/headless/HeadlessSystem.h"
+#include "shell/app/GameApp.h"
+
+class DirectStartGame : public GameApp {
+public:
+    void LoadResources() override
+    {
+        LoaderGadget loader(this);
+        loader.callFinish = false;
+        QueueGlobalResources(&loader);
+        for (int i = 0; i < loader.items.Count(); ++i)
+            loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
+    }
+};
+
+class RaceStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        setenv("TUMBLEWICK_VIDEO", "headless", 1);
+        setenv("TUMBLEWICK_AUDIO", "null", 1);
+        unsetenv("TUMBLEWICK_JOYSTICKS");
+        system = new platform::HeadlessSystem(true);
+        system->InterceptExit(true);
+        platform::InstallSystem(std::unique_ptr<platform::System>(system));
+        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        backend = std::make_shared<platform::RecordingBackend>();
+        platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+
+        const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+        ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
+        char pattern[] = "/tmp/tw-race-XXXXXX";
+        folder = mkdtemp(pattern);
+        for (const auto& entry : fs::directory_iterator(data))
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        previous = fs::current_path();
+        fs::current_path(folder);
+
+        game = std::make_unique<DirectStartGame>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->Initialize(nullptr, "tumblewick");
+    }
+
+    void TearDown() override
+    {
+        game.reset();
+        platform::SetRenderSystemFactory(nullptr);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+
+    // A tournament race at NORMAL for player 1 alone, listed with the gadget manager.
+    Board& StartRace(int race, int playerCount = 1)
+    {
+        game->difficulty = GameApp::Normal;
+        game->practice = false;
+        game->untimed = false;
+        game->raceIndex = race;
+        for (int i = 0; i < GameApp::PlayerCount; ++i)
+            game->playerRecords[i].inactive = i >= playerCount;
+        board = RaceBoard::Create(game.get(), race);
+        board->Load();
+        game->gadgetManager->Add(board);
+        return *board;
+    }
+
+    Ball* PlayerBall(int i = 0) { return game->playerRecords[i].ball; }
+
+    platform::HeadlessSystem* system = nullptr;
+    std::shared_ptr<platform::RecordingBackend> backend;
+    std::unique_ptr<DirectStartGame> game;
+    Board* board = nullptr;  // owned by the gadget manager
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+};
