@@ -22,15 +22,15 @@ const FontSpec kFonts[] = {
 
 // Every glyph sits in a cell of its advance by the line height, pen at the cell's top-left,
 // so measuring, plain drawing and scaled drawing agree. A blank column and row separate cells.
-void MakeFont(Output& out, const FontSpec& spec) {
+void MakeFont(Output& out, const FontSpec& face) {
     TextRaster& raster = out.Raster();
-    const int ascender = raster.Ascender(spec.pixels);
-    const int lineHeight = ascender + raster.Descender(spec.pixels);
+    const int ascender = raster.Ascender(face.pixels);
+    const int lineHeight = ascender + raster.Descender(face.pixels);
     FontFile font;
-    std::vector<Image> pages{Image(spec.pageSize, spec.pageSize, 0xffffff00)};
+    std::vector<Image> pages{Image(face.pageSize, face.pageSize, 0xffffff00)};
     int penX = 0, penY = 0;
     for (int code = 32; code <= 126; ++code) {
-        GlyphBitmap g = raster.Glyph(static_cast<unsigned char>(code), spec.pixels);
+        GlyphBitmap g = raster.Glyph(static_cast<unsigned char>(code), face.pixels);
         FontGlyph record;
         record.code = static_cast<std::uint8_t>(code);
         record.advance = g.advance;
@@ -39,12 +39,12 @@ void MakeFont(Output& out, const FontSpec& spec) {
             continue;
         }
         int cellWidth = std::max(g.advance, 1);
-        if (penX + cellWidth + 1 > spec.pageSize) {
+        if (penX + cellWidth + 1 > face.pageSize) {
             penX = 0;
             penY += lineHeight + 1;
         }
-        if (penY + lineHeight + 1 > spec.pageSize) {
-            pages.emplace_back(spec.pageSize, spec.pageSize, 0xffffff00);
+        if (penY + lineHeight + 1 > face.pageSize) {
+            pages.emplace_back(face.pageSize, face.pageSize, 0xffffff00);
             penX = penY = 0;
         }
         Image& page = pages.back();
@@ -69,9 +69,9 @@ void MakeFont(Output& out, const FontSpec& spec) {
         penX += cellWidth + 1;
     }
     font.pageCount = static_cast<int>(pages.size());
-    out.Binary(std::string(spec.folder) + "\\font.description", EncodeFontDescription(font));
+    out.Binary(std::string(face.folder) + "\\font.description", EncodeFontDescription(font));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        std::string name = std::string(spec.folder) + "\\data" + std::to_string(i) + ".png";
+        std::string name = std::string(face.folder) + "\\data" + std::to_string(i) + ".png";
         out.Binary(name, EncodePng(pages[i], true));
         // The sheet shows the pages as white on black.
         Image shown = pages[i];
@@ -87,7 +87,7 @@ void MakeFont(Output& out, const FontSpec& spec) {
 }  // namespace
 
 void GenerateFonts(Output& out) {
-    for (const FontSpec& spec : kFonts) MakeFont(out, spec);
+    for (const FontSpec& face : kFonts) MakeFont(out, face);
 }
 
 }  // namespace content

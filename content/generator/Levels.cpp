@@ -437,9 +437,9 @@ struct ArenaSpec {
     std::function<void(Course&, float)> extras;
 };
 
-WorldFile Arena(const ArenaSpec& spec) {
-    Course c(spec.look);
-    const float h = spec.size;
+WorldFile Arena(const ArenaSpec& arena) {
+    Course c(arena.look);
+    const float h = arena.size;
     // the floor around the origin, built as one wide platform so the first leaf is floor
     c.Gap(-h);
     c.Flat(2 * h, 2 * h, false);
@@ -455,7 +455,7 @@ WorldFile Arena(const ArenaSpec& spec) {
     c.Marker("START1-1", {0, 0, 0});
     c.Marker("STANDS", {0, 0, h + 60});
     c.Marker("STANDS", {-h - 60, 0, 0}, 90);
-    spec.extras(c, h);
+    arena.extras(c, h);
     return c.Finish(false);
 }
 

@@ -812,8 +812,9 @@ void Ball::DrawPopup(Graphics* graphics)
         screen.x *= 0.5f;
     float sx = host->app ? host->app->mouseScaleX : 1.0f;
     float sy = host->app ? host->app->mouseScaleY : 1.0f;
-    host->resources->fontShowcard14->DrawShadowedCentered(popupText->c_str(), screen.x / sx, (screen.y - kPopupRise) / sy, 3.0f,
-                                               3.0f, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+    host->resources->fontShowcard14->DrawShadowedCentered(popupText->c_str(), screen.x / sx,
+                                                          (screen.y - kPopupRise) / sy, 3.0f, 3.0f,
+                                                          Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void Ball::DrawShadow(Graphics* graphics)
@@ -864,6 +865,16 @@ void Ball::GetDizzy()
 
 void Ball::Break()
 {
+    Shatter(nullptr);
+}
+
+void Ball::BreakWithPieces(const std::vector<Vector>& points)
+{
+    Shatter(&points);
+}
+
+void Ball::Shatter(const std::vector<Vector>* points)
+{
     if (fadingOut)
         return;
     popupText.reset();
@@ -885,29 +896,32 @@ void Ball::Break()
             piece->fadingOut = true;
             piece->Init();
             piece->body->velocity = body->velocity;
-            piece->position = position;
-            piece->transform.SetPosition(position.x, position.y, position.z, false);
+            const Vector start = points && size_t(i) < points->size() ? (*points)[size_t(i)] : position;
+            piece->position = start;
+            piece->transform.SetPosition(start.x, start.y, start.z, false);
             piece->SetTint(tint);
             piece->playerNumber = -1;
             piece->response = 0.01f;
             piece->bounce = 0.5f;
             piece->radius = radius;
-            if (gravityMode == 1)
+            // Pieces placed by the caller keep the ordinary gravity.
+            const int mode = points ? 0 : gravityMode;
+            if (mode == 1)
                 piece->SetGravityX();
-            else if (gravityMode == 2)
+            else if (mode == 2)
                 piece->SetGravityZ();
             else
                 piece->SetGravityDown();
-            const Vector& up = kGravityModes[ModeIndex(gravityMode)].up;
+            const Vector& up = kGravityModes[ModeIndex(mode)].up;
             piece->Push(up * 2.0f, piece->strength);
             piece->shellMesh = i + 1;
             board->extraBalls.Add(piece);
             float a = float(random.Get(5, true));
             float b = float(random.Get(10));
             float c = float(random.Get(5, true));
-            if (gravityMode == 1)
+            if (mode == 1)
                 piece->Push(b, a, c, piece->strength);
-            else if (gravityMode == 2)
+            else if (mode == 2)
                 piece->Push(a, c, -b, piece->strength);
             else
                 piece->Push(a, b, c, piece->strength);

@@ -64,6 +64,8 @@ public:
     virtual void Update();
     virtual void DrawShadow(Graphics* graphics);
     virtual void Break();
+    // As Break, with piece i starting at point i (the ball's position past the list's end).
+    void BreakWithPieces(const std::vector<Vector>& points);
 
     void SetTint(const Color& color);
     void SetPopupText(const char* text);
@@ -192,6 +194,7 @@ protected:
     void UpdateSortKey();
 
 private:
+    void Shatter(const std::vector<Vector>* points);
     void FirstContactWalk(const Vector& newPosition, bool& levelImpact);
     void SecondContactWalk(const Vector& newPosition, const Vector& velocityBefore, const Vector& pushTaken,
                            bool levelImpact, bool& uphill, bool& levelContact);

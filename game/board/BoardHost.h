@@ -22,7 +22,6 @@ public:
     static constexpr int kPlayerCount = 4;
     static constexpr int kControllerCount = 4;
     static constexpr int kUnlockCount = 9;        // races and arenas 4 to 12
-    static constexpr int kFirstUnlockable = 4;
     static constexpr int kRaceSlots = 20;         // best times and medals, by race number
     static constexpr int kMedalKinds = 4;         // bronze, silver, gold, weasel
 

@@ -94,6 +94,8 @@ struct SessionOptions {
     std::vector<std::string> environment;
     // sample files the session goes without, relative to the data folder
     std::vector<fs::path> leaveOut;
+    // sample files replaced by other contents (left out and written in the session's folder)
+    std::map<fs::path, std::string> replace;
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -104,7 +106,12 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     const fs::path& dir = session.dir;
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
-    LinkSampleData(dir, options.leaveOut);
+    std::vector<fs::path> leaveOut = options.leaveOut;
+    for (const auto& [path, contents] : options.replace)
+        leaveOut.push_back(path);
+    LinkSampleData(dir, leaveOut);
+    for (const auto& [path, contents] : options.replace)
+        std::ofstream(dir / path, std::ios::binary) << contents;
     std::ofstream(dir / "session.script") << script;
     std::string environment = "TUMBLEWICK_VIDEO=" + options.video + " ";
     // The driver named in the environment wins over the one the game asks for.

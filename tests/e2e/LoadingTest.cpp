@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,35 +51,41 @@ TEST(LoadingSession, EveryQueuedFileLoadsWithoutAMessageBox)
     EXPECT_EQ(debugLines.back(), "*** END SESSION NORMALLY ***");
 }
 
-// The same session without one sample file shows that the checks above see a failed load.
-TEST(LoadingSession, AMissingFileIsReported)
+// The same session without one sample file, or with a damaged one: the checks above see
+// a load that failed.
+TEST(LoadingSession, AMissingOrDamagedFileIsReported)
 {
     struct Case {
         const char* name;
         std::vector<e2e::fs::path> leaveOut;
-        const char* messageBox;  // expected in the session log's message box, or null
+        std::map<e2e::fs::path, std::string> replace;
+        const char* messageBox;  // expected in every message box of the session log, or null
         const char* debugLine;   // expected on the debug channel, or null
     };
     const Case cases[] = {
-        {"load-no-texture", {"textures/goal.png"}, "TEXTURE LOAD FAILED!", nullptr},
-        {"load-no-mesh", {"meshes/Bell.mesh", "meshes/Bell.cached"}, nullptr, "Cannot read mesh"},
+        {"load-no-texture", {"textures/goal.png"}, {}, "TEXTURE LOAD FAILED!", nullptr},
+        {"load-damaged-mesh", {}, {{"meshes/Bell.mesh", "\x05"}}, nullptr, "Damaged mesh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::SessionOptions options;
         options.leaveOut = c.leaveOut;
+        options.replace = c.replace;
         std::vector<std::string> debugLines;
         const Session session = e2e::RunWithDebugChannel(c.name, std::to_string(kLoaded) + " quit\n", options, debugLines);
         EXPECT_EQ(session.exitCode, 0) << session.err;
         const std::vector<std::string> boxes = LogLines(session.log, "message box");
         if (c.messageBox) {
-            ASSERT_EQ(boxes.size(), 1u) << session.log;
-            EXPECT_NE(boxes[0].find(c.messageBox), std::string::npos) << boxes[0];
+            // One box per queued load of the file, and loading goes on after each.
+            ASSERT_FALSE(boxes.empty()) << session.log;
+            for (const std::string& box : boxes)
+                EXPECT_NE(box.find(c.messageBox), std::string::npos) << box;
         } else {
             EXPECT_TRUE(boxes.empty()) << session.log;
         }
-        if (c.debugLine)
+        if (c.debugLine) {
             EXPECT_NE(Join(LoadFailures(debugLines)).find(c.debugLine), std::string::npos) << Join(debugLines);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/game/races/RaceStart.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/Graphics.h"
 #include "world/level/MeshMarker.h"
@@ -40,6 +42,36 @@ protected:
 
 float GroundDistance(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Where p falls on the ground segment from a to b, 0 to 1.
+float SegmentFraction(const Vector& p, const Vector& a, const Vector& b)
+{
+    const float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
+    if (length2 <= 0.0f)
+        return 0.0f;
+    return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
+}
+
+Vector Lerp(const Vector& a, const Vector& b, float t) { return a + (b - a) * t; }
+
+float DistanceToSegment(const Vector& p, const Vector& a, const Vector& b)
+{
+    return GroundDistance(p, Lerp(a, b, SegmentFraction(p, a, b)));
+}
+
+// The point distance further along the path than p's foot on the given segment.
+Vector AheadOnPath(const std::vector<Vector>& path, size_t segment, const Vector& p, float distance)
+{
+    Vector from = Lerp(path[segment], path[segment + 1], SegmentFraction(p, path[segment], path[segment + 1]));
+    for (size_t s = segment; s + 1 < path.size(); ++s) {
+        const float left = GroundDistance(from, path[s + 1]);
+        if (left >= distance)
+            return Lerp(from, path[s + 1], distance / left);
+        distance -= left;
+        from = path[s + 1];
+    }
+    return path.back();
+}
+
 }  // namespace
 
 TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
@@ -50,27 +82,31 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
     std::vector<Vector> path = Waypoints();
     ASSERT_GE(path.size(), 2u);
 
-    // READY, SET, GO: the clock holds at the race's limit until the countdown is over.
-    int countdownSteps = 0, lastIndex = -1;
+    // READY, SET, GO: the clock holds the race's limit until the countdown is over.
+    std::vector<int> shown;  // READY, SET, GO by index
     for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick) {
         game->Update();
-        if (board->countdownIndex != lastIndex) {
-            lastIndex = board->countdownIndex;
-            ++countdownSteps;
-        }
-        if (!board->raceStarted)
-            EXPECT_EQ(Player().clock, limit);
+        if (board->raceStarted)
+            break;
+        if (shown.empty() || shown.back() != board->countdownIndex)
+            shown.push_back(board->countdownIndex);
+        // The limit waits as bonus time until it is moved onto the clock.
+        EXPECT_EQ(Player().clock + Player().bonusTime, limit);
     }
     ASSERT_TRUE(board->raceStarted);
-    EXPECT_EQ(countdownSteps, 3);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Player().clock, limit - 1) << "the tick that starts the race counts";
 
-    size_t next = 1;
+    // Pure pursuit: aim at a point a little ahead along the locus from where the ball is.
+    size_t segment = 0;
     int ticks = 0;
     for (; ticks < 6000 && !Player().stopped; ++ticks) {
-        Ball* ball = PlayerBall();
-        while (next + 1 < path.size() && GroundDistance(ball->position, path[next]) < 80.0f)
-            ++next;
-        Vector to = path[next] - ball->position;
+        const Vector at = PlayerBall()->position;
+        for (size_t s = segment + 1; s + 1 < path.size() && s <= segment + 2; ++s)
+            if (DistanceToSegment(at, path[s], path[s + 1]) < DistanceToSegment(at, path[segment], path[segment + 1]))
+                segment = s;
+        Vector target = AheadOnPath(path, segment, at, 150.0f);
+        Vector to = target - at;
         to.y = 0.0f;
         if (to.Length() > 0.0f)
             to.Normalize();
@@ -78,7 +114,7 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
         game->Update();
     }
     EXPECT_TRUE(Player().stopped) << "the ball at " << PlayerBall()->position.x << ", " << PlayerBall()->position.z
-                                  << " heading for waypoint " << next << " of " << path.size();
+                                  << " on segment " << segment << " of " << path.size() - 1;
     EXPECT_TRUE(board->goalReached);
     EXPECT_EQ(Player().brokenBalls, 0);
     EXPECT_LT(Player().clock, limit);
@@ -98,14 +134,15 @@ TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
     forward.Normalize();
     const Vector side(forward.z, 0.0f, -forward.x);
 
-    const Vector start = PlayerBall()->position;
+    Vector fall;  // the last ground the ball touched
     int ticks = 0;
     for (; ticks < 3000 && Player().brokenBalls == 0; ++ticks) {
         Steer(side);
+        fall = PlayerBall()->lastGround;
         game->Update();
     }
     ASSERT_EQ(Player().brokenBalls, 1) << "the ball fell into the limit below the course";
-    // Hands off: it comes back on the safe spot nearest the start of the course.
+    // Hands off: it comes back on the safe spot nearest where it left the course.
     system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2);
     game->Update();
     const Vector back = PlayerBall()->position;
@@ -114,11 +151,13 @@ TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
     for (int i = 0; i < board->safeSpots.Count(); ++i) {
         const auto* spot = static_cast<const MeshMarker*>(board->safeSpots.Get(i));
         const Vector at(spot->position[0], spot->position[1], spot->position[2]);
-        if (GroundDistance(at, start) < nearest) {
-            nearest = GroundDistance(at, start);
+        if (GroundDistance(at, fall) < nearest) {
+            nearest = GroundDistance(at, fall);
             best = at;
         }
     }
     EXPECT_LT(GroundDistance(back, best), 40.0f) << back.x << ", " << back.z << " vs " << best.x << ", " << best.z;
+    EXPECT_GT(board->safeSpots.Count(), 1);
+    EXPECT_LT(back.y - best.y, 60.0f) << "resting on the spot, not dropped from above";
     EXPECT_FALSE(Player().stopped);
 }

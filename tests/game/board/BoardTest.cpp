@@ -1,6 +1,9 @@
 #include "game/board/Board.h"
 
+#include "content/writers/ImageWriter.h"
 #include "content/writers/XmlWriter.h"
+#include "engine/gadget/Rect.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Joystick.h"
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -420,4 +425,91 @@ TEST_F(BoardTest, PushOnAVerticalPickPlaneIsReversed)
     EXPECT_GT(pushed.Length(), 0.0f);
     EXPECT_NEAR(pushed.x, -input.x * ball->strength, 1e-5f);
     EXPECT_NEAR(pushed.y, -input.y * ball->strength, 1e-5f);
+}
+
+namespace {
+
+// The screen rectangle (x, y, width, height) a recorded quad covers.
+Rect QuadBounds(const platform::RecordedCall& call)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (size_t at = 0; at + 8 <= call.vertices.size(); at += call.stride) {
+        float xy[2];
+        std::memcpy(xy, call.vertices.data() + at, sizeof xy);
+        x0 = std::min(x0, xy[0]);
+        y0 = std::min(y0, xy[1]);
+        x1 = std::max(x1, xy[0]);
+        y1 = std::max(y1, xy[1]);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace
+
+TEST_F(BoardTest, CountdownPictureGrowsCentredAndGoJittersLate)
+{
+    const std::string png = (dir / "count.png").string();
+    ASSERT_TRUE(content::WritePng(png, content::Image(8, 8, 0xffffffffu), true));
+    Sprite picture(graphics.get(), png.c_str());
+    resources.readyTextSprite = resources.setTextSprite = resources.goTextSprite = &picture;
+    MakeBoard();
+    board->introScroll = -800;
+    board->fade = 0.0f;
+    struct Case {
+        int index;
+        float phase;
+        float width, height;
+        int jitter;
+    } cases[] = {
+        {0, 0.5f, 170.5f, 74.5f, 0},
+        {1, 2.5f, 307, 166, 0},
+        {2, 2.0f, 353, 216, 0},
+        {2, 2.5f, 353, 216, 24},
+    };
+    for (const Case& c : cases) {
+        board->countdownIndex = c.index;
+        board->countdownPhase = c.phase;
+        backend->calls.clear();
+        board->DrawHud(graphics.get());
+        auto draws = backend->Calls(platform::RecordedKind::DrawUP);
+        ASSERT_EQ(draws.size(), 1u) << c.index;
+        Rect r = QuadBounds(*draws[0]);
+        EXPECT_NEAR(r.width, c.width, 0.01f) << c.index;
+        EXPECT_NEAR(r.height, c.height, 0.01f) << c.index;
+        EXPECT_LE(std::fabs(r.x + r.width / 2 - 400), c.jitter + 0.01f) << c.index;
+        EXPECT_LE(std::fabs(r.y + r.height / 2 - 480), c.jitter + 0.01f) << c.index;
+    }
+    board->raceStarted = true;
+    backend->calls.clear();
+    board->DrawHud(graphics.get());
+    EXPECT_EQ(backend->Count(platform::RecordedKind::DrawUP), 0u) << "no picture once the race runs";
+}
+
+TEST_F(BoardTest, ClockPanelSitsCentredOverTheView)
+{
+    const std::string png = (dir / "timer.png").string();
+    ASSERT_TRUE(content::WritePng(png, content::Image(8, 8, 0xffffffffu), true));
+    Sprite timer(graphics.get(), png.c_str());
+    resources.timerBlotSprite = &timer;
+    MakeBoard();
+    board->viewBall = PlayerBall();
+    app->windowWidth = 800;
+    app->windowHeight = 600;
+    graphics->SetSplitViewport(0, 0);
+    backend->calls.clear();
+    board->DrawClock(graphics.get());
+    auto draws = backend->Calls(platform::RecordedKind::DrawUP);
+    ASSERT_EQ(draws.size(), 1u);
+    Rect r = QuadBounds(*draws[0]);
+    EXPECT_NEAR(r.x, 400 - 88, 0.01f);
+    EXPECT_NEAR(r.y, 10, 0.01f);
+    EXPECT_NEAR(r.width, 180, 0.01f);
+    EXPECT_NEAR(r.height, 105, 0.01f);
+
+    host.untimed = host.partyMode = true; // the party race: a divider instead of the clock
+    backend->calls.clear();
+    board->DrawClock(graphics.get());
+    draws = backend->Calls(platform::RecordedKind::DrawUP);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NEAR(QuadBounds(*draws[0]).width, 2, 0.01f);
 }

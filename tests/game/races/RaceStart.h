@@ -1,7 +1,6 @@
 #pragma once
 // The game started straight into a race: a GameApp on the headless backends and the recording
-// device, in a folder that links the generated sample data, with every global resource loaded
-// at once in place of the loading screen.
+// device, over the generated sample data.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,6 @@
 
 #include "engine/core/RegistryKey.h"
 #include "engine/gadget/GadgetManager.h"
-#include "engine/gadget/LoaderGadget.h"
-#include "engine/gadget/LoaderItem.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
@@ -21,18 +18,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
-
-class DirectStartGame : public GameApp {
-public:
-    void LoadResources() override
-    {
-        LoaderGadget loader(this);
-        loader.callFinish = false;
-        QueueGlobalResources(&loader);
-        for (int i = 0; i < loader.items.Count(); ++i)
-            loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
-    }
-};
+#include "tests/game/races/DirectStartGame.h"
 
 class RaceStart : public ::testing::Test {
 protected:
@@ -50,11 +36,8 @@ protected:
         platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
 
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
-        ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
-        char pattern[] = "/tmp/tw-race-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(data))
-            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        folder = LinkSampleData(data, "tw-race");
+        ASSERT_FALSE(folder.empty()) << "no sample data in " << data << ": run scripts/data";
         previous = fs::current_path();
         fs::current_path(folder);
 
@@ -68,7 +51,8 @@ protected:
         game.reset();
         platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
     }
 
     // A tournament race at NORMAL for player 1 alone, listed with the gadget manager.

@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/RegistryKey.h"
+#include "engine/gadget/GadgetManager.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/courses/RaceBoard.h"
+#include "platform/render/recording/RecordingRenderSystem.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/headless/HeadlessSystem.h"
+#include "shell/app/GameApp.h"
+#include "tests/game/races/DirectStartGame.h"
+#include "world/level/MeshWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One update of the Warm-Up race on the sample data, past the countdown, with one or four
+// players' balls, resting or rolling.
+void BoardTick(benchmark::State& state)
+{
+    const int balls = int(state.range(0));
+    setenv("TUMBLEWICK_VIDEO", "headless", 1);
+    setenv("TUMBLEWICK_AUDIO", "null", 1);
+    auto* system = new platform::HeadlessSystem(true);
+    platform::InstallSystem(std::unique_ptr<platform::System>(system));
+    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+    auto backend = std::make_shared<platform::RecordingBackend>();
+    platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+    const fs::path folder = LinkSampleData(data, "tw-bench-board");
+    if (folder.empty()) {
+        state.SkipWithError("no sample data: generate it first");
+        return;
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    {
+        auto game = std::make_unique<DirectStartGame>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->Initialize(nullptr, "tumblewick");
+        game->raceIndex = 1;
+        for (int i = 0; i < GameApp::PlayerCount; ++i)
+            game->playerRecords[i].inactive = i >= balls;
+        Board* board = RaceBoard::Create(game.get(), 1);
+        board->Load();
+        for (int i = 0; i < 3000 && !board->raceStarted; ++i)
+            board->Update();
+        if (!board->raceStarted)
+            state.SkipWithError("the race did not start");
+        // A lone player keeps its start; more share the start area in a square.
+        Vector spots[GameApp::PlayerCount];
+        for (int i = 0; i < balls; ++i)
+            spots[i] = game->playerRecords[0].ball->position + Vector(float(i % 2) * 70.0f, 0.0f, float(i / 2) * 70.0f);
+        auto restart = [&] {
+            for (int i = 0; i < balls; ++i) {
+                PlayerRecord& record = game->playerRecords[i];
+                record.clock = board->raceData.timeLimit;
+                if (record.ball) {
+                    record.ball->position = spots[i];
+                    record.ball->body->velocity = Vector();
+                }
+            }
+        };
+        restart();
+        // Steered: the mouse held ahead, so the balls roll up the first straight; they are put
+        // back on their spots (untimed) before they reach its end.
+        const bool steered = state.range(1) != 0;
+        for (auto _ : state) {
+            if (steered)
+                system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2 - 20);
+            board->Update();
+            Ball* lead = game->playerRecords[0].ball;
+            if (lead && (lead->position - spots[0]).Length() > 400.0f) {
+                state.PauseTiming();
+                restart();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["broken"] = game->playerRecords[0].brokenBalls;
+    }
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    platform::SetRenderSystemFactory(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BoardTick)->ArgNames({"balls", "steered"})->ArgsProduct({{1, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "content/writers/ImageWriter.h"
+#include "engine/core/RegistryKey.h"
+#include "engine/gadget/GadgetManager.h"
+#include "engine/graphics/Graphics.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/courses/RaceBoard.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/System.h"
+#include "shell/app/GameApp.h"
+#include "tests/game/races/DirectStartGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const platform::FrameImage& frame, int x, int y)
+{
+    const uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
+    return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+}
+
+}  // namespace
+
+// The Warm-Up race on the real OpenGL device of an offscreen window, a while after GO: the
+// level, the ball and the heads-up clock are drawn. TW_RACE_SHOT names a PNG to keep the frame.
+TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
+{
+    setenv("TUMBLEWICK_VIDEO", "sdl", 1);
+    setenv("TUMBLEWICK_AUDIO", "null", 1);
+    platform::InstallSystem(platform::CreateSystem());
+    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+    const fs::path folder = LinkSampleData(data, "tw-raceshot");
+    ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    {
+        auto game = std::make_unique<DirectStartGame>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->fullscreen = false;
+        game->Initialize(nullptr, "tumblewick");
+        ASSERT_TRUE(game->graphics && game->graphics->device) << "no OpenGL device";
+        game->raceIndex = 1;
+        game->playerRecords[0].inactive = false;
+        Board* board = RaceBoard::Create(game.get(), 1);
+        board->Load();
+        game->gadgetManager->Add(board);
+        for (int tick = 0; tick < 3000 && !board->raceStarted; ++tick)
+            game->Update();
+        ASSERT_TRUE(board->raceStarted);
+        for (int tick = 0; tick < 150; ++tick)
+            game->Update();
+
+        game->BeginDraw();
+        game->Draw();
+        platform::FrameImage frame;
+        ASSERT_TRUE(game->graphics->device->ReadBackBuffer(frame));
+        game->EndDraw();
+        ASSERT_GT(frame.width, 0u);
+        if (const char* keep = std::getenv("TW_RACE_SHOT")) {
+            content::Image image(int(frame.width), int(frame.height));
+            for (size_t i = 0; i < frame.pixels.size(); ++i) {
+                const uint32_t p = frame.pixels[i];
+                uint8_t* o = &image.rgba[i * 4];
+                o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
+            }
+            content::WritePng(keep, image, false);
+        }
+        // The frame is more than the fog colour: the course fills the lower half.
+        int differing = 0;
+        const Rgb fog = At(frame, 0, 0);
+        for (uint32_t y = frame.height / 2; y < frame.height; y += 8)
+            for (uint32_t x = 0; x < frame.width; x += 8) {
+                const Rgb c = At(frame, int(x), int(y));
+                differing += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b) > 40;
+            }
+        EXPECT_GT(differing, 100);
+        game.reset();
+    }
+    fs::current_path(previous);
+    fs::remove_all(folder);
+}
