@@ -26,6 +26,16 @@ namespace {
 
 class BoardTest : public BoardFixture {
 protected:
+    // Player 1 steers with a keyboard of the test's own.
+    void PlugKeyboard()
+    {
+        keys.type = Controller::KeyboardType;
+        keys.keyboard = &keyboard;
+        host.controllers[0] = &keys;
+    }
+    Keyboard keyboard{nullptr, nullptr};
+    Controller keys;
+
     // A hit on a part of the given name (the part lives as long as the test).
     TriggerHit Hit(const std::string& name)
     {
@@ -160,11 +170,7 @@ TEST_F(BoardTest, VeilClearsAndCountdownStartsTheRaceWithTheClockRunningDown)
 TEST_F(BoardTest, PracticeRaceSteersFromTheFirstTickAndCountsUp)
 {
     host.practice = true;
-    Keyboard keyboard(nullptr, nullptr);
-    Controller controller;
-    controller.type = Controller::KeyboardType;
-    controller.keyboard = &keyboard;
-    host.controllers[0] = &controller;
+    PlugKeyboard();
     MakeBoard();
     EXPECT_TRUE(board->raceStarted);
     keyboard.state[keyboard.KeyUp] = 0x80;
@@ -178,14 +184,11 @@ TEST_F(BoardTest, PracticeRaceSteersFromTheFirstTickAndCountsUp)
 
 TEST_F(BoardTest, StrongestControllerWinsAndThePushHasAFixedLength)
 {
-    Keyboard keyboard(nullptr, nullptr);
     Joystick stick(nullptr, nullptr, 0, "stick");
-    Controller keys, joystick;
-    keys.type = Controller::KeyboardType;
-    keys.keyboard = &keyboard;
+    Controller joystick;
+    PlugKeyboard();
     joystick.type = Controller::FirstJoystick;
     joystick.joystick = &stick;
-    host.controllers[0] = &keys;
     host.controllers[2] = &joystick;
     MakeBoard();
     board->raceStarted = true;
@@ -221,11 +224,7 @@ TEST_F(BoardTest, StrongestControllerWinsAndThePushHasAFixedLength)
 
 TEST_F(BoardTest, NoPushBeforeTheStartOrAfterThePlayerStops)
 {
-    Keyboard keyboard(nullptr, nullptr);
-    Controller keys;
-    keys.type = Controller::KeyboardType;
-    keys.keyboard = &keyboard;
-    host.controllers[0] = &keys;
+    PlugKeyboard();
     keyboard.state[keyboard.KeyUp] = 0x80;
     MakeBoard();
     board->ControlBall(&records[0]);
@@ -409,11 +408,7 @@ TEST_F(BoardTest, DrawingAViewDrawsTheLevelAndTheVeil)
 
 TEST_F(BoardTest, PushOnAVerticalPickPlaneIsReversed)
 {
-    Keyboard keyboard(nullptr, nullptr);
-    Controller keys;
-    keys.type = Controller::KeyboardType;
-    keys.keyboard = &keyboard;
-    host.controllers[0] = &keys;
+    PlugKeyboard();
     keyboard.state[keyboard.KeyUp] = 0x80;
     MakeBoard();
     board->raceStarted = true;
