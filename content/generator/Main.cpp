@@ -7,7 +7,8 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An option is never a folder name: "--help" and typos get the usage, not a folder.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: tw-content-gen OUTDIR\n");
         return 2;
     }

@@ -3,6 +3,7 @@
 #include "content/generator/Canvas.h"
 #include "content/generator/Output.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -316,13 +317,15 @@ Image Preview(TextRaster& r, const std::string& title, Rgba floorA, Rgba floorB,
 }
 
 Image ShadowPicture() {
-    // Coverage is 1 - alpha: dark and clear in the middle, fully opaque alpha at the rim.
+    // Coverage is 1 - alpha: an even dark core out to half the radius, fading to nothing at the
+    // rim, so the part of the blob that peeks out from under a resting ball still reads.
     Canvas c(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 30.0f;
-            float alpha = d >= 1 ? 1 : d * d * (3 - 2 * d);
-            c.Set(x, y, C(0, 0, 0, alpha));
+            const float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 30.0f;
+            const float t = std::clamp((d - 0.5f) / 0.5f, 0.0f, 1.0f);
+            const float coverage = 0.7f * (1 - t * t * (3 - 2 * t));
+            c.Set(x, y, C(0, 0, 0, 1 - coverage));
         }
     return c.image;
 }

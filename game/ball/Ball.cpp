@@ -41,6 +41,9 @@ constexpr int kDizzyNoPushTicks = 80;
 constexpr int kDizzyImmunityTicks = 75;
 constexpr float kScoreMarkDistance = 50.0f;
 constexpr float kOffScreenMargin = 50.0f;
+// A ball that fell past the course's limit and is still airborne after this long is finished
+// even on screen: falling along the view it would otherwise never leave the screen.
+constexpr float kLostFallSeconds = 3.0f;
 constexpr float kBlastReach = 500.0f;
 constexpr int kSquashBonus[] = {250, 500, 1000};
 constexpr float kSquashRatio = 0.7f;
@@ -500,6 +503,8 @@ void Ball::SecondContactWalk(const Vector& newPosition, const Vector& velocityBe
                         screen.x > w + kOffScreenMargin || screen.y > h + kOffScreenMargin)
                         finished = true;
                 }
+                if (!reports && airborne > kLostFallSeconds)
+                    finished = true;
             }
             if (HasPlayer() && highFallCounter == 0 && fallImmunityTicks == 0 && airborne >= 0.03f && board &&
                 board->levelCollision) {

@@ -175,7 +175,8 @@ public:
     std::vector<GlueBlob> glueBlobs;
     std::unique_ptr<std::string> popupText;
     std::string safeTag;      // up to 11 characters
-    uint32_t frameStamp = 0;
+    // Not a frame counter value yet, so the first frame (counter 0) rebuilds the transform.
+    uint32_t frameStamp = UINT32_MAX;
     bool teleport = false;
     Vector teleportPoint;
     // Where the board started the ball; a respawn with no qualifying safe spot returns here.

@@ -161,3 +161,21 @@ TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
     EXPECT_LT(back.y - best.y, 60.0f) << "resting on the spot, not dropped from above";
     EXPECT_FALSE(Player().stopped);
 }
+
+// Steered straight up the screen the ball leaves the course and falls along the line of sight,
+// so it never drops out of the picture: it is still brought back once it has passed the limit.
+TEST_F(WarmUpRaceTest, BallFallingAlongTheViewIsStillBroughtBack)
+{
+    StartRace(1);
+    for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick)
+        game->Update();
+    ASSERT_TRUE(board->raceStarted);
+    bool passedLimit = false;
+    for (int ticks = 0; ticks < 3000 && Player().brokenBalls == 0; ++ticks) {
+        system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2 - 20);
+        game->Update();
+        passedLimit = passedLimit || !PlayerBall()->reports;
+    }
+    EXPECT_TRUE(passedLimit);
+    EXPECT_EQ(Player().brokenBalls, 1);
+}

@@ -66,7 +66,7 @@ TEST_F(BallDrawTest, ShellBackAndFrontAroundTheRodentThenGlueAndDizzyStars)
     ball->glueBlobs.push_back({Vector(0, -1, 0), 1, false});
     ball->dizzyTicks = 25;
     graphics->SetCullSetting(Graphics::CullCounterClockwise);
-    graphics->frameCounter = 1;
+    graphics->frameCounter = 0; // the very first frame still places the shell
     ball->Draw(graphics.get());
 
     ASSERT_EQ(Drawn(), (Names{"shell", "shell", "trot2", "shell", "tar", "dizzy", "dizzy"}));
@@ -75,6 +75,8 @@ TEST_F(BallDrawTest, ShellBackAndFrontAroundTheRodentThenGlueAndDizzyStars)
     EXPECT_FLOAT_EQ(log[0].tintColor.g, 0.6f);
     EXPECT_EQ(log[0].cull, Graphics::CullCounterClockwise);
     EXPECT_NEAR(log[0].at.At(1, 1), 1.05f, 1e-4f) << "shell scale radius / 26 x 1.05";
+    EXPECT_NEAR(log[0].at.At(4, 1), ball->position.x, 1e-3f) << "shell at the ball";
+    EXPECT_NEAR(log[0].at.At(4, 3), ball->position.z, 1e-3f);
     EXPECT_EQ(log[1].cull, Graphics::CullClockwise) << "the inside of the shell";
     EXPECT_EQ(log[2].cull, Graphics::CullCounterClockwise);
     ExpectColor(log[2].tintColor, Color(1, 1, 1, 0.8f), "the rodent untinted");

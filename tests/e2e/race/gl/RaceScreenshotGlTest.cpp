@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/core/RegistryKey.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
@@ -15,6 +17,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
+#include "shell/app/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
 
 namespace {
@@ -29,6 +32,17 @@ Rgb At(const platform::FrameImage& frame, int x, int y)
 {
     const uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
     return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+}
+
+platform::FrameImage DrawFrame(GameApp& game)
+{
+    game.BeginDraw();
+    game.Draw();
+    platform::FrameImage frame;
+    EXPECT_TRUE(game.graphics->device->ReadBackBuffer(frame));
+    game.EndDraw();
+    ++game.graphics->frameCounter;
+    return frame;
 }
 
 }  // namespace
@@ -63,12 +77,28 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         for (int tick = 0; tick < 150; ++tick)
             game->Update();
 
-        game->BeginDraw();
-        game->Draw();
-        platform::FrameImage frame;
-        ASSERT_TRUE(game->graphics->device->ReadBackBuffer(frame));
-        game->EndDraw();
+        platform::FrameImage frame = DrawFrame(*game);
         ASSERT_GT(frame.width, 0u);
+        // The same moment without the blob shadow: the frames differ where the shadow falls.
+        Texture* shadow = game->resources->shadowTexture;
+        game->resources->shadowTexture = nullptr;
+        const platform::FrameImage unshadowed = DrawFrame(*game);
+        game->resources->shadowTexture = shadow;
+        ASSERT_EQ(unshadowed.pixels.size(), frame.pixels.size());
+        // Only around the ball: the cloth flag waves from one frame to the next.
+        const Ball* ball = game->playerRecords[0].ball;
+        ASSERT_NE(ball, nullptr);
+        game->graphics->SetWorld(nullptr);
+        const Vector centre = game->graphics->Project(ball->position);
+        const int left = std::max(0, int(centre.x) - 60), right = std::min(int(frame.width), int(centre.x) + 60);
+        const int top = std::max(0, int(centre.y) - 60), bottom = std::min(int(frame.height), int(centre.y) + 60);
+        int darker = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const Rgb a = At(frame, int(x), int(y)), b = At(unshadowed, int(x), int(y));
+                darker += (b.r + b.g + b.b) - (a.r + a.g + a.b) > 30;
+            }
+        EXPECT_GT(darker, 20) << "no ball shadow on the floor";
         if (const char* keep = std::getenv("TW_RACE_SHOT")) {
             content::Image image(int(frame.width), int(frame.height));
             for (size_t i = 0; i < frame.pixels.size(); ++i) {
