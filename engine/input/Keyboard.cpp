@@ -87,7 +87,9 @@ void Keyboard::LoadBindings()
         int32_t value = 0;
         if (!key->QueryValue(binding.valueName, &value, sizeof value))
             value = 0;
-        this->*binding.field = value;
+        // A code no key has would leave the control unusable: keep the default.
+        if (value >= 0 && value < KeyCount)
+            this->*binding.field = value;
     }
     key->Close();
 }

@@ -293,17 +293,16 @@ TEST_F(InputTest, BindingsComeFromAndGoBackToTheSettings)
         EXPECT_EQ(keyboard->KeyDown, 208);
         EXPECT_EQ(keyboard->KeyLeft, 0);  // exists but unreadable
         EXPECT_STREQ(keyboard->KeyName(keyboard->KeyLeft), "???");
-        EXPECT_STREQ(keyboard->KeyName(keyboard->KeyRight), "???");
+        EXPECT_EQ(keyboard->KeyRight, 205) << "a code no key has keeps the default";
         EXPECT_STREQ(keyboard->KeyName(-1), "???");
 
-        // A binding outside the table is never pressed.
         Controller controller = ControllerOf(input.get(), Controller::KeyboardType);
         for (int code = 1; code < 256; ++code)
             script->SetKey(code, code != 17);
         input->Update();
         float x = 0, y = 0;
         controller.GetDirection(&x, &y);
-        EXPECT_EQ(x, 0.0f);  // KeyLeft 0 is up, KeyRight is outside the table
+        EXPECT_EQ(x, 1.0f);  // KeyLeft 0 is up, KeyRight the right arrow
         EXPECT_EQ(y, 1.0f);
         keyboard->KeyAction2 = 44;
     }
