@@ -56,7 +56,8 @@ std::unique_ptr<DeviceTexture> LoadPicture(platform::RenderDevice* device, const
     auto texture = device->CreateTexture(image.width, image.height, 1, format, platform::Pool::Managed, &result);
     if (!texture) return nullptr;
     platform::LockedRect locked;
-    result = texture->Lock(0, locked);
+    // Every pixel is written: nothing to read back first.
+    result = texture->Lock(0, locked, platform::LockDiscard);
     if (result != RenderResult::Ok) return nullptr;
     for (uint32_t y = 0; y < image.height; ++y)
         std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, &image.pixels[size_t(y) * image.width],

@@ -17,13 +17,15 @@
 class Board;
 class BoardHost;
 class Graphics;
+class MeshMarker;
 class Model;
 struct GlobalResources;
 class SoundChannel;
 
 // Something that rolls on a board. The board owns it, updates it once a tick, steers it
 // through Push and draws it. PhysicsBall is the first base, so a board's list of balls is
-// the list the ball affector walks.
+// the list the ball affector walks. Ball.cpp holds the tick, BallContacts.cpp what the step's
+// contacts do, BallReactions.cpp the breaks, respawns and gravity modes, BallDraw.cpp the drawing.
 class Ball : public PhysicsBall {
 public:
     // A blob of glue stuck to the ball; it wears off by touching the floor.
@@ -46,6 +48,8 @@ public:
     // The mesh affector keeps a landing for this many ticks.
     static constexpr int kLandingTicks = 10;
     static constexpr float kStepSeconds = 0.01f;
+    // The shell is drawn this much larger than the radius (over the board's ball radius).
+    static constexpr float kShellScale = 1.05f;
     // g = k x 3.28 x 12 x 4.25 / radius ties the body's gravity strength to the acceleration.
     static constexpr float kGravityPerAcceleration = 3.28f * 12.0f * 4.25f;
     // Shell meshes; NoShell draws the rodent alone.
@@ -133,6 +137,7 @@ public:
     bool boardFlag = false;
     Vector wind;
     bool stuck = false;
+    float tarEntryHeight = 0.0f;   // the height at which the ball went into tar
     bool inTube = false;
     bool inWater = false;
     int waterTicks = 0;
@@ -195,19 +200,49 @@ protected:
     void UpdateSortKey();
 
 private:
-    void Shatter(const std::vector<Vector>* points);
-    void FirstContactWalk(const Vector& newPosition, bool& levelImpact);
-    void SecondContactWalk(const Vector& newPosition, const Vector& velocityBefore, const Vector& pushTaken,
-                           bool levelImpact, bool& uphill, bool& levelContact);
-    void ApplyGravity(bool uphill, bool levelContact, const Vector& pushTaken);
-    void Bump(Ball* other, const struct Contact& contact);
-    void UpdatePose();
+    // What one physics step hands from the move to the contact walks and the gravity law.
+    struct TickStep {
+        Vector newPosition;
+        Vector pushTaken;
+        Vector velocityBefore;
+        // This tick's affectors: only their contacts count.
+        const Affector* levelAffector = nullptr;
+        const Affector* ballAffector = nullptr;
+        bool levelImpact = false;   // an impact with the level this tick
+        bool levelContact = false;  // the second walk reached a touch or impact with the level
+        bool uphill = false;        // ... and the push ran uphill on it
+    };
+
+    // Ball.cpp: the tick.
+    void CountDownTimers();
+    void ScoreDistance();
+    void StepPhysics(TickStep& step);
+    void ReportTriggerHits();
     void UpdateGlue();
-    // The mesh of the shell index, or null (no shell, or not loaded).
-    Model* ShellModel() const;
+    // Turned toward the blob, then the ball's transform.
+    Matrix GlueBlobMatrix(const GlueBlob& blob) const;
     void TurnFacing();
+    void UpdatePose();
+    void UpdateFollowPoint();
+    // The two heading axes of v in this ball's gravity mode.
     void HeadingAxes(const Vector& v, float& a, float& b) const;
 
-    class Affector* meshAffector_ = nullptr;
-    class Affector* ballAffector_ = nullptr;
+    // BallContacts.cpp: what the step's contacts do to the ball.
+    void FirstContactWalk(TickStep& step);
+    void Bump(Ball* other, const Contact& contact);
+    void SecondContactWalk(TickStep& step);
+    void AirborneRecord(const Contact& contact);
+    void ApplyGravity(const TickStep& step);
+
+    // BallReactions.cpp: Break and BreakWithPieces; points null keeps the gravity mode.
+    void Shatter(const std::vector<Vector>* points);
+    // Gravity direction, transform axis and mode together.
+    void SetGravityMode(int mode);
+    const MeshMarker* ChooseSafeSpot();
+    const MeshMarker* ChooseArenaSpot();
+
+    // BallDraw.cpp: the mesh of the shell index, or null (no shell, or not loaded).
+    Model* ShellModel() const;
+    // The respawn hold's circle and ring of stars.
+    void DrawSafeCircle(Graphics* graphics, float unit);
 };

@@ -13,9 +13,8 @@ namespace {
 
 // A piece falls with an acceleration of 5 at the default radius.
 constexpr float kShardAcceleration = 5.0f;
-constexpr int kLandingTicks = 10;
-constexpr float kStepSeconds = 0.05f;
-constexpr float kShellScale = 1.05f;
+// One step stands for the five ticks since the last.
+constexpr float kShardStepSeconds = 0.05f;
 
 } // namespace
 
@@ -47,7 +46,7 @@ void BallShard::Update()
     if (noCollideTicks < 1)
         body->AddAffector(&level);
     body->radius = radius;
-    Vector newPosition = body->Move(position, pushTaken, Vector(radius, radius, radius), kStepSeconds);
+    Vector newPosition = body->Move(position, pushTaken, Vector(radius, radius, radius), kShardStepSeconds);
     AdvanceRunPhase(newPosition);
     body->ClearAffectors();
     rollVolume *= 0.99f;

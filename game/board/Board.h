@@ -41,6 +41,11 @@ public:
     static constexpr int kFinishWaitTicks = 150;
     static constexpr float kBallRadius = 26.0f;
     static constexpr int kBonusPopupTick = 25;
+    // The virtual screen a board covers.
+    static constexpr float kScreenWidth = 800.0f;
+    static constexpr float kScreenHeight = 600.0f;
+    // Countdown pictures by countdown index.
+    enum { CountdownReady = 0, CountdownSet = 1, CountdownGo = 2 };
 
     explicit Board(BoardHost* host);
     ~Board() override;
@@ -80,9 +85,17 @@ public:
     void OpenPauseMenu(bool show);
     void ShakeBalls(float x, float y, float z);
     void AimCamera(Ball* ball, bool useLocus);
+    // After a tournament: the high-score entry or table (the winner screen calls it as it closes).
+    void ShowHighScoreScreen();
+    // The secret unlock spot of a tournament race was found: its arena is unlocked.
+    void UnlockArena();
+    // The lock tile shows whether the arena of this race is unlocked.
+    void ApplyArenaLockTile();
     // Hook for the result popups of the race rules; the base board builds none and moves a
     // pending race time straight onto the clock.
     virtual void ShowResultPopup(PopupKind kind, PlayerRecord* record);
+    // Hook for the arena score: a player's ball fell out past the limit.
+    virtual void ScoreArenaFall(Ball* ball) { (void)ball; }
     // The record of a player number, or null.
     PlayerRecord* RecordOf(int playerNumber) const;
 
@@ -137,16 +150,43 @@ public:
     List collisionMeshes;
 
 protected:
+    // Level set-up from markers. Bad balls, mouse traps, secrets and signs are not built yet;
+    // their helpers place nothing.
     void PlaceBadBalls() {}
     void PlaceMouseTraps() {}
     void PlaceSecrets() {}
     void PlaceFlags();
     void PlaceSigns() {}
     void PlaceMarkerObjects();
-    void UpdateBallList(List& list, bool respawnAnyInArena);
+    void PlacePlayerBall(PlayerRecord* record, int position);
+    // Started without a tournament to hand over the race time, a timed race takes its limit.
+    void TakeRaceTime();
+    void CreateGhostBall();
+
+    void AdvanceCountdown();
     void TickClocks();
+    void UpdateBallList(List& list, bool respawnAnyInArena);
+    void DeleteBall(List& list, Ball* ball);
+    void DeletePopups();
+
+    // Trigger reactions that need the board.
     void GoalReaction(Ball* ball);
+    // Hooks for objects not built yet: a touched secret is found, a touched mouse trap springs.
+    void MarkSecretFound(const TriggerHit& hit) { (void)hit; }
+    void SpringMouseTrap(const TriggerHit& hit) { (void)hit; }
+    // The goal signs show the plain or lit picture, mirrored in a mirrored tournament.
+    void ShowGoalSigns(bool lit);
+
     bool TournamentRace() const;
+    bool TimeTrial() const;
+    bool PartyRace() const;
+    // Player 1's record, active or not.
+    PlayerRecord* FirstRecord() const;
+    // The only player's record when there is exactly one, else null.
+    PlayerRecord* OnlyPlayer() const;
     // The tournament scores or the time trial's target, over the views.
     void DrawScores();
+
+private:
+    struct TriggerTable;   // the trigger reactions, in the events source
 };

@@ -5,6 +5,7 @@
 #include "shell/app/GlobalResources.h"
 
 class App;
+class Ball;
 class Board;
 class Controller;
 class Gadget;
@@ -14,8 +15,8 @@ class PlayerRecord;
 // What a board reads and changes of the game application: the mode of play, the players and
 // their controllers. The game's application object derives from it, so each field exists once;
 // tests derive their own. The shared sounds, fonts and meshes are reached through resources.
-// Screens a race opens (pause menus, what follows a race) are reached through the virtual
-// hooks, which do nothing here.
+// What the game keeps beyond the board (the screens a race opens, the music, the time trial's
+// ghost runs) is reached through the virtual hooks, which do nothing here.
 class BoardHost {
 public:
     enum Difficulty { Pipsqueak = 0, Normal = 1, Frenzied = 2 };
@@ -36,14 +37,30 @@ public:
     virtual float ScaleScore(float points) const;
     // The pause menu of the current mode, or null; the board adds it to the gadget manager.
     virtual Gadget* CreatePauseMenu(Board* board) { (void)board; return nullptr; }
-    // The race is over and the veil is white: open what the mode shows next.
+    // The race is over and the veil is white: open what the mode shows next (the next race, a
+    // chooser with the menu backdrop) and let the board go.
     virtual void OnRaceOver(Board* board) { (void)board; }
-    // The race song, the goal jingle and the like.
+    // The last tournament race is over: the board has paused itself; add the winner screen.
+    virtual void OpenWinnerScreen(Board* board) { (void)board; }
+    // The high-score table's entry or screen for player 1 after a tournament.
+    virtual void OpenHighScoreScreen(Board* board) { (void)board; }
+    // The race song, the goal jingle and the like, on the game-music module.
     virtual void PlaySong(const char* name, bool loop, float fadeSeconds)
     {
         (void)name; (void)loop; (void)fadeSeconds;
     }
+    // Fades the game-music module out as the race ends.
+    virtual void FadeOutSong(float seconds) { (void)seconds; }
     virtual void SetBreadcrumb(const char* text);
+
+    // The time trial's ghost runs, which the game keeps between trials. At a board's start:
+    // whether a recorded run plays back (rewound to its first frame). Each tick: one frame of
+    // player 1's ball into the recording, and the playback one frame on. Each draw: the ghost
+    // ball put on the played-back frame (false: nothing to show). At the goal: the run's time.
+    virtual bool StartGhostPlayback() { return false; }
+    virtual void RecordGhostFrame(const Ball& ball) { (void)ball; }
+    virtual bool PlaceGhostBall(Ball& ghost) { (void)ghost; return false; }
+    virtual void SetGhostBestTime(int hundredths) { (void)hundredths; }
 
     // The ball's shell and its two halves, by Ball's shell index; null when not loaded.
     Model* BallMesh(int shell) const;
@@ -66,7 +83,10 @@ public:
     bool twoPlayerGame = false;
     bool tournamentLost = false;
     bool firstRaceOfTournament = true;
+    bool mirrorMode = false;         // a mirrored tournament
     int raceIndex = 1;               // the tournament's current race, 1-12
     bool raceUnlocked[kUnlockCount] = {};             // races 4 to 12, unlocked by playing them
+    bool arenaUnlocked[kUnlockCount] = {};            // arenas 4 to 12, unlocked by their secret
     uint8_t medals[kRaceSlots][kMedalKinds] = {};     // 1: held, by race number
+    int32_t arenaPoints[kPlayerCount] = {};           // by player number
 };

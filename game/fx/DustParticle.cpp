@@ -1,6 +1,5 @@
 #include "game/fx/DustParticle.h"
 
-#include "engine/core/Color.h"
 #include "shell/app/GlobalResources.h"
 
 namespace {
@@ -9,12 +8,16 @@ constexpr float kPuffFadeFactor = 1.5f;
 
 } // namespace
 
-DustParticle::DustParticle(const GlobalResources* resources) : Particle(resources)
+DustParticle::DustParticle(const GlobalResources* resources) : DustParticle(resources, Color(1.0f, 1.0f, 1.0f, 1.0f))
+{
+}
+
+DustParticle::DustParticle(const GlobalResources* resources, const Color& color) : Particle(resources), color(color)
 {
     fade *= kPuffFadeFactor;
 }
 
 void DustParticle::Draw(Graphics* graphics)
 {
-    DrawBillboard(graphics, resources ? resources->dustSprite : nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    DrawBillboard(graphics, resources ? resources->dustSprite : nullptr, color);
 }

@@ -1,11 +1,10 @@
 #include "game/fx/GlueDrop.h"
 
+#include "engine/app/GlobalObjects.h"
 #include "engine/core/Matrix.h"
+#include "engine/core/Random.h"
 #include "shell/app/GlobalResources.h"
 #include "world/mesh/Model.h"
-
-#include "engine/app/GlobalObjects.h"
-#include "engine/core/Random.h"
 
 namespace {
 

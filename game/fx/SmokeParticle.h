@@ -1,11 +1,9 @@
 #pragma once
 
-#include "game/fx/Particle.h"
+#include "game/fx/DustParticle.h"
 
-// A puff of black smoke; it fades half as fast again as a star.
-class SmokeParticle : public Particle {
+// A puff of black smoke: dust in black.
+class SmokeParticle : public DustParticle {
 public:
     explicit SmokeParticle(const GlobalResources* resources);
-
-    void Draw(Graphics* graphics) override;
 };

@@ -1,13 +1,13 @@
 #include "game/fx/TarBubble.h"
 
-#include "engine/core/Matrix.h"
-#include "shell/app/GlobalResources.h"
-#include "world/mesh/Model.h"
-
 #include "engine/app/GlobalObjects.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/List.h"
+#include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
+#include "shell/app/GlobalResources.h"
 #include "world/level/MeshMarker.h"
+#include "world/mesh/Model.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ constexpr int kDelayRange = 25;
 constexpr float kMeshScale = 0.35f;
 // The bubble stops this far below its point.
 constexpr float kSinkOffset = 15.0f;
+constexpr float kPopVolume = 0.25f;
 
 float RandomDelay()
 {
@@ -52,7 +53,18 @@ bool TarBubble::Update()
     if (size != 0.0f)
         return true;
     delay -= 1.0f;
-    return delay > 0.0f;
+    if (delay > 0.0f)
+        return true;
+    Pop();
+    return false;
+}
+
+void TarBubble::Pop()
+{
+    const bool second = GlobalObjects::TheRandom().Get(2) == 1;
+    Sound* sound = resources ? (second ? resources->soundBubble2 : resources->soundBubble1) : nullptr;
+    if (sound)
+        sound->PlayAt(position.x, position.y, position.z, kPopVolume);
 }
 
 void TarBubble::Draw(Graphics* graphics)

@@ -23,5 +23,8 @@ public:
     float delay;
 
 private:
+    // One of the two bubble sounds, at the bubble.
+    void Pop();
+
     bool placed = true;
 };

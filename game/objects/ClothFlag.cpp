@@ -16,6 +16,8 @@
 namespace {
 
 constexpr float kPi = 3.1415925f;
+// A draw below 360 keeps the generator's value to 9 bits before the modulo, so phases near
+// the start of the range come up a little more often.
 constexpr int kPhaseRange = 360;
 // Tilts every normal toward +y, so the cloth stays lit from above whichever way it faces.
 constexpr float kNormalLift = 8.0f;

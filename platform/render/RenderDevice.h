@@ -265,8 +265,10 @@ public:
     // Size and format of a level; false when the level does not exist.
     virtual bool LevelDesc(uint32_t level, uint32_t& width, uint32_t& height,
                            PixelFormat& format) const = 0;
-    // Whole-level lock for reading and writing; the level is uploaded at Unlock.
+    // Whole-level lock for reading and writing; the level is uploaded at Unlock. With
+    // LockDiscard the caller writes the whole level and the old contents need not be read.
     virtual RenderResult Lock(uint32_t level, LockedRect& out, uint32_t flags = 0) = 0;
+    // InvalidCall when the level is not locked.
     virtual RenderResult Unlock(uint32_t level) = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
+#include "game/courses/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/screens/LoadingScreen.h"
@@ -47,9 +48,11 @@ constexpr DefaultScore kDefaultScores[] = {
 constexpr int32_t kDefaultControllerChoice[GameApp::PlayerCount] = {1, 0, GameApp::PlayerOff, GameApp::PlayerOff};
 
 // The registry names of the unlock flags, in the order of races and arenas 4 to 12.
-constexpr const char* kRaceFlagNames[GameApp::UnlockCount] = {
-    "DizzyRace", "TowerRace", "UpRace", "ExpertRace", "OddRace", "ToobRace", "WobblyRace", "SkyRace", "MasterRace",
-};
+// The registry value of race unlock i: the race table names it.
+const char* RaceFlagName(int i)
+{
+    return RaceIdentity::Of(RaceIdentity::kFirstUnlockableRace + i)->unlockName;
+}
 constexpr const char* kArenaFlagNames[GameApp::UnlockCount] = {
     "DizzyArena", "TowerArena", "UpArena", "ExpertArena", "OddArena", "ToobArena", "WobblyArena", "SkyArena", "MasterArena",
 };
@@ -286,7 +289,7 @@ void GameApp::LoadSettings()
 
     mirrorUnlocked = ReadFlag(key, "MirrorTournament", false);
     for (int i = 0; i < UnlockCount; ++i)
-        raceUnlocked[i] = ReadFlag(key, kRaceFlagNames[i], false);
+        raceUnlocked[i] = ReadFlag(key, RaceFlagName(i), false);
     for (int i = 0; i < UnlockCount; ++i)
         arenaUnlocked[i] = ReadFlag(key, kArenaFlagNames[i], false);
     rightButtonPause = ReadFlag(key, "RightButtonPause", true);
@@ -323,7 +326,7 @@ void GameApp::SaveSettings()
     key->SetBinary("MouseSensitivity", &mouseSensitivity, sizeof mouseSensitivity);
     WriteFlag(key, "MirrorTournament", mirrorUnlocked);
     for (int i = 0; i < UnlockCount; ++i)
-        WriteFlag(key, kRaceFlagNames[i], raceUnlocked[i]);
+        WriteFlag(key, RaceFlagName(i), raceUnlocked[i]);
     WriteFlag(key, "RightButtonPause", rightButtonPause);
     for (int i = 0; i < UnlockCount; ++i)
         WriteFlag(key, kArenaFlagNames[i], arenaUnlocked[i]);
@@ -460,6 +463,11 @@ void GameApp::FadeOutMusic(Music* music, float length)
     music->fadingIn = false;
     music->fadingOut = true;
     music->fadeStep = static_cast<float>(updateRate) / (length * 100.0f) * 0.01f;
+}
+
+void GameApp::FadeOutSong(float seconds)
+{
+    FadeOutMusic(gameMusic, seconds);
 }
 
 void GameApp::OnLogoDone()

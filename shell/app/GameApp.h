@@ -65,13 +65,14 @@ public:
     // The song from the game music's jukebox, faded in over fadeSeconds when above zero.
     void PlaySong(const char* name, bool loop, float fadeSeconds) override;
     void SetBreadcrumb(const char* text) override;
+    // The race's end fades the game music out.
+    void FadeOutSong(float seconds) override;
 
     Tournament* tournament = nullptr;
     Gadget* currentMenu = nullptr;     // not owned
     Gadget* backdrop = nullptr;        // not owned
     Gadget* loadingScreen = nullptr;   // not owned
     HighScoreTable* highScores = nullptr;
-    bool mirrorMode = false;
     bool rumbleMode = false;
     platform::Cursor blankCursor = platform::Cursor::Blank;
     Music* loadingMusic = nullptr;     // the music system owns the players
@@ -80,11 +81,9 @@ public:
     int32_t pressLatch[ControllerCount] = {};   // the controllers are owned here
     PlayerRecord playerRecords[PlayerCount];    // what players points at
     bool mirrorUnlocked = false;
-    bool arenaUnlocked[UnlockCount] = {};
     int32_t bestTime[RaceSlots] = {};
     TimeTrialGhost* ghostRecording = nullptr;
     TimeTrialGhost* ghostPlayback = nullptr;
-    int32_t arenaPoints[PlayerCount] = {};
 
     // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
     bool dataFolderMissing = false;

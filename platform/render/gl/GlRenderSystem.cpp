@@ -39,7 +39,14 @@ struct GlContext {
     SDL_GLContext context = nullptr;
     bool alive = false;
     GlRenderDevice* device = nullptr;   // the device while it exists
+    // Fences (GL 3.2 or ARB_sync); null when the context has none.
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
 };
+
+// How long Present waits at most for the frame before (a hung driver must not hang the game).
+constexpr GLuint64 kFrameWaitNs = 1000000000ull;
 
 GLenum CompareToGl(uint32_t func) {
     static const GLenum table[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
@@ -108,7 +115,8 @@ struct GlFormat {
 const GlFormat kGlFormats[] = {
     {PixelFormat::A8R8G8B8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
     {PixelFormat::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
-    {PixelFormat::R5G6B5, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    // GL_RGB5 may keep five bits of green; eight keep all six, so a lock reads back what was written.
+    {PixelFormat::R5G6B5, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {PixelFormat::X1R5G5B5, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {PixelFormat::A1R5G5B5, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {PixelFormat::A4R4G4B4, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
@@ -124,11 +132,16 @@ const GlFormat* FindGlFormat(PixelFormat format) {
     return nullptr;
 }
 
+// The pixels live in GL alone. A lock hands out a buffer of its own, filled from GL unless the
+// caller means to write the whole level (LockDiscard), and Unlock uploads and frees it: keeping
+// a CPU copy of every level would double what textures cost, and the driver already keeps its
+// own for as long as the context lives (a device reset keeps the context).
 class GlTexture : public DeviceTexture {
 public:
     struct Level {
         uint32_t width, height;
-        std::vector<uint8_t> bits;
+        std::vector<uint8_t> locked;   // only while the level is locked
+        bool isLocked = false;
     };
 
     GlTexture(std::shared_ptr<GlContext> context, uint32_t width, uint32_t height, uint32_t levels,
@@ -137,12 +150,12 @@ public:
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const uint32_t bytes = PixelFormatBytes(format.format);
+        // A new texture reads as zeros, as its first lock shows.
+        const std::vector<uint8_t> zeros(LevelBytes(width, height));
         for (uint32_t i = 0; i < levels; ++i) {
-            Level level{width, height, std::vector<uint8_t>(size_t(width) * height * bytes)};
             glTexImage2D(GL_TEXTURE_2D, GLint(i), format.internal, GLsizei(width), GLsizei(height), 0,
-                         format.data, format.type, level.bits.data());
-            levels_.push_back(std::move(level));
+                         format.data, format.type, zeros.data());
+            levels_.push_back(Level{width, height, {}});
             width = std::max(1u, width / 2);
             height = std::max(1u, height / 2);
         }
@@ -159,33 +172,49 @@ public:
         format = format_.format;
         return true;
     }
-    RenderResult Lock(uint32_t level, LockedRect& out, uint32_t) override {
-        if (level >= levels_.size()) return RenderResult::InvalidCall;
-        out.bits = levels_[level].bits.data();
-        out.pitch = levels_[level].width * PixelFormatBytes(format_.format);
+    RenderResult Lock(uint32_t level, LockedRect& out, uint32_t flags) override {
+        if (level >= levels_.size() || !context_->alive) return RenderResult::InvalidCall;
+        Level& data = levels_[level];
+        if (!data.isLocked) {
+            data.locked.resize(LevelBytes(data.width, data.height));
+            if (!(flags & LockDiscard)) ReadLevel(level, data.locked.data());
+            data.isLocked = true;
+        }
+        out.bits = data.locked.data();
+        out.pitch = data.width * PixelFormatBytes(format_.format);
         return RenderResult::Ok;
     }
     RenderResult Unlock(uint32_t level) override;
 
-    void Upload(uint32_t level) {
+    // Level pixels from GL, rows tightly packed.
+    void ReadLevel(uint32_t level, uint8_t* out) {
+        Bind();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, GLint(level), format_.data, format_.type, out);
+    }
+    void WriteLevel(uint32_t level, const uint8_t* bits) {
         if (!context_->alive) return;
         const Level& data = levels_[level];
-        glBindTexture(GL_TEXTURE_2D, name_);
+        Bind();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height),
-                        format_.data, format_.type, data.bits.data());
-        boundBy_ = 0;  // the caller's binding changed
+                        format_.data, format_.type, bits);
     }
 
-    Level* GetLevel(uint32_t level) { return level < levels_.size() ? &levels_[level] : nullptr; }
+    const Level* GetLevel(uint32_t level) const { return level < levels_.size() ? &levels_[level] : nullptr; }
+    size_t LevelBytes(uint32_t width, uint32_t height) const {
+        return size_t(width) * height * PixelFormatBytes(format_.format);
+    }
     PixelFormat Format() const { return format_.format; }
     GLuint Name() const { return name_; }
 
     // The sampler state last given to this texture object.
     GLint wrapS = GL_REPEAT, wrapT = GL_REPEAT, magFilter = -1, minFilter = -1;
-    uint32_t boundBy_ = 0;
 
 private:
+    // Binds this texture for an upload or read; the device binds again before it next draws.
+    void Bind();
+
     std::shared_ptr<GlContext> context_;
     GlFormat format_;
     GLuint name_ = 0;
@@ -247,6 +276,7 @@ public:
     }
 
     ~GlRenderDevice() override {
+        if (pendingFrame_) context_->deleteSync(pendingFrame_);
         context_->alive = false;
         context_->device = nullptr;
         SDL_GL_DeleteContext(context_->context);
@@ -297,7 +327,25 @@ public:
             if (ReadBackBuffer(image)) callback(image);
         }
         SDL_GL_SwapWindow(window_);
+        Throttle();
         return RenderResult::Ok;
+    }
+
+    // At most one frame waits for the rasteriser, as behind a real swap chain. A swap that
+    // shows nothing (SDL's offscreen driver draws into a pbuffer) neither waits nor flushes,
+    // and the driver would otherwise queue every frame's commands and the vertices they use:
+    // well over a hundred megabytes within seconds.
+    void Throttle() {
+        if (!context_->fenceSync) {
+            glFinish();
+            return;
+        }
+        GLsync frame = context_->fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (pendingFrame_) {
+            context_->clientWaitSync(pendingFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+            context_->deleteSync(pendingFrame_);
+        }
+        pendingFrame_ = frame;
     }
 
     RenderResult Reset(const PresentParameters& parameters) override {
@@ -398,15 +446,14 @@ public:
                                   uint32_t targetLevel) override {
         auto& from = static_cast<GlTexture&>(source);
         auto& to = static_cast<GlTexture&>(target);
-        auto* a = from.GetLevel(sourceLevel);
-        auto* b = to.GetLevel(targetLevel);
+        const auto* a = from.GetLevel(sourceLevel);
+        const auto* b = to.GetLevel(targetLevel);
         if (!a || !b || a->width != b->width || a->height != b->height || from.Format() != to.Format())
             return RenderResult::InvalidCall;
         Flush();
-        b->bits = a->bits;
-        to.Upload(targetLevel);
-        boundTexture_ = 0;
-        dirtyTexture_ = true;
+        std::vector<uint8_t> pixels(from.LevelBytes(a->width, a->height));
+        from.ReadLevel(sourceLevel, pixels.data());
+        to.WriteLevel(targetLevel, pixels.data());
         return RenderResult::Ok;
     }
 
@@ -504,6 +551,12 @@ public:
             dirtyTexture_ = true;
         }
         if (boundTexture_ == texture->Name()) boundTexture_ = 0;
+    }
+
+    // An upload or read bound another texture object: bind again before the next draw.
+    void BindingChanged() {
+        boundTexture_ = 0;
+        dirtyTexture_ = true;
     }
 
     // Draws the gathered screen triangles.
@@ -606,7 +659,7 @@ private:
             case RenderState::AmbientMaterialSource:
             case RenderState::SpecularMaterialSource:
             case RenderState::EmissiveMaterialSource:
-            case RenderState::NormalizeNormals: dirtyLighting_ = true; dirtyMaterial_ = true; break;
+            case RenderState::NormalizeNormals: dirtyMaterial_ = true; break;
             case RenderState::FogEnable:
             case RenderState::FogColor:
             case RenderState::FogTableMode:
@@ -650,7 +703,7 @@ private:
         int width = int(parameters_.backBufferWidth), height = int(parameters_.backBufferHeight);
         if (width <= 0 || height <= 0) SDL_GL_GetDrawableSize(window_, &width, &height);
         SetViewport(Viewport{0, 0, uint32_t(width), uint32_t(height), 0.0f, 1.0f});
-        dirtyRaster_ = dirtyLighting_ = dirtyMaterial_ = dirtyLights_ = dirtyFog_ = true;
+        dirtyRaster_ = dirtyMaterial_ = dirtyLights_ = dirtyFog_ = true;
         dirtyTexture_ = dirtyMatrices_ = true;
         lastTransformed_ = -1;
         boundTexture_ = 0;
@@ -689,7 +742,26 @@ private:
         uint32_t write = State(RenderState::ColorWriteEnable);
         glColorMask((write & ColorWriteRed) != 0, (write & ColorWriteGreen) != 0, (write & ColorWriteBlue) != 0,
                     (write & ColorWriteAlpha) != 0);
-        Toggle(GL_NORMALIZE, State(RenderState::NormalizeNormals) != 0);
+    }
+
+    // The material colour that the vertex colour stands in for while lit, or 0. GL tracks one
+    // (or ambient and diffuse together); when more are asked for, the first in this order wins
+    // and the rest come from the material. The vertex formats carry no second colour, so that
+    // source always means the material.
+    GLenum ColorMaterialMode(VertexFormat format) const {
+        if (!(format & VertexDiffuse) || !State(RenderState::ColorVertex)) return 0;
+        auto fromVertex = [this](RenderState source) {
+            return State(source) == uint32_t(MaterialSource::Color1);
+        };
+        const bool diffuse = fromVertex(RenderState::DiffuseMaterialSource);
+        const bool ambient = fromVertex(RenderState::AmbientMaterialSource);
+        if (diffuse && ambient) return GL_AMBIENT_AND_DIFFUSE;
+        if (diffuse) return GL_DIFFUSE;
+        if (ambient) return GL_AMBIENT;
+        if (fromVertex(RenderState::EmissiveMaterialSource)) return GL_EMISSION;
+        // Specular light only shows while it is enabled.
+        if (fromVertex(RenderState::SpecularMaterialSource) && State(RenderState::SpecularEnable)) return GL_SPECULAR;
+        return 0;
     }
 
     void ApplyMatrices(bool transformed) {
@@ -898,6 +970,9 @@ private:
         }
         const bool lighting = !transformed && State(RenderState::Lighting) != 0 && (format & VertexNormal);
         Toggle(GL_LIGHTING, lighting);
+        // Off before the material is given again: GL ignores the tracked colour's part of a
+        // material while colour material is on.
+        glDisable(GL_COLOR_MATERIAL);
         if (lighting) {
             if (dirtyLights_) {
                 ApplyLights();
@@ -907,22 +982,13 @@ private:
                 ApplyMaterial();
                 dirtyMaterial_ = false;
             }
-            const bool vertexColour = (format & VertexDiffuse) && State(RenderState::ColorVertex);
-            const bool diffuseFromVertex =
-                vertexColour && State(RenderState::DiffuseMaterialSource) == uint32_t(MaterialSource::Color1);
-            const bool ambientFromVertex =
-                vertexColour && State(RenderState::AmbientMaterialSource) == uint32_t(MaterialSource::Color1);
-            if (diffuseFromVertex || ambientFromVertex) {
-                glColorMaterial(GL_FRONT_AND_BACK, diffuseFromVertex && ambientFromVertex ? GL_AMBIENT_AND_DIFFUSE
-                                                   : diffuseFromVertex                    ? GL_DIFFUSE
-                                                                                          : GL_AMBIENT);
+            const GLenum tracked = ColorMaterialMode(format);
+            if (tracked) {
+                glColorMaterial(GL_FRONT_AND_BACK, tracked);
                 glEnable(GL_COLOR_MATERIAL);
-                dirtyMaterial_ = true;  // colour material overwrote the material colours
-            } else {
-                glDisable(GL_COLOR_MATERIAL);
+                dirtyMaterial_ = true;  // colour material overwrites the material colours
             }
-        } else {
-            glDisable(GL_COLOR_MATERIAL);
+            Toggle(GL_NORMALIZE, State(RenderState::NormalizeNormals) != 0);
         }
         const bool fog = !transformed && State(RenderState::FogEnable) != 0 &&
                          (State(RenderState::FogTableMode) != uint32_t(FogMode::None) ||
@@ -980,11 +1046,12 @@ private:
     uint32_t streamStride_ = 0;
     GlIndexBuffer* indices_ = nullptr;
     uint32_t baseVertex_ = 0;
-    bool dirtyRaster_ = true, dirtyLighting_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
+    bool dirtyRaster_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
     bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;
     std::function<void(const FrameImage&)> capture_;
+    GLsync pendingFrame_ = nullptr;   // the fence after the last presented frame
     std::vector<uint8_t> batch_;
     uint32_t batchStride_ = 0;
     uint32_t batchVertices_ = 0;
@@ -996,11 +1063,19 @@ GlTexture::~GlTexture() {
     if (context_->alive) glDeleteTextures(1, &name_);
 }
 
+void GlTexture::Bind() {
+    glBindTexture(GL_TEXTURE_2D, name_);
+    if (context_->device) context_->device->BindingChanged();
+}
+
 RenderResult GlTexture::Unlock(uint32_t level) {
-    if (level >= levels_.size()) return RenderResult::InvalidCall;
+    if (level >= levels_.size() || !levels_[level].isLocked) return RenderResult::InvalidCall;
+    Level& data = levels_[level];
     // Screen triangles already given still draw with the old picture.
     if (context_->device) context_->device->Flush();
-    Upload(level);
+    WriteLevel(level, data.locked.data());
+    data.isLocked = false;
+    std::vector<uint8_t>().swap(data.locked);
     return RenderResult::Ok;
 }
 
@@ -1108,6 +1183,13 @@ public:
         }
         SDL_GL_MakeCurrent(sdlWindow, context->context);
         context->alive = true;
+        if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
+            context->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+            context->clientWaitSync =
+                reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+            context->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+            if (!context->fenceSync || !context->clientWaitSync || !context->deleteSync) context->fenceSync = nullptr;
+        }
         if (result) *result = RenderResult::Ok;
         auto device = std::make_unique<GlRenderDevice>(sdlWindow, context, parameters);
         context->device = device.get();

@@ -21,6 +21,7 @@ public:
     struct Level {
         uint32_t width, height;
         std::vector<uint8_t> bits;
+        bool locked = false;
     };
 
     RecordingTexture(std::shared_ptr<RecordingBackend> backend, uint32_t width, uint32_t height, uint32_t levels,
@@ -51,12 +52,15 @@ public:
     }
     RenderResult Lock(uint32_t level, LockedRect& out, uint32_t) override {
         if (level >= levels_.size()) return RenderResult::InvalidCall;
+        levels_[level].locked = true;
         out.bits = levels_[level].bits.data();
         out.pitch = levels_[level].width * PixelFormatBytes(format_);
         return RenderResult::Ok;
     }
     RenderResult Unlock(uint32_t level) override {
-        return level < levels_.size() ? RenderResult::Ok : RenderResult::InvalidCall;
+        if (level >= levels_.size() || !levels_[level].locked) return RenderResult::InvalidCall;
+        levels_[level].locked = false;
+        return RenderResult::Ok;
     }
     Level* GetLevel(uint32_t level) { return level < levels_.size() ? &levels_[level] : nullptr; }
     PixelFormat Format() const { return format_; }

@@ -2,13 +2,16 @@
 #include "game/ball/BallShard.h"
 
 #include "content/writers/FontWriter.h"
+#include "engine/core/MatrixMath.h"
 #include "engine/graphics/Font.h"
 #include "tests/game/SpyModel.h"
 #include "tests/game/board/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -203,4 +206,73 @@ TEST_F(BallDrawTest, FloatingTextOnlyInTimedRaces)
         ball->DrawPopup(graphics.get());
         EXPECT_EQ(backend->Count(platform::RecordedKind::DrawUP), c.draws) << c.what;
     }
+}
+
+TEST_F(BallDrawTest, ShellRollsWithTheDistanceRolledAndKeepsStillWhileNotUpdated)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->respawnHold = false;
+    ball->position = Vector(0, 27, 0);
+    ball->body->velocity = Vector(3, 0, 0);
+    uint32_t frame = 0;
+    graphics->frameCounter = frame;
+    ball->Draw(graphics.get());
+    const float startX = ball->position.x;
+    for (int i = 0; i < 10; ++i) {
+        ball->Update();
+        graphics->frameCounter = ++frame;
+        ball->Draw(graphics.get());
+    }
+    const float rolled = ball->position.x - startX;
+    ASSERT_GT(rolled, 10.0f);
+    ASSERT_LT(rolled, 80.0f);
+
+    // Two degrees a unit, the top of the shell turning toward the motion.
+    auto topOfShell = [this]() {
+        const SpyDraw& last = log[log.size() - 1];
+        EXPECT_EQ(last.model, "shell");
+        Vector top = Vec3TransformNormal(Vector(0, 1, 0), last.at.m);
+        top.Normalize();
+        return top;
+    };
+    const float theta = 2.0f * rolled * 3.1415925f / 180.0f;
+    const Vector top = topOfShell();
+    EXPECT_NEAR(top.x, std::sin(theta), 1e-3f);
+    EXPECT_NEAR(top.y, std::cos(theta), 1e-3f);
+    EXPECT_NEAR(top.z, 0.0f, 1e-3f);
+
+    // Frames without an update (a paused board) show the same pose.
+    for (int i = 0; i < 3; ++i) {
+        graphics->frameCounter = ++frame;
+        ball->Draw(graphics.get());
+    }
+    const Vector still = topOfShell();
+    EXPECT_NEAR(still.x, top.x, 1e-5f);
+    EXPECT_NEAR(still.y, top.y, 1e-5f);
+}
+
+TEST_F(BallDrawTest, RespawnCircleIsDrawnWithThePlanesMovedOutAndBack)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->respawnHold = true;
+    const float nearBefore = graphics->nearPlane, farBefore = graphics->farPlane;
+    backend->calls.clear();
+    ball->Draw(graphics.get());
+    std::vector<std::pair<float, float>> planes;   // near, far of each projection sent
+    for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::Transform)) {
+        if (call->id != uint32_t(platform::TransformKind::Projection))
+            continue;
+        const float m33 = call->matrix[10], m43 = call->matrix[14];
+        const float nearPlane = -m43 / m33;
+        planes.push_back({nearPlane, m33 * nearPlane / (m33 - 1.0f)});
+    }
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_NEAR(planes[0].first, nearBefore + 1.5f, 1e-2f);
+    EXPECT_NEAR(planes[0].second, farBefore + 1.5f, 1.0f);
+    EXPECT_NEAR(planes[1].first, nearBefore, 1e-2f);
+    EXPECT_NEAR(planes[1].second, farBefore, 1.0f);
+    EXPECT_EQ(graphics->nearPlane, nearBefore);
+    EXPECT_EQ(graphics->farPlane, farBefore);
 }

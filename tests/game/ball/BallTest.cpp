@@ -1,11 +1,15 @@
 #include "game/ball/Ball.h"
 
 #include "tests/game/board/BoardFixture.h"
+#include "game/fx/Particle.h"
 #include "world/level/MeshMarker.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -317,4 +321,267 @@ TEST_F(BallTest, GlueBlobsBrakeTheBallAndWearOffOnTheFloor)
     EXPECT_LT(ball->body->velocity.x, 0.96f * 0.96f) << "each touching blob brakes";
     ball->Respawn();
     EXPECT_TRUE(ball->glueBlobs.empty());
+}
+
+TEST_F(BallTest, OnlyAPlayersReportingBallKeepsItsLastGround)
+{
+    MakeBoard();
+    const Vector unset(9, 9, 9);
+    const struct {
+        const char* what;
+        bool player, reports, recorded;
+    } cases[] = {
+        {"player's ball", true, true, true},
+        {"player's ball fallen out", true, false, false},
+        {"ball without a player", false, true, false},
+    };
+    for (const auto& c : cases) {
+        Ball* ball = c.player ? PlayerBall() : RestingBall(150, 150, 26);
+        ball->position = Vector(ball->position.x, 27, ball->position.z);
+        ball->reports = c.reports;
+        ball->lastGround = unset;
+        for (int i = 0; i < 5; ++i)
+            ball->Update();
+        EXPECT_EQ(ball->lastGround != unset, c.recorded) << c.what;
+    }
+}
+
+TEST_F(BallTest, SquashNeedsMoreThanTheRatioAndPaysTheSquashersPlayer)
+{
+    struct Case {
+        const char* what;
+        float playerRadius, otherRadius;
+        bool playerMoves;
+        bool otherBreaks, playerBreaks;
+    };
+    const Case cases[] = {
+        {"exactly 0.7 times: only a bump", 40, 28, true, false, false},
+        {"just below 0.7 times: squashed", 40, 27.9f, true, true, false},
+        {"a small ball running into the player's big one breaks", 40, 27.9f, false, true, false},
+        {"the player's small ball running into a big one breaks", 20, 40, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records[0].score = 0;
+        MakeBoard();
+        Ball* player = PlayerBall();
+        player->radius = c.playerRadius;
+        player->position = Vector(c.playerMoves ? -150.0f : 0.0f, c.playerRadius, 0);
+        Ball* other = RestingBall(c.playerMoves ? 0.0f : -150.0f, 0, c.otherRadius);
+        (c.playerMoves ? player : other)->body->velocity = Vector(8, 0, 0);
+        for (int i = 0; i < 60 && !player->finished && !other->finished; ++i) {
+            player->Update();
+            other->Update();
+        }
+        EXPECT_EQ(other->finished, c.otherBreaks);
+        EXPECT_EQ(player->finished, c.playerBreaks);
+        const bool paid = c.otherBreaks;
+        EXPECT_EQ(records[0].score >= 500.0f, paid) << "only a squash by the player's ball pays";
+        ASSERT_EQ(player->popupText != nullptr, paid);
+        if (paid) {
+            EXPECT_EQ(*player->popupText, "+500");
+        }
+    }
+}
+
+// The acceleration k the ball hands its body: g = k x 167.28 / radius.
+float Acceleration(const Ball& ball)
+{
+    return ball.body->gravityStrength * ball.radius / Ball::kGravityPerAcceleration;
+}
+
+TEST_F(BallTest, GravityClimbsByHalfToTheCapAndEasesOnAnUphillPush)
+{
+    // A ramp rising toward +x, away from the floor.
+    const float slope = std::atan2(200.0f, 400.0f);
+    level.root.parts.push_back(content::MakePart(
+        "ramp", content::MakeMaterial(1, 1, 1), {content::Quad({1000, 0, -200}, {0, 0, 400}, {400, 200, 0})}));
+    MakeBoard();
+    const Vector onRamp = Vector(1200, 100, 0) + Vector(-std::sin(slope), std::cos(slope), 0) * 26.5f;
+
+    struct Case {
+        const char* what;
+        Vector at;
+        Vector push;        // every tick, strength 1
+        float startK;
+        void (*prepare)(Ball&);
+        std::vector<float> ks;  // after each tick
+        bool struggling;
+    };
+    const Case cases[] = {
+        {"in the air", {0, 600, 0}, {}, 1.0f, [](Ball&) {}, {1.5f, 2.25f, 3.375f, 5.0f, 5.0f}, false},
+        {"shrunk: a quarter of the cap once past it", {0, 600, 0}, {}, 4.0f, [](Ball& b) { b.Shrink(); },
+         {1.25f, 1.875f}, false},
+        {"a fading piece: the cap at once", {0, 600, 0}, {}, 1.0f, [](Ball& b) { b.fadingOut = true; }, {5.0f},
+         false},
+        {"gravity factor", {0, 600, 0}, {}, 1.0f, [](Ball& b) { b.gravityFactor = 2.0f; b.gravityFactorTicks = 9; },
+         {3.0f}, false},
+        {"uphill with a horizontal push: halves down to 1.25", onRamp, {0.05f, 0, 0}, 5.0f, [](Ball&) {},
+         {2.5f, 1.25f, 1.25f}, false},
+        {"uphill with no horizontal push: not below 0.25, sweating", onRamp, {0, 0.001f, 0}, 0.4f, [](Ball&) {},
+         {0.25f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* ball = new Ball(board.get());
+        board->balls.Add(ball);
+        c.prepare(*ball);
+        ball->position = c.at;
+        ball->body->SetGravityStrength(c.startK * Ball::kGravityPerAcceleration / ball->radius);
+        for (float k : c.ks) {
+            ball->Push(c.push, 1.0f);
+            ball->Update();
+            EXPECT_NEAR(Acceleration(*ball), k, 1e-4f);
+        }
+        EXPECT_EQ(ball->struggling, c.struggling);
+        board->balls.Remove(ball);
+        delete ball;
+    }
+}
+
+TEST_F(BallTest, PrimedBallOnScreenInTheRightHalfViewIsNotFinished)
+{
+    app->windowWidth = 800;
+    app->windowHeight = 600;
+    MakeBoard();
+    graphics->SetSplitViewport(0, 1);
+    const struct {
+        const char* what;
+        Vector followOffset;
+        bool reports;
+        float airborne;
+        bool finished;
+    } cases[] = {
+        {"followed by its camera", {}, true, 1.2f, false},
+        {"far off the screen", {0, 0, -5000}, true, 1.2f, true},
+        {"lost past the limit, still on screen", {}, false, 3.5f, true},
+        {"lost past the limit, not for long", {}, false, 2.0f, false},
+    };
+    for (const auto& c : cases) {
+        Ball* ball = PlayerBall();
+        ball->finished = false;
+        ball->primedToBreak = false;
+        ball->reports = c.reports;
+        ball->position = Vector(0, 300, 0);
+        ball->body->velocity = Vector();
+        ball->followPoint = ball->position + c.followOffset;
+        ball->body->airborneTime = c.airborne;
+        ball->Update();
+        EXPECT_TRUE(ball->primedToBreak) << c.what;
+        EXPECT_EQ(ball->finished, c.finished) << c.what;
+    }
+}
+
+// The searches relax step by step; the ball's last ground is at the origin.
+TEST_F(RespawnTest, SearchesRelaxInTheOrderOfTheGravityMode)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        const char* tag;
+        std::vector<std::pair<const char*, Vector>> spots;
+        Vector expected;     // the chosen marker
+        const char* tagAfter;
+    };
+    const Case cases[] = {
+        {"mode 0 keeps the tag when it drops the height rule",
+         0, "(Q)", {{"SAFESPOT", {300, 0, 0}}, {"SAFESPOT(Q)", {50, -100, 0}}}, {50, -100, 0}, "(Q)"},
+        {"mode 0 clears the tag last",
+         0, "(Q)", {{"SAFESPOT(R)", {300, -100, 0}}, {"SAFESPOT(R)", {400, 0, 0}}}, {300, -100, 0}, ""},
+        {"mode 1 clears the tag after the first search",
+         1, "(Q)", {{"SAFESPOT [X](Q)", {-100, 0, 0}}, {"SAFESPOT [X]", {0, 0, 300}}}, {0, 0, 300}, ""},
+        {"mode 1 drops the height rule last",
+         1, "", {{"SAFESPOT [X]", {-100, 0, 0}}, {"SAFESPOT [X]", {-200, 0, 0}}}, {-100, 0, 0}, ""},
+        {"mode 2 takes only [Z] spots not behind the ground along +z",
+         2, "", {{"SAFESPOT [Z]", {0, 0, 100}}, {"SAFESPOT", {10, 0, 0}}, {"SAFESPOT [Z]", {0, 200, -20}}},
+         {0, 200, -20}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level.markers.clear();
+        level.markers.push_back(content::MakeMarker("START1-1", {0, 0, 0}));
+        for (const auto& [name, p] : c.spots)
+            AddSpot(name, p);
+        MakeBoard();
+        Ball* ball = PlayerBall();
+        SetGravityMode(ball, c.mode);
+        ball->safeTag = c.tag;
+        ball->lastGround = Vector();
+        ball->Respawn();
+        const Vector up[] = {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
+        EXPECT_EQ(ball->position, c.expected + up[c.mode] * ball->radius);
+        EXPECT_EQ(ball->safeTag, c.tagAfter);
+    }
+}
+
+TEST_F(RespawnTest, PartyBallAvoidsTheSpotItsPartnerHolds)
+{
+    level.markers.push_back(content::MakeMarker("START2-1", {0, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START2-2", {60, 0, 0}));
+    AddSpot("SAFESPOT near", {20, 0, 0});
+    host.partyMode = true;
+    records[1].inactive = false;
+    MakeBoard();
+    ASSERT_NE(PlayerBall(1), nullptr);
+    PlayerBall(1)->position = Vector(20, 10, 0);
+    PlayerBall(0)->lastGround = Vector();
+    PlayerBall(0)->Respawn();
+    EXPECT_EQ(PlayerBall(0)->position, Vector(200, 26, 0)) << "the partner sits on the nearer spot";
+}
+
+TEST_F(RespawnTest, ArenaPicksOnlySpotsWithFloorBelowAndFallsBackToGravityDown)
+{
+    level.markers.clear();
+    level.markers.push_back(content::MakeMarker("START1-1", {0, 0, 0}));
+    AddSpot("SAFESPOT high", {0, 300, 0});
+    AddSpot("SAFESPOT", {100, 0, 0});
+    host.arenaMode = true;
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    for (int i = 0; i < 10; ++i) {
+        ball->SetGravityZ();
+        ball->Respawn();
+        EXPECT_EQ(ball->gravityMode, 0);
+        EXPECT_EQ(ball->body->gravityDirection, Vector(0, -1, 0));
+        EXPECT_EQ(ball->position, Vector(100, 26, 0)) << "no floor within 40 below the high spot";
+    }
+}
+
+TEST_F(BallTest, SparkleAddsAStarNearTheBallWhileTicksRemainAfterTheCountDown)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->sparkleTicks = 3;
+    for (int i = 0; i < 4; ++i)
+        ball->Update();
+    ASSERT_EQ(board->effects.Count(), 2) << "3 ticks give 2 stars: the count goes down first";
+    for (int i = 0; i < board->effects.Count(); ++i) {
+        auto* star = static_cast<Particle*>(board->effects.Get(i));
+        EXPECT_EQ(star->velocity, Vector());
+        EXPECT_LE(std::fabs(star->position.y - ball->position.y), 24.0f + 1.0f);
+    }
+}
+
+TEST_F(BallTest, WindComesAfterTheStepAndATeleportEndsTheTick)
+{
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->respawnHold = false;
+    ball->body->gravityStrength = 0.0f;
+    ball->body->velocity = Vector();
+    ball->position = Vector(0, 300, 0);
+    ball->wind = Vector(5, 0, 0);
+    ball->snapFollow = true;
+    ball->Update();
+    EXPECT_NEAR(ball->position.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(ball->transform.position.x, 0.0f, 1e-3f) << "the transform takes the step without the wind";
+    EXPECT_EQ(ball->wind, Vector());
+    EXPECT_EQ(ball->followPoint, ball->position) << "a snap puts the follow point on the ball";
+    EXPECT_FALSE(ball->snapFollow);
+
+    ball->teleport = true;
+    ball->teleportPoint = Vector(-70, 80, 90);
+    ball->Update();
+    EXPECT_EQ(ball->position, Vector(-70, 80, 90));
+    EXPECT_FALSE(ball->teleport);
 }

@@ -5,14 +5,19 @@
 #include "content/writers/MeshWorldWriter.h"
 #include "content/writers/Shapes.h"
 #include "content/writers/XmlWriter.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Keyboard.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tests/game/RecordingGraphicsFixture.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,8 +35,19 @@ public:
     bool pauseMenu = true;
     int pauseMenus = 0;
     void PlaySong(const char* name, bool, float) override { songs.push_back(name ? name : ""); }
+    void OpenWinnerScreen(Board*) override { ++winnerScreens; }
+    void FadeOutSong(float seconds) override { fadeOuts.push_back(seconds); }
+    bool StartGhostPlayback() override { return ghost; }
+    void RecordGhostFrame(const Ball&) override { ++ghostFrames; }
+    bool PlaceGhostBall(Ball&) override { return ghost; }
+    void SetGhostBestTime(int hundredths) override { ghostBestTimes.push_back(hundredths); }
     int raceOverCalls = 0;
+    int winnerScreens = 0;
     std::vector<std::string> songs;
+    std::vector<float> fadeOuts;
+    bool ghost = false;
+    int ghostFrames = 0;
+    std::vector<int> ghostBestTimes;
 };
 
 // A named part over a square of the given half size at height y.
@@ -96,6 +112,35 @@ protected:
 
     Ball* PlayerBall(int i = 0) { return records[i].ball; }
 
+    // Player 1 steers with a keyboard of the test's own.
+    void PlugKeyboard()
+    {
+        keys.type = Controller::KeyboardType;
+        keys.keyboard = &keyboard;
+        host.controllers[0] = &keys;
+    }
+
+    // A hit on a part of the given name (the part lives as long as the test).
+    TriggerHit Hit(const std::string& name)
+    {
+        parts.push_back(std::make_unique<MeshPart>());
+        parts.back()->name = name;
+        TriggerHit hit;
+        hit.part = parts.back().get();
+        return hit;
+    }
+
+    // Gravity mode 0 (down), 1 (along -x) or 2 (along +z).
+    static void SetGravityMode(Ball* ball, int mode)
+    {
+        if (mode == 1)
+            ball->SetGravityX();
+        else if (mode == 2)
+            ball->SetGravityZ();
+        else
+            ball->SetGravityDown();
+    }
+
     void Tick(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -108,4 +153,7 @@ protected:
     content::WorldFile level;
     std::filesystem::path dir;
     std::unique_ptr<Board> board;
+    Keyboard keyboard{nullptr, nullptr};
+    Controller keys;
+    std::vector<std::unique_ptr<MeshPart>> parts;
 };

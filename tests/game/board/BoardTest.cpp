@@ -1,8 +1,10 @@
 #include "game/board/Board.h"
 
+#include "content/writers/FontWriter.h"
 #include "content/writers/ImageWriter.h"
 #include "content/writers/XmlWriter.h"
 #include "engine/gadget/Rect.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/input/Controller.h"
@@ -26,25 +28,7 @@ namespace {
 
 class BoardTest : public BoardFixture {
 protected:
-    // Player 1 steers with a keyboard of the test's own.
-    void PlugKeyboard()
-    {
-        keys.type = Controller::KeyboardType;
-        keys.keyboard = &keyboard;
-        host.controllers[0] = &keys;
-    }
-    Keyboard keyboard{nullptr, nullptr};
-    Controller keys;
 
-    // A hit on a part of the given name (the part lives as long as the test).
-    TriggerHit Hit(const std::string& name)
-    {
-        parts.push_back(std::make_unique<MeshPart>());
-        parts.back()->name = name;
-        TriggerHit hit;
-        hit.part = parts.back().get();
-        return hit;
-    }
     // Ticks until the countdown is over.
     void RunCountdown()
     {
@@ -52,7 +36,6 @@ protected:
             board->Update();
         ASSERT_TRUE(board->raceStarted);
     }
-    std::vector<std::unique_ptr<MeshPart>> parts;
 };
 
 } // namespace
@@ -248,9 +231,13 @@ TEST_F(BoardTest, RunningOutOfTimeFreezesTheRace)
     EXPECT_EQ(host.songs.back(), "Game Over");
     Vector at = PlayerBall()->position;
     float fade = board->fade;
+    int scroll = board->introScroll;
+    int blinks = board->blinkFast.count;
     Tick(10);
     EXPECT_EQ(PlayerBall()->position, at);
     EXPECT_EQ(board->fade, fade) << "the level no longer updates";
+    EXPECT_EQ(board->introScroll, scroll - 100) << "the banner still moves";
+    EXPECT_NE(board->blinkFast.count, blinks) << "and the blink timers";
 }
 
 TEST_F(BoardTest, GoalFinishesThePlayerAndTheRaceEndsOnceTheVeilIsWhite)
@@ -310,8 +297,10 @@ TEST_F(BoardTest, FinishedBallsRespawnOrAreDeleted)
     board->balls.Add(stray);
     stray->finished = true;
     PlayerBall()->finished = true;
+    PlayerBall()->chaseTarget = stray;
     board->UpdateBalls();
     ASSERT_EQ(board->balls.Count(), 1) << "a ball without a player is deleted";
+    EXPECT_EQ(PlayerBall()->chaseTarget, nullptr) << "and nothing points at it any more";
     EXPECT_EQ(board->balls.Get(0), PlayerBall());
     EXPECT_TRUE(PlayerBall()->respawnHold) << "a player's ball respawns";
 
@@ -507,4 +496,154 @@ TEST_F(BoardTest, ClockPanelSitsCentredOverTheView)
     draws = backend->Calls(platform::RecordedKind::DrawUP);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_NEAR(QuadBounds(*draws[0]).width, 2, 0.01f);
+}
+
+TEST_F(BoardTest, TwoPlayersDrawSideBySideUnderOneClock)
+{
+    const std::string png = (dir / "timer.png").string();
+    ASSERT_TRUE(content::WritePng(png, content::Image(8, 8, 0xffffffffu), true));
+    Sprite timer(graphics.get(), png.c_str());
+    resources.timerBlotSprite = &timer;
+    level.markers.push_back(content::MakeMarker("START2-1", {-100, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START2-2", {100, 0, 0}));
+    records[1].inactive = false;
+    app->windowWidth = 800;
+    app->windowHeight = 600;
+    MakeBoard();
+    board->introScroll = -800;
+    board->fade = 0.0f;
+    backend->calls.clear();
+    board->Draw(graphics.get());
+
+    std::vector<std::pair<uint32_t, uint32_t>> views;   // x and width of each viewport set
+    for (const auto* call : backend->Calls(platform::RecordedKind::Viewport))
+        views.emplace_back(call->viewport.x, call->viewport.width);
+    auto seen = [&](uint32_t x, uint32_t w) {
+        return std::find(views.begin(), views.end(), std::make_pair(x, w)) != views.end();
+    };
+    EXPECT_TRUE(seen(0, 400)) << "player 1 on the left";
+    EXPECT_TRUE(seen(400, 400)) << "player 2 on the right";
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(views.back(), std::make_pair(0u, 800u)) << "the clock over the whole screen";
+    EXPECT_EQ(board->viewBall, PlayerBall(1));
+    EXPECT_EQ(backend->Count(platform::RecordedKind::DrawUP), 1u) << "one clock panel";
+}
+
+TEST_F(BoardTest, IntroBannerSlidesInFromTheLeftAndLeavesToTheRight)
+{
+    MakeBoard();
+    board->fade = 0.0f;
+    board->raceStarted = true; // no countdown picture either
+    const struct {
+        int scroll;
+        bool practice;
+        bool drawn;
+        float x;
+    } cases[] = {{800, false, true, -1600}, {200, false, true, -400}, {0, false, true, 0},
+                 {-799, false, true, 1598}, {-800, false, false, 0}, {0, true, false, 0}};
+    for (const auto& c : cases) {
+        board->introScroll = c.scroll;
+        host.practice = c.practice;
+        backend->calls.clear();
+        board->DrawHud(graphics.get());
+        auto draws = backend->Calls(platform::RecordedKind::DrawUP);
+        ASSERT_EQ(draws.size(), c.drawn ? 1u : 0u) << c.scroll << " " << c.practice;
+        if (!c.drawn)
+            continue;
+        Rect r = QuadBounds(*draws[0]);
+        EXPECT_NEAR(r.x, c.x, 0.01f) << c.scroll;
+        EXPECT_NEAR(r.y, 135, 0.01f);
+        EXPECT_NEAR(r.width, 800, 0.01f);
+        EXPECT_NEAR(r.height, 45, 0.01f);
+    }
+}
+
+namespace {
+
+// A drawn glyph quad: where it starts and its colour.
+struct DrawnGlyph {
+    float left, top;
+    uint32_t color;
+};
+
+std::vector<DrawnGlyph> Glyphs(const platform::RecordingBackend& backend)
+{
+    std::vector<DrawnGlyph> glyphs;
+    for (const auto* call : backend.Calls(platform::RecordedKind::DrawUP)) {
+        Rect r = QuadBounds(*call);
+        uint32_t color = 0;
+        std::memcpy(&color, call->vertices.data() + 16, sizeof color);
+        glyphs.push_back({r.x, r.y, color});
+    }
+    return glyphs;
+}
+
+// The leftmost glyph of the given colour (alpha left out) with its top at y, or 1e9.
+float LeftmostAt(const std::vector<DrawnGlyph>& glyphs, float y, uint32_t rgb, float fromX = -1e9f)
+{
+    float left = 1e9f;
+    for (const DrawnGlyph& g : glyphs) {
+        if ((g.color & 0xffffffu) == rgb && std::fabs(g.top - y) < 0.01f && g.left >= fromX)
+            left = std::min(left, g.left);
+    }
+    return left;
+}
+
+} // namespace
+
+TEST_F(BoardTest, HudTextsSitInTheirPlacesAndFadeWithTheHud)
+{
+    content::FontFile file;
+    for (int c = 33; c < 127; ++c)
+        file.glyphs.push_back({uint8_t(c), 0, 0, 0, 7, 9, 10, 0, 0});
+    file.glyphs.push_back({' ', 0, 0, 0, 0, 0, 7, 0, 0});
+    const std::string folder = (dir / "font").string();
+    ASSERT_TRUE(content::WriteFont(folder, file, {content::Image(16, 16, 0xffffffffu)}));
+    Font font(graphics.get(), folder.c_str());
+    ASSERT_EQ(font.Width("45"), 20);
+    resources.fontShowcard14 = resources.fontShowcard28 = resources.fontShowcard72 = &font;
+    records[0].clock = 4560;
+    records[0].score = 1234.0f;
+    records[1].score = 77.0f;
+    app->windowWidth = 800;
+    app->windowHeight = 600;
+    MakeBoard();
+    records[1].inactive = false; // player 2 takes part in the tournament
+    board->raceStarted = true;
+    board->introScroll = -800;
+    board->fade = 0.0f;
+    board->viewBall = PlayerBall();
+    board->hudAlpha = 0.5f;
+    graphics->SetSplitViewport(0, 0);
+    backend->calls.clear();
+    board->DrawClock(graphics.get());
+    board->DrawHud(graphics.get());
+    std::vector<DrawnGlyph> glyphs = Glyphs(*backend);
+    ASSERT_FALSE(glyphs.empty());
+    for (const DrawnGlyph& g : glyphs) {
+        uint32_t alpha = g.color >> 24;
+        EXPECT_TRUE(alpha == 127 || alpha == 128) << "text and shadow fade with the HUD: " << alpha;
+    }
+    const uint32_t white = 0xffffff, black = 0, label = 0xe5e5ff;
+    EXPECT_EQ(LeftmostAt(glyphs, 0, white, 300), 438 - 20) << "whole seconds end at the middle + 38";
+    EXPECT_EQ(LeftmostAt(glyphs, 5, black, 300), 438 - 20 + 5) << "with a 5, 5 shadow";
+    EXPECT_EQ(LeftmostAt(glyphs, 57, white), 438) << "tenths start there";
+    EXPECT_EQ(LeftmostAt(glyphs, 0, label), 5) << "Score";
+    EXPECT_EQ(LeftmostAt(glyphs, 18, white), 5) << "player 1's score";
+    EXPECT_EQ(LeftmostAt(glyphs, 0, label, 400), 795 - font.Width("Player 2")) << "Player 2";
+    EXPECT_EQ(LeftmostAt(glyphs, 18, white, 400), 795 - font.Width("000077"));
+
+    // A time trial shows the target instead, at four ninths of the clock's size.
+    host.untimed = true;
+    board->targetTime = 4209;
+    board->hudAlpha = 1.0f;
+    backend->calls.clear();
+    board->DrawHud(graphics.get());
+    glyphs = Glyphs(*backend);
+    font.scale = 4.0f / 9.0f;
+    const float targetLeft = 523.0f - float(font.Width("42"));
+    font.scale = 1.0f;
+    EXPECT_NEAR(LeftmostAt(glyphs, 10, white), targetLeft, 1.0f);
+    EXPECT_NEAR(LeftmostAt(glyphs, 37, white), 523, 1.0f);
+    EXPECT_NEAR(LeftmostAt(glyphs, -1, white, 460) + float(font.Width("Target:")) / 2, 500, 1.0f) << "Target:";
 }

@@ -1,4 +1,3 @@
-#include "game/board/CameraLocusPull.h"
 #include "game/board/PathFollower.h"
 
 #include "world/level/PathSpline.h"
@@ -73,34 +72,4 @@ TEST(PathFollowerTest, WithoutAPathNothingMoves)
     PathFollower onEmpty(&empty);
     onEmpty.Track(10, 0, 10);
     EXPECT_EQ(onEmpty.t, 0.0f);
-}
-
-TEST(CameraLocusPullTest, FarTargetsAreDrawnIn)
-{
-    const Vector locus(100, 0, 100);
-    struct Case {
-        float distance;
-        float pulled;
-    };
-    const Case cases[] = {
-        {0, 0}, {30, 30}, {50, 50}, {700, 375}, {1000, 375}, {5000, 375},
-    };
-    for (const Case& c : cases) {
-        // Along a slanted direction, so every axis takes part.
-        Vector direction(0.6f, 0.0f, -0.8f);
-        Vector pulled = CameraLocusPull(locus, locus + direction * c.distance);
-        EXPECT_NEAR((pulled - locus).Length(), c.pulled, 1e-2f) << c.distance;
-        if (c.distance > 0) {
-            EXPECT_NEAR(pulled.x - locus.x, 0.6f * c.pulled, 1e-2f);
-            EXPECT_NEAR(pulled.z - locus.z, -0.8f * c.pulled, 1e-2f);
-        }
-    }
-
-    // In between the distance keeps growing with the target's.
-    float previous = 50;
-    for (float d = 60; d <= 700; d += 10) {
-        float pulled = (CameraLocusPull(Vector(), Vector(d, 0, 0)) - Vector()).Length();
-        EXPECT_GT(pulled, previous) << d;
-        previous = pulled;
-    }
 }

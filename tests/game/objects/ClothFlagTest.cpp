@@ -1,6 +1,8 @@
 #include "game/objects/ClothFlag.h"
 
+#include "engine/app/GlobalObjects.h"
 #include "engine/core/Matrix.h"
+#include "engine/core/Random.h"
 #include "tests/game/RecordingGraphicsFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,55 @@ TEST_F(ClothFlagTest, TenSegmentsMakeTwentyTwoVerticesInADeviceBuffer)
     EXPECT_EQ(flag.vertexCount, 10);
     EXPECT_FLOAT_EQ(flag.segmentWidth, 31.25f);
     EXPECT_EQ(flag.vertexBuffer->Size(), 10u * 32u);
+}
+
+TEST_F(ClothFlagTest, PhaseIsTheNextRandomValueKeptToNineBitsModulo360)
+{
+    for (uint32_t seed : {1u, 77u, 4242u}) {
+        GlobalObjects::TheRandom().Seed(seed);
+        ClothFlag flag(graphics.get());
+        // A draw below 512 is the next value shifted right by 6 and kept to its low 9 bits.
+        GlobalObjects::TheRandom().Seed(seed);
+        EXPECT_EQ(flag.phase, float(GlobalObjects::TheRandom().Get(512) % 360)) << seed;
+    }
+}
+
+TEST_F(ClothFlagTest, FirstColumnFollowsTheWaveFormula)
+{
+    // Column 1 sits 10 from the pole: angle (36 - phase) x 1.5 degrees, swing 2; the top edge
+    // takes the sine and the bottom edge the cosine, then each is pulled back to 10 from the pole.
+    const struct {
+        float phase;
+        float angle;   // degrees
+    } cases[] = {{36, 0}, {0, 54}, {96, -90}, {276, -360}};
+    for (const auto& c : cases) {
+        ClothFlag flag(graphics.get());
+        flag.phase = c.phase;
+        flag.Rebuild();
+        const float radians = c.angle * 3.1415925f / 180.0f;
+        const float topX = 2 * std::sin(radians), bottomX = 2 * std::cos(radians);
+        const float topScale = 10 / std::sqrt(topX * topX + 100), bottomScale = 10 / std::sqrt(bottomX * bottomX + 100);
+        const MeshVertex* v = flag.vertices.get();
+        EXPECT_NEAR(v[2].x, topX * topScale, 1e-4f) << c.phase;
+        EXPECT_NEAR(v[2].z, 10 * topScale, 1e-4f) << c.phase;
+        EXPECT_EQ(v[2].y, 0.0f);
+        EXPECT_NEAR(v[3].x, bottomX * bottomScale, 1e-4f) << c.phase;
+        EXPECT_NEAR(v[3].z, 10 * bottomScale, 1e-4f) << c.phase;
+        EXPECT_EQ(v[3].y, -75.0f);
+    }
+
+    // Straight along z: the first segment's normal is (10, 13, 0) made unit and halved, on the
+    // pole and on column 1.
+    ClothFlag flag(graphics.get());
+    flag.phase = 36;
+    flag.amplitude = 0;
+    flag.Rebuild();
+    const float length = std::sqrt(10.0f * 10.0f + 13.0f * 13.0f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(flag.vertices[i].nx, 0.5f * 10 / length, 1e-5f) << i;
+        EXPECT_NEAR(flag.vertices[i].ny, 0.5f * 13 / length, 1e-5f) << i;
+        EXPECT_NEAR(flag.vertices[i].nz, 0.0f, 1e-6f) << i;
+    }
 }
 
 TEST_F(ClothFlagTest, ClothHangsFromAStraightPoleAndKeepsItsLength)

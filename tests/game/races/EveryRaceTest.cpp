@@ -1,6 +1,8 @@
 #include "tests/game/races/RaceStart.h"
 
 #include "game/courses/RaceIdentity.h"
+#include "game/objects/ClothFlag.h"
+#include "engine/graphics/Graphics.h"
 #include "world/level/MeshWorld.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ class EveryRaceTest : public RaceStart {};
 
 TEST_F(EveryRaceTest, EachRaceLoadsItsLevelFindsItsStartAndRuns)
 {
+    int racesWithFlags = 0;
     for (int race = 1; race <= RaceIdentity::kRaceCount; ++race) {
         SCOPED_TRACE(RaceIdentity::Of(race)->levelName);
         Board& made = StartRace(race);
@@ -33,7 +36,21 @@ TEST_F(EveryRaceTest, EachRaceLoadsItsLevelFindsItsStartAndRuns)
             game->Update();
         EXPECT_FALSE(board->killed);
         EXPECT_EQ(game->playerRecords[0].brokenBalls, 0) << "a ball left alone stays on the course";
+        // The obstacles of the courses are not built yet: their markers bring no collider.
+        EXPECT_EQ(made.colliders.Count(), 0);
+
+        // One drawn frame: the level, the flags at their markers and the effects.
+        ++game->graphics->frameCounter;
+        game->BeginDraw();
+        game->Draw();
+        game->EndDraw();
+        if (made.flagMarkers.Count() > 0) {
+            ++racesWithFlags;
+            ASSERT_NE(made.clothFlag, nullptr);
+            EXPECT_EQ(made.clothFlag->lastFrame, int64_t(game->graphics->frameCounter)) << "the flag waved this frame";
+        }
         board->Kill();
         game->Update();  // the board is removed and freed
     }
+    EXPECT_GT(racesWithFlags, 0);
 }

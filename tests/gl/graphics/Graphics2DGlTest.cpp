@@ -146,6 +146,20 @@ TEST_F(Graphics2DGlTest, SpritesDrawPlainRotatedAndStretched) {
     ExpectColour(650 * 1.28f - 20, 128, {128, 0, 0}, 4);
 }
 
+// Textures are kept by the device, not redrawn into it after a reset.
+TEST_F(Graphics2DGlTest, ASpriteLoadedBeforeADeviceResetStillDrawsItsPicture) {
+    WriteHalves("halves.png");
+    Sprite sprite(graphics.get(), "halves.png");
+    graphics->device->EndScene();
+    graphics->ResetDevice();
+    graphics->device->BeginScene();
+    graphics->Clear(0, 0, 0);
+    sprite.DrawStretched(Rect(0, 0, 800, 600), Color(1, 1, 1, 1));
+    Grab();
+    ExpectColour(100, 384, {255, 0, 0});
+    ExpectColour(900, 384, {0, 0, 255});
+}
+
 TEST_F(Graphics2DGlTest, BitmapTextWithAShadow) {
     // One glyph: a solid white 8 x 10 block.
     content::FontFile font;
