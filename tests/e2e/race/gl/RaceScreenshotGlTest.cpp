@@ -48,7 +48,8 @@ platform::FrameImage DrawFrame(GameApp& game)
 }  // namespace
 
 // The Warm-Up race on the real OpenGL device of an offscreen window, a while after GO: the
-// level, the ball and the heads-up clock are drawn. TW_RACE_SHOT names a PNG to keep the frame.
+// level, the ball with its shadow and the heads-up clock are drawn. TW_RACE_SHOT names a PNG to
+// keep the frame; TW_RACE picks another race (1-12) to look at.
 TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
 {
     setenv("TUMBLEWICK_VIDEO", "sdl", 1);
@@ -66,9 +67,10 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         game->fullscreen = false;
         game->Initialize(nullptr, "tumblewick");
         ASSERT_TRUE(game->graphics && game->graphics->device) << "no OpenGL device";
-        game->raceIndex = 1;
+        const int race = std::getenv("TW_RACE") ? std::atoi(std::getenv("TW_RACE")) : 1;
+        game->raceIndex = race;
         game->playerRecords[0].inactive = false;
-        Board* board = RaceBoard::Create(game.get(), 1);
+        Board* board = RaceBoard::Create(game.get(), race);
         board->Load();
         game->gadgetManager->Add(board);
         for (int tick = 0; tick < 3000 && !board->raceStarted; ++tick)
