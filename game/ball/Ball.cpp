@@ -309,6 +309,12 @@ void Ball::StepPhysics(TickStep& step)
     step.newPosition = body->Move(position, step.pushTaken, Vector(radius, radius, radius), kStepSeconds);
     if (stuck || fadingIn || respawnHold)
         step.newPosition = position;
+    // Nor does a ball waiting on its safe spot fall: over a spot above the floor its flight
+    // would otherwise prime it, and it would shatter where it waits.
+    if (fadingIn || respawnHold) {
+        body->velocity = Vector();
+        body->airborneTime = 0.0f;
+    }
     AdvanceRunPhase(step.newPosition);
     body->ClearAffectors();
     rollVolume *= 0.99f;

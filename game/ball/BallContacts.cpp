@@ -98,7 +98,12 @@ void Ball::Bump(Ball* other, const Contact& contact)
     }
     if (!squashed)
         return;
+    // A ball already broken this tick (by this ball's last contact, say, or in its own step
+    // against this one) is not squashed, nor paid for, again.
+    const bool alreadyOut = squashed->finished;
     squashed->Break();
+    if (alreadyOut)
+        return;
     if (PlayerRecord* record = board ? board->RecordOf(squasher->playerNumber) : nullptr) {
         const int bonus = kSquashBonus[host ? std::clamp(host->difficulty, 0, 2) : 1];
         char text[16];

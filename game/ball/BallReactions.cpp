@@ -108,6 +108,15 @@ Vector MarkerPoint(const MeshMarker* marker)
     return Vector(marker->position[0], marker->position[1], marker->position[2]);
 }
 
+// A ball waiting on a spot sits exactly one radius from its marker, so "within the radius"
+// takes the radius itself, with room for the rounding of the placement.
+constexpr float kOnSpotRounding = 0.01f;
+
+bool WithinReach(const Ball* other, const Vector& spot, float reach)
+{
+    return (other->position - spot).Length() <= reach + kOnSpotRounding;
+}
+
 } // namespace
 
 void Ball::GetDizzy()
@@ -279,7 +288,7 @@ const MeshMarker* Ball::ChooseSafeSpot()
                 continue;
             if (!MarkMatches(marker->name, mode))
                 continue;
-            if (partner && (partner->position - p).Length() < radius)
+            if (partner && WithinReach(partner, p, radius))
                 continue;
             if (searches[s].heightRule && !HighEnough(p, lastGround, reach, mode))
                 continue;
@@ -305,7 +314,7 @@ const MeshMarker* Ball::ChooseArenaSpot()
         const Vector p = MarkerPoint(marker);
         bool refused = false;
         for (int i = 0; shunPeople && i < board->balls.Count() && !refused; ++i)
-            refused = (static_cast<const Ball*>(board->balls.Get(i))->position - p).Length() < radius;
+            refused = WithinReach(static_cast<const Ball*>(board->balls.Get(i)), p, radius);
         if (!refused && board->levelCollision) {
             const Vector floor = RayCast(board->levelCollision, p, Vector(0.0f, -1.0f, 0.0f), 1.0f);
             refused = p.y - floor.y > kArenaFloorReach;

@@ -368,10 +368,17 @@ void Board::AdvanceCountdown()
 
 void Board::ShowResultPopup(PopupKind kind, PlayerRecord* record)
 {
-    // Without the result panels the race time goes straight onto the clock.
+    // Without the result panels the race time goes straight onto the clock, and a finish banner
+    // lets the race end go on for both players at once, as the banner does when it is through
+    // (a party race would otherwise wait for ever on the player it stopped).
     if (kind == BonusTimePopup && record) {
         record->clock += record->bonusTime;
         record->bonusTime = 0;
+    } else if (kind == FinishBannerPopup) {
+        for (int n = 0; n < 2; ++n) {
+            if (PlayerRecord* player = host->players[n])
+                player->finishState = FinishDone;
+        }
     }
 }
 

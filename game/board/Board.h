@@ -91,8 +91,8 @@ public:
     void UnlockArena();
     // The lock tile shows whether the arena of this race is unlocked.
     void ApplyArenaLockTile();
-    // Hook for the result popups of the race rules; the base board builds none and moves a
-    // pending race time straight onto the clock.
+    // Hook for the result popups of the race rules; the base board builds none, moves a
+    // pending race time straight onto the clock and ends a finish banner at once.
     virtual void ShowResultPopup(PopupKind kind, PlayerRecord* record);
     // Hook for the arena score: a player's ball fell out past the limit.
     virtual void ScoreArenaFall(Ball* ball) { (void)ball; }

@@ -384,6 +384,46 @@ TEST_F(BallTest, SquashNeedsMoreThanTheRatioAndPaysTheSquashersPlayer)
     }
 }
 
+TEST_F(BallTest, BallAlreadyBrokenThisTickIsNotPaidForAgain)
+{
+    // The small ball was squashed earlier in the tick; its own step still runs into the big one.
+    MakeBoard();
+    Ball* player = PlayerBall();
+    player->radius = 40;
+    player->position = Vector(0, 40, 0);
+    Ball* small = RestingBall(-150, 0, 20);
+    small->finished = true;
+    small->body->velocity = Vector(8, 0, 0);
+    bool bumped = false;
+    for (int i = 0; i < 60 && !bumped; ++i) {
+        small->Update();
+        bumped = player->push.x > 0.0f;
+    }
+    ASSERT_TRUE(bumped);
+    EXPECT_LT(records[0].score, 500.0f);
+    EXPECT_FALSE(player->popupText);
+}
+
+TEST_F(BallTest, RodentTurnsFifteenDegreesATickWhenSteeredAndThreeOtherwise)
+{
+    MakeBoard();
+    Ball* ball = RestingBall(0, 0, 26);
+    ball->body->gravityStrength = 0.0f;
+    ball->position.y = 200;     // in the air: nothing but the push moves it
+    ball->facing[0] = 0.0f;     // heading 0
+    ball->facing[1] = 1.0f;
+    const float pi = 3.1415925f;
+    auto heading = [&] { return std::atan2(-ball->facing[0], ball->facing[1]) * 180.0f / pi; };
+    ball->Push(-1.0f, 0.0f, 0.0f, 1.0f); // heading 90
+    EXPECT_FLOAT_EQ(ball->facingTarget, 90.0f);
+    ball->Update();
+    EXPECT_NEAR(heading(), 15.0f, 1e-3f);
+    EXPECT_FALSE(ball->facingSet);
+    EXPECT_FLOAT_EQ(ball->facingTarget, 90.0f) << "then the target follows the motion";
+    ball->Update();
+    EXPECT_NEAR(heading(), 18.0f, 1e-3f);
+}
+
 // The acceleration k the ball hands its body: g = k x 167.28 / radius.
 float Acceleration(const Ball& ball)
 {
@@ -514,19 +554,70 @@ TEST_F(RespawnTest, SearchesRelaxInTheOrderOfTheGravityMode)
     }
 }
 
+TEST_F(RespawnTest, BallWaitingOverASpotAboveTheFloorNeitherFallsNorBreaks)
+{
+    // An arena takes spots with floor up to 40 below them.
+    level.markers.clear();
+    level.markers.push_back(content::MakeMarker("START1-1", {0, 0, 0}));
+    AddSpot("SAFESPOT", {200, 39, 0});
+    MakeBoard();
+    Ball* ball = PlayerBall();
+    ball->lastGround = Vector(200, 0, 0);
+    ball->Respawn();
+    const Vector spot = ball->position;
+    for (int i = 0; i < 300; ++i)
+        ball->Update();
+    EXPECT_FALSE(ball->primedToBreak);
+    EXPECT_FALSE(ball->finished);
+    EXPECT_EQ(ball->position, spot);
+    EXPECT_EQ(ball->body->velocity, Vector()) << "released, it starts from rest";
+
+    ball->respawnHold = false; // its player steers: now it drops to the floor
+    for (int i = 0; i < 100; ++i)
+        ball->Update();
+    EXPECT_NEAR(ball->position.y, ball->radius, 2.0f);
+    EXPECT_FALSE(ball->finished);
+}
+
 TEST_F(RespawnTest, PartyBallAvoidsTheSpotItsPartnerHolds)
 {
-    level.markers.push_back(content::MakeMarker("START2-1", {0, 0, 0}));
-    level.markers.push_back(content::MakeMarker("START2-2", {60, 0, 0}));
-    AddSpot("SAFESPOT near", {20, 0, 0});
-    host.partyMode = true;
-    records[1].inactive = false;
-    MakeBoard();
-    ASSERT_NE(PlayerBall(1), nullptr);
-    PlayerBall(1)->position = Vector(20, 10, 0);
-    PlayerBall(0)->lastGround = Vector();
-    PlayerBall(0)->Respawn();
-    EXPECT_EQ(PlayerBall(0)->position, Vector(200, 26, 0)) << "the partner sits on the nearer spot";
+    struct Case {
+        const char* what;
+        bool arena;
+        bool partnerRespawned;   // waiting on the spot, one radius above its marker
+    };
+    const Case cases[] = {
+        {"partner near the spot", false, false},
+        {"partner waiting on the spot", false, true},
+        {"arena: partner waiting on the spot", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level.markers.clear();
+        level.markers.push_back(content::MakeMarker("START2-1", {0, 0, 0}));
+        level.markers.push_back(content::MakeMarker("START2-2", {60, 0, 0}));
+        AddSpot("SAFESPOT", {200, 0, 0});
+        AddSpot("SAFESPOT near", {20.3f, 0.07f, -3.1f});
+        host.partyMode = true;
+        host.arenaMode = c.arena;
+        records[1].inactive = false;
+        MakeBoard();
+        ASSERT_NE(PlayerBall(1), nullptr);
+        PlayerBall(1)->lastGround = Vector();
+        if (c.partnerRespawned) {
+            for (int i = 0; i < 20 && (PlayerBall(1)->position - Vector(20.3f, 26.07f, -3.1f)).Length() > 1e-3f; ++i)
+                PlayerBall(1)->Respawn();
+            ASSERT_EQ(PlayerBall(1)->position, Vector(20.3f, 26.07f, -3.1f));
+        } else {
+            PlayerBall(1)->position = Vector(20.3f, 10, -3.1f);
+        }
+        for (int i = 0; i < (c.arena ? 10 : 1); ++i) {
+            PlayerBall(0)->lastGround = Vector();
+            PlayerBall(0)->position = Vector(0, -900, 0); // fallen out
+            PlayerBall(0)->Respawn();
+            EXPECT_EQ(PlayerBall(0)->position, Vector(200, 26, 0)) << "the partner holds the nearer spot";
+        }
+    }
 }
 
 TEST_F(RespawnTest, ArenaPicksOnlySpotsWithFloorBelowAndFallsBackToGravityDown)

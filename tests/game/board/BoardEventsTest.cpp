@@ -429,3 +429,18 @@ TEST_F(BoardEventsTest, TimeTrialGhostRecordsEachTickAndTakesTheGoalTime)
     Tick(2);
     EXPECT_EQ(host.ghostFrames, 0);
 }
+
+TEST_F(BoardEventsTest, PartyRaceEndsForBothOnceTheWinnersBannerIsThrough)
+{
+    host.untimed = host.partyMode = true;
+    records[1].inactive = false;
+    level.markers.push_back(content::MakeMarker("START2-1", {-100, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START2-2", {100, 0, 0}));
+    MakeBoard();
+    Touch("N:GOAL");
+    for (int i = 0; i < 400 && host.raceOverCalls == 0; ++i)
+        board->UpdateRaceEnd();
+    EXPECT_EQ(records[0].finishState, Board::FinishDone);
+    EXPECT_EQ(records[1].finishState, Board::FinishDone) << "the one still racing is through too";
+    EXPECT_EQ(host.raceOverCalls, 1) << "back to the party-race chooser";
+}

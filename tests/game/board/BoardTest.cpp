@@ -6,6 +6,7 @@
 #include "engine/gadget/Rect.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/audio/SoundSystem.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Joystick.h"
@@ -646,4 +647,84 @@ TEST_F(BoardTest, HudTextsSitInTheirPlacesAndFadeWithTheHud)
     EXPECT_NEAR(LeftmostAt(glyphs, 10, white), targetLeft, 1.0f);
     EXPECT_NEAR(LeftmostAt(glyphs, 37, white), 523, 1.0f);
     EXPECT_NEAR(LeftmostAt(glyphs, -1, white, 460) + float(font.Width("Target:")) / 2, 500, 1.0f) << "Target:";
+}
+
+TEST_F(BoardTest, LoadStartsTheRaceSongAndSetsTheViewReach)
+{
+    const struct {
+        bool practice;
+        const char* song;
+        float fadeSeconds;
+    } cases[] = {{false, "Warm Up", 2.0f}, {true, "Warm Up - No Intro", 4.0f}};
+    struct SongHost : TestHost {
+        void PlaySong(const char* name, bool loop, float fadeSeconds) override
+        {
+            TestHost::PlaySong(name, loop, fadeSeconds);
+            looped = loop;
+            fade = fadeSeconds;
+        }
+        bool looped = false;
+        float fade = 0.0f;
+    };
+    for (const auto& c : cases) {
+        SongHost songs;
+        songs.app = host.app;
+        songs.resources = host.resources;
+        songs.practice = c.practice;
+        for (int i = 0; i < 4; ++i)
+            songs.players[i] = &records[i];
+        graphics->viewDistanceScale = 1.5f;
+        Board made(&songs);
+        made.songName = "Warm Up";
+        made.LoadLevel(WriteLevel().c_str());
+        made.Load();
+        ASSERT_EQ(songs.songs.size(), 1u);
+        EXPECT_EQ(songs.songs[0], c.song);
+        EXPECT_TRUE(songs.looped);
+        EXPECT_EQ(songs.fade, c.fadeSeconds);
+        EXPECT_EQ(graphics->nearPlane, 20.0f);
+        EXPECT_FLOAT_EQ(graphics->farPlane, 1.5f * 2200 + 1900);
+        EXPECT_FLOAT_EQ(graphics->fogStart, 1.5f * 1000 + 1000);
+        EXPECT_FLOAT_EQ(graphics->fogEnd, 1.5f * 2200 + 1900);
+        EXPECT_TRUE(graphics->fogEnabled);
+        EXPECT_EQ(made.cursor, platform::Cursor::Blank) << "no pointer over a race";
+        EXPECT_EQ(app->soundSystem ? app->soundSystem->nearDistance : 500.0f, 500.0f);
+    }
+    graphics->viewDistanceScale = 1.0f;
+}
+
+TEST_F(BoardTest, ClockTurnsRedAsTimeRunsShortInATournamentOnly)
+{
+    content::FontFile file;
+    for (int c = 33; c < 127; ++c)
+        file.glyphs.push_back({uint8_t(c), 0, 0, 0, 7, 9, 10, 0, 0});
+    const std::string folder = (dir / "font").string();
+    ASSERT_TRUE(content::WriteFont(folder, file, {content::Image(16, 16, 0xffffffffu)}));
+    Font font(graphics.get(), folder.c_str());
+    resources.fontShowcard28 = resources.fontShowcard72 = &font;
+    app->windowWidth = 800;
+    app->windowHeight = 600;
+    MakeBoard();
+    board->viewBall = PlayerBall();
+    graphics->SetSplitViewport(0, 0);
+    const uint32_t red = 0xff0000, white = 0xffffff;
+    const struct {
+        int clock;
+        bool blinkOn;
+        bool timeTrial;
+        uint32_t colour;
+    } cases[] = {
+        {599, false, false, red},     {600, false, false, white}, {1099, true, false, red},
+        {1099, false, false, white},  {1100, true, false, white}, {300, true, true, white},
+    };
+    for (const auto& c : cases) {
+        records[0].clock = c.clock;
+        board->blinkSlow.on = c.blinkOn;
+        host.untimed = c.timeTrial;
+        backend->calls.clear();
+        board->DrawClock(graphics.get());
+        std::vector<DrawnGlyph> glyphs = Glyphs(*backend);
+        EXPECT_LT(LeftmostAt(glyphs, 0, c.colour), 1e9f) << c.clock << " seconds digits";
+        EXPECT_LT(LeftmostAt(glyphs, 57, c.colour), 1e9f) << c.clock << " tenths";
+    }
 }
