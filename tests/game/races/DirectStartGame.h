@@ -21,6 +21,15 @@ public:
         for (int i = 0; i < loader.items.Count(); ++i)
             loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
     }
+
+    // Counted, so tests see when a race is over and what comes next would open.
+    void OnRaceOver(Board* board) override
+    {
+        ++raceOverCount;
+        GameApp::OnRaceOver(board);
+    }
+
+    int raceOverCount = 0;
 };
 
 // A new folder under /tmp whose entries link those of the sample data folder; empty when the

@@ -27,7 +27,10 @@ protected:
         namespace fs = std::filesystem;
         setenv("TUMBLEWICK_VIDEO", "headless", 1);
         setenv("TUMBLEWICK_AUDIO", "null", 1);
-        unsetenv("TUMBLEWICK_JOYSTICKS");
+        if (const char* names = Joysticks())
+            setenv("TUMBLEWICK_JOYSTICKS", names, 1);
+        else
+            unsetenv("TUMBLEWICK_JOYSTICKS");
         system = new platform::HeadlessSystem(true);
         system->InterceptExit(true);
         platform::InstallSystem(std::unique_ptr<platform::System>(system));
@@ -49,6 +52,7 @@ protected:
     void TearDown() override
     {
         game.reset();
+        unsetenv("TUMBLEWICK_JOYSTICKS");
         platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
         if (!folder.empty())
@@ -69,6 +73,9 @@ protected:
         game->gadgetManager->Add(board);
         return *board;
     }
+
+    // The headless joysticks the game finds at start ("name;name"), or none.
+    virtual const char* Joysticks() const { return nullptr; }
 
     Ball* PlayerBall(int i = 0) { return game->playerRecords[i].ball; }
 
