@@ -195,10 +195,8 @@ void Ball::Update()
 
     if (!fadingOut)
         FirstContactWalk(step);
-    if (dizziedThisTick) {
-        highFallCounter = 0;
-        fallImmunityTicks = std::max(fallImmunityTicks, kDizzyImmunityTicks);
-    }
+    if (dizziedThisTick)
+        GrantFallImmunity(kDizzyImmunityTicks);
     if (primedToBreak && !fadingOut && std::fabs(AlongGravityAxis(step.newPosition - position)) < kLandedStep)
         Break();
     if (!fadingOut) {

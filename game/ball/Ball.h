@@ -79,6 +79,8 @@ public:
     void UpdateCameraTarget(float x, float y, float z);
 
     void GetDizzy();
+    // No hard landing counts for at least this many ticks; the high-fall count starts again.
+    void GrantFallImmunity(int ticks);
     void StarBurst();
     void Respawn();
     void SetGravityDown();

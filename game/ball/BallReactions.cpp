@@ -119,6 +119,12 @@ bool WithinReach(const Ball* other, const Vector& spot, float reach)
 
 } // namespace
 
+void Ball::GrantFallImmunity(int ticks)
+{
+    fallImmunityTicks = std::max(fallImmunityTicks, ticks);
+    highFallCounter = 0;
+}
+
 void Ball::GetDizzy()
 {
     dizziedThisTick = true;

@@ -1,6 +1,5 @@
 #include "game/board/Board.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +48,6 @@ void ForEachTag(const std::string& name, Visit visit)
 }
 
 bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
-
-void SetAtLeast(int& value, int minimum) { value = std::max(value, minimum); }
 
 void Play(Sound* sound, float volume)
 {
@@ -104,10 +101,8 @@ struct Board::TriggerTable {
     static void NoDizzy(Board&, Ball& ball, const TriggerHit&, const std::string& name)
     {
         ForEachTag(name, [&](const char* tag, const char* value) {
-            if (SameText(tag, "TIME")) {
-                SetAtLeast(ball.fallImmunityTicks, std::atoi(value));
-                ball.highFallCounter = 0;
-            }
+            if (SameText(tag, "TIME"))
+                ball.GrantFallImmunity(std::atoi(value));
             return true;
         });
     }
@@ -137,8 +132,7 @@ struct Board::TriggerTable {
         ball.noControlTicks = 10;
         ball.gravityFactor = 0.002f;
         ball.gravityFactorTicks = 1;
-        SetAtLeast(ball.fallImmunityTicks, 200);
-        ball.highFallCounter = 0;
+        ball.GrantFallImmunity(200);
     }
 
     static void Action(Board& board, Ball& ball, const TriggerHit& hit, const std::string& name)
@@ -202,8 +196,7 @@ struct Board::TriggerTable {
             return;
         Play(board.host->resources->soundDropin, 1.0f);
         ball.triggerTimers[Ball::DropInTimer] = 50;
-        SetAtLeast(ball.fallImmunityTicks, 200);
-        ball.highFallCounter = 0;
+        ball.GrantFallImmunity(200);
     }
 
     static void PipeBonk(Board& board, Ball& ball, const TriggerHit&, const std::string&)
@@ -217,8 +210,7 @@ struct Board::TriggerTable {
         float loudness = float(random.Get(5)) / 5.0f + 0.25f;
         Play(bump, DistanceVolume(board, ball.position) * loudness);
         ball.triggerTimers[Ball::PipeBonkTimer] = 10;
-        SetAtLeast(ball.fallImmunityTicks, 100);
-        ball.highFallCounter = 0;
+        ball.GrantFallImmunity(100);
     }
 
     static void PopOut(Board& board, Ball& ball, const TriggerHit&, const std::string&)
@@ -227,8 +219,7 @@ struct Board::TriggerTable {
             return;
         Play(board.host->resources->soundPopout, 1.0f);
         ball.triggerTimers[Ball::PopOutTimer] = 50;
-        SetAtLeast(ball.fallImmunityTicks, 100);
-        ball.highFallCounter = 0;
+        ball.GrantFallImmunity(100);
     }
 
     static void Zip(Board& board, Ball& ball, const TriggerHit&, const std::string&)

@@ -124,9 +124,7 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
 TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
 {
     StartRace(1);
-    for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick)
-        game->Update();
-    ASSERT_TRUE(board->raceStarted);
+    ASSERT_TRUE(PlayUntilGo(*game, *board));
     std::vector<Vector> path = Waypoints();
     ASSERT_GE(path.size(), 2u);
     Vector forward = path[1] - path[0];
@@ -167,9 +165,7 @@ TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
 TEST_F(WarmUpRaceTest, BallFallingAlongTheViewIsStillBroughtBack)
 {
     StartRace(1);
-    for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick)
-        game->Update();
-    ASSERT_TRUE(board->raceStarted);
+    ASSERT_TRUE(PlayUntilGo(*game, *board));
     bool passedLimit = false;
     for (int ticks = 0; ticks < 3000 && Player().brokenBalls == 0; ++ticks) {
         system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2 - 20);

@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include "engine/gadget/GadgetManager.h"
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/gadget/LoaderItem.h"
+#include "game/board/Board.h"
+#include "game/courses/RaceBoard.h"
 #include "shell/app/GameApp.h"
 
 class DirectStartGame : public GameApp {
@@ -44,4 +47,22 @@ inline std::filesystem::path LinkSampleData(const std::filesystem::path& data, c
     for (const auto& entry : fs::directory_iterator(data))
         fs::create_symlink(entry.path(), folder / entry.path().filename());
     return folder;
+}
+
+// Race `race` built for the game's modes as they stand, loaded and listed with the gadget
+// manager, which owns it.
+inline Board* ListRaceBoard(GameApp& game, int race)
+{
+    Board* board = RaceBoard::Create(&game, race);
+    board->Load();
+    game.gadgetManager->Add(board);
+    return board;
+}
+
+// Updates the game until the board's race has started (GO), at most limit ticks; whether it did.
+inline bool PlayUntilGo(GameApp& game, const Board& board, int limit = 3000)
+{
+    for (int tick = 0; tick < limit && !board.raceStarted; ++tick)
+        game.Update();
+    return board.raceStarted;
 }

@@ -225,9 +225,7 @@ protected:
             record.bonusTime = play == Play::Tournament ? Scaled(kTournamentPending) : 0;
         }
         GlobalObjects::TheRandom().Seed(uint32_t(c.race * 977 + int(play)));
-        board = RaceBoard::Create(game.get(), c.race);
-        board->Load();
-        game->gadgetManager->Add(board);
+        board = ListRaceBoard(*game, c.race);
         backend->logCalls = false;  // state only: thousands of frames are drawn
 
         IncludeBounds(*board->levelCollision, box);
@@ -626,12 +624,8 @@ protected:
         game->raceIndex = race;
         for (int i = 0; i < GameApp::PlayerCount; ++i)
             game->playerRecords[i].inactive = i >= 2;
-        board = RaceBoard::Create(game.get(), race);
-        board->Load();
-        game->gadgetManager->Add(board);
-        for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick)
-            game->Update();
-        ASSERT_TRUE(board->raceStarted);
+        board = ListRaceBoard(*game, race);
+        ASSERT_TRUE(PlayUntilGo(*game, *board));
     }
 
     // Breaks player i's ball and lets the board bring it back.

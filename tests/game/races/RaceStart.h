@@ -68,9 +68,7 @@ protected:
         game->raceIndex = race;
         for (int i = 0; i < GameApp::PlayerCount; ++i)
             game->playerRecords[i].inactive = i >= playerCount;
-        board = RaceBoard::Create(game.get(), race);
-        board->Load();
-        game->gadgetManager->Add(board);
+        board = ListRaceBoard(*game, race);
         return *board;
     }
 

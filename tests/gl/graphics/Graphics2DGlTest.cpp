@@ -12,6 +12,7 @@
 #include "platform/system/System.h"
 #include "world/view/Camera.h"
 #include "world/view/Light.h"
+#include "tests/gl/FramePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
 
 // The 800 x 600 logical screen on a 1024 x 768 window of SDL's offscreen driver, drawn by the
 // OpenGL device and read back before the frame is presented.
@@ -72,10 +69,7 @@ protected:
     }
 
     // The pixel at window coordinates.
-    Rgb At(int x, int y) const {
-        uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
-        return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
-    }
+    Rgb At(int x, int y) const { return PixelOf(frame, x, y); }
 
     void ExpectColour(int x, int y, Rgb want, int tolerance = 3) const {
         Rgb got = At(x, y);

@@ -16,15 +16,12 @@
 #include "platform/system/System.h"
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
+#include "tests/gl/FramePixels.h"
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-struct Rgb {
-    int r, g, b;
-};
 
 // A level on the real OpenGL device of an offscreen window, in a scratch current folder.
 class WorldDrawGlTest : public ::testing::Test {
@@ -61,8 +58,7 @@ protected:
         EXPECT_TRUE(x >= 0 && x < int(frame.width) && y >= 0 && y < int(frame.height)) << x << "," << y;
         x = std::clamp(x, 0, int(frame.width) - 1);
         y = std::clamp(y, 0, int(frame.height) - 1);
-        uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
-        return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+        return PixelOf(frame, x, y);
     }
 
     std::string folder;
@@ -156,13 +152,7 @@ TEST_F(WorldDrawGlTest, LitFoggedTexturedLevelWithABlobShadow)
     device.EndScene();
     shadowTexture->Release();
     if (const char* dump = std::getenv("TW_DUMP_FRAME")) { // a look at the frame when a check fails
-        content::Image image(int(frame.width), int(frame.height));
-        for (size_t i = 0; i < frame.pixels.size(); i++) {
-            uint32_t p = frame.pixels[i];
-            uint8_t* o = &image.rgba[i * 4];
-            o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
-        }
-        content::WritePng(dump, image, false);
+        SaveFramePng(frame, dump);
     }
 
     const Rgb nearFloor = PixelAt(frame, Vector(250, 0, 0));

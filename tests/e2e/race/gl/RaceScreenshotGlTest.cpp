@@ -5,34 +5,22 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/writers/ImageWriter.h"
 #include "engine/core/RegistryKey.h"
-#include "engine/gadget/GadgetManager.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/courses/RaceBoard.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
+#include "tests/gl/FramePixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const platform::FrameImage& frame, int x, int y)
-{
-    const uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
-    return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
-}
 
 platform::FrameImage DrawFrame(GameApp& game)
 {
@@ -70,12 +58,8 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         const int race = std::getenv("TW_RACE") ? std::atoi(std::getenv("TW_RACE")) : 1;
         game->raceIndex = race;
         game->playerRecords[0].inactive = false;
-        Board* board = RaceBoard::Create(game.get(), race);
-        board->Load();
-        game->gadgetManager->Add(board);
-        for (int tick = 0; tick < 3000 && !board->raceStarted; ++tick)
-            game->Update();
-        ASSERT_TRUE(board->raceStarted);
+        Board* board = ListRaceBoard(*game, race);
+        ASSERT_TRUE(PlayUntilGo(*game, *board));
         for (int tick = 0; tick < 150; ++tick)
             game->Update();
 
@@ -97,25 +81,19 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         int darker = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
-                const Rgb a = At(frame, int(x), int(y)), b = At(unshadowed, int(x), int(y));
+                const Rgb a = PixelOf(frame, int(x), int(y)), b = PixelOf(unshadowed, int(x), int(y));
                 darker += (b.r + b.g + b.b) - (a.r + a.g + a.b) > 30;
             }
         EXPECT_GT(darker, 20) << "no ball shadow on the floor";
         if (const char* keep = std::getenv("TW_RACE_SHOT")) {
-            content::Image image(int(frame.width), int(frame.height));
-            for (size_t i = 0; i < frame.pixels.size(); ++i) {
-                const uint32_t p = frame.pixels[i];
-                uint8_t* o = &image.rgba[i * 4];
-                o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
-            }
-            content::WritePng(keep, image, false);
+            SaveFramePng(frame, keep);
         }
         // The frame is more than the fog colour: the course fills the lower half.
         int differing = 0;
-        const Rgb fog = At(frame, 0, 0);
+        const Rgb fog = PixelOf(frame, 0, 0);
         for (uint32_t y = frame.height / 2; y < frame.height; y += 8)
             for (uint32_t x = 0; x < frame.width; x += 8) {
-                const Rgb c = At(frame, int(x), int(y));
+                const Rgb c = PixelOf(frame, int(x), int(y));
                 differing += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b) > 40;
             }
         EXPECT_GT(differing, 100);

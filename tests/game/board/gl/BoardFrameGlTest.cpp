@@ -23,6 +23,7 @@
 #include "shell/app/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/mesh/Model.h"
+#include "tests/gl/FramePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
 
 const fs::path kSampleData = fs::path(TW_BINARY_DIR) / "data";
 
@@ -153,22 +150,11 @@ protected:
         ASSERT_TRUE(graphics->device->ReadBackBuffer(frame));
         graphics->device->Present();
         if (const char* keep = std::getenv("TW_KEEP_FRAMES")) {
-            content::Image image(int(frame.width), int(frame.height));
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x) {
-                    Rgb c = At(x, y);
-                    uint8_t* p = image.At(x, y);
-                    p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
-                }
-            content::WritePng((fs::path(keep) / (std::string(name) + ".png")).string(), image, false);
+            SaveFramePng(frame, (fs::path(keep) / (std::string(name) + ".png")).string());
         }
     }
 
-    Rgb At(int x, int y) const
-    {
-        uint32_t p = frame.pixels[size_t(y) * frame.width + size_t(x)];
-        return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
-    }
+    Rgb At(int x, int y) const { return PixelOf(frame, x, y); }
 
     // Pixels in the rectangle lit brighter than the given level on every channel (text).
     int BrightPixels(int x0, int y0, int x1, int y1, int level = 200) const
@@ -357,12 +343,8 @@ TEST(BoardRaceFrameGl, TwoPlayersSeeTheirOwnHalfOfTheWarmUpRace)
         game->playerRecords[1].inactive = false;
         game->playerRecords[0].score = 1234;
         game->playerRecords[1].score = 42;
-        Board* board = RaceBoard::Create(game.get(), 1);
-        board->Load();
-        game->gadgetManager->Add(board);
-        for (int tick = 0; tick < 3000 && !board->raceStarted; ++tick)
-            game->Update();
-        ASSERT_TRUE(board->raceStarted);
+        Board* board = ListRaceBoard(*game, 1);
+        ASSERT_TRUE(PlayUntilGo(*game, *board));
         for (int tick = 0; tick < 150; ++tick)
             game->Update();
         game->BeginDraw();
@@ -371,14 +353,7 @@ TEST(BoardRaceFrameGl, TwoPlayersSeeTheirOwnHalfOfTheWarmUpRace)
         ASSERT_TRUE(game->graphics->device->ReadBackBuffer(frame));
         game->EndDraw();
         if (const char* keep = std::getenv("TW_KEEP_FRAMES")) {
-            content::Image image(int(frame.width), int(frame.height));
-            for (size_t i = 0; i < frame.pixels.size(); ++i) {
-                const uint32_t p = frame.pixels[i];
-                uint8_t* o = &image.rgba[i * 4];
-                o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
-            }
-            content::WritePng((fs::path(keep) / (party ? "warmup-party.png" : "warmup-2p.png")).string(), image,
-                              false);
+            SaveFramePng(frame, (fs::path(keep) / (party ? "warmup-party.png" : "warmup-2p.png")).string());
         }
         // Each player's ball stands in the middle of its own half.
         for (int i = 0; i < 2; ++i) {
