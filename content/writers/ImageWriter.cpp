@@ -1,5 +1,7 @@
 #include "content/writers/ImageWriter.h"
 
+#include "platform/image/PngEncoder.h"
+
 #include <png.h>
 #include <stdio.h>
 #include <jpeglib.h>
@@ -20,13 +22,6 @@ Image::Image(int w, int h, std::uint32_t fill) : width(w), height(h), rgba(stati
 }
 
 namespace {
-
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void PngFlush(png_structp) {}
 
 struct PngSource {
     const Bytes* data;
@@ -50,34 +45,7 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 Bytes EncodePng(const Image& image, bool alpha) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
-    }
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, image.width, image.height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* src = image.At(0, y);
-        std::size_t n = 0;
-        for (int x = 0; x < image.width; ++x) {
-            for (int c = 0; c < (alpha ? 4 : 3); ++c) row[n++] = src[x * 4 + c];
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return platform::EncodePng(image.width, image.height, image.rgba.data(), alpha);
 }
 
 bool ReadPng(const Bytes& data, Image& image) {

@@ -15,7 +15,7 @@
 #include "game/board/PlayerRecord.h"
 #include "game/fx/GlueDrop.h"
 #include "game/fx/Particle.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/physics/BallAffector.h"
 #include "world/physics/MeshAffector.h"
 #include "world/physics/RayCast.h"

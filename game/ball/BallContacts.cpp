@@ -14,7 +14,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/MeshCollision.h"
 #include "world/physics/RayCast.h"
 

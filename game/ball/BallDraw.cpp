@@ -17,7 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "platform/render/RenderDevice.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
 #include "world/view/Camera.h"

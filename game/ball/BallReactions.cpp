@@ -17,7 +17,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "game/fx/Particle.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/MeshMarker.h"
 #include "world/physics/RayCast.h"
 #include "world/view/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 class App;
 class Ball;

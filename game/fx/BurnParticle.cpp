@@ -1,6 +1,6 @@
 #include "game/fx/BurnParticle.h"
 
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 BurnParticle::BurnParticle(const GlobalResources* resources, const Color& color) : Particle(resources), color(color) {}
 

@@ -1,6 +1,6 @@
 #include "game/fx/DustParticle.h"
 
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 namespace {
 

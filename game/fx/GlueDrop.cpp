@@ -3,7 +3,7 @@
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/mesh/Model.h"
 
 namespace {

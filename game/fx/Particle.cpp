@@ -6,7 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 #include <algorithm>
 

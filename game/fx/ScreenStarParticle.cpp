@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/graphics/Sprite.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 ScreenStarParticle::ScreenStarParticle(const GlobalResources* resources) : Particle(resources) {}
 

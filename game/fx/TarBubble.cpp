@@ -5,7 +5,7 @@
 #include "engine/core/List.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/MeshMarker.h"
 #include "world/mesh/Model.h"
 

@@ -20,6 +20,7 @@
 #include "game/courses/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
+#include "shell/app/GlobalResourceQueue.h"
 #include "shell/screens/LoadingScreen.h"
 #include "shell/screens/MenuBackdrop.h"
 
@@ -169,7 +170,7 @@ GameApp::~GameApp()
     gadgetManager = nullptr;
 
     highScores->Save(kHighScoreFile);
-    FreeGlobalResources();
+    FreeGlobalResources(*this);
     delete highScores;
     highScores = nullptr;
     for (Controller*& controller : controllers) {
@@ -271,7 +272,7 @@ void GameApp::LoadResources()
 {
     LoadingScreen* screen = new LoadingScreen(this);
     loadingScreen = screen;
-    QueueGlobalResources(screen);
+    QueueGlobalResources(*this, screen);
     gadgetManager->Add(screen);
 }
 

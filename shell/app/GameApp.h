@@ -5,7 +5,7 @@
 #include "engine/app/App.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 
 class Controller;
 class Gadget;

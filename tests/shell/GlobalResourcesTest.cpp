@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/gadget/LoaderGadget.h"
-#include "shell/app/GlobalResources.h"
+#include "shell/app/GlobalResourceQueue.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(GlobalResourcesTest, QueueHoldsEveryKindInItsNumbers)
 {
     GlobalResources resources;
     RecordingLoader loader;
-    resources.QueueGlobalResources(&loader);
+    QueueGlobalResources(resources, &loader);
     ASSERT_EQ(loader.calls.size(), 192u);
     std::map<std::string, int> counts;
     for (const auto& call : loader.calls)
@@ -56,7 +56,7 @@ TEST(GlobalResourcesTest, EveryItemFillsItsOwnFieldAndWorldsComeBeforeTheirColli
 {
     GlobalResources resources;
     RecordingLoader loader;
-    resources.QueueGlobalResources(&loader);
+    QueueGlobalResources(resources, &loader);
     const char* begin = reinterpret_cast<const char*>(&resources);
     const char* end = begin + sizeof resources;
     std::set<void*> filled;
@@ -80,7 +80,7 @@ TEST(GlobalResourcesTest, SpotChecksAlongTheQueue)
 {
     GlobalResources r;
     RecordingLoader loader;
-    r.QueueGlobalResources(&loader);
+    QueueGlobalResources(r, &loader);
     const auto& c = loader.calls;
     struct Expect {
         int index;

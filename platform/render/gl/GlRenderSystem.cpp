@@ -1,6 +1,6 @@
 #include "platform/render/gl/GlRenderSystem.h"
 
-#include "content/writers/ImageWriter.h"
+#include "platform/image/PngEncoder.h"
 #include "platform/system/Script.h"
 
 #include <SDL.h>
@@ -1080,16 +1080,16 @@ RenderResult GlTexture::Unlock(uint32_t level) {
 }
 
 bool SaveFrame(const std::string& path, const FrameImage& frame) {
-    content::Image image(int(frame.width), int(frame.height));
+    std::vector<uint8_t> image(frame.pixels.size() * 4);
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
         const uint32_t p = frame.pixels[i];
-        uint8_t* rgba = &image.rgba[i * 4];
+        uint8_t* rgba = &image[i * 4];
         rgba[0] = uint8_t(p >> 16);
         rgba[1] = uint8_t(p >> 8);
         rgba[2] = uint8_t(p);
         rgba[3] = 255;
     }
-    return content::WritePng(path, image, false);
+    return SavePng(path, int(frame.width), int(frame.height), image.data(), false);
 }
 
 // "screenshot PATH": the next presented frame is saved there as a PNG picture.

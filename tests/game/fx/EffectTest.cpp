@@ -17,7 +17,7 @@
 #include "engine/core/Random.h"
 #include "platform/sound/null/NullSoundDevice.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/MeshMarker.h"
 
 #include <gtest/gtest.h>

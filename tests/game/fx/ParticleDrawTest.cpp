@@ -10,7 +10,7 @@
 #include "game/fx/ScreenStarParticle.h"
 #include "game/fx/SmokeParticle.h"
 #include "game/fx/TarBubble.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "tests/game/RecordingGraphicsFixture.h"
 #include "tests/game/SpyModel.h"
 

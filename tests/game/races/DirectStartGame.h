@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
 #include "shell/app/GameApp.h"
+#include "shell/app/GlobalResourceQueue.h"
 
 class DirectStartGame : public GameApp {
 public:
@@ -20,7 +21,7 @@ public:
     {
         LoaderGadget loader(this);
         loader.callFinish = false;
-        QueueGlobalResources(&loader);
+        QueueGlobalResources(*this, &loader);
         for (int i = 0; i < loader.items.Count(); ++i)
             loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
     }

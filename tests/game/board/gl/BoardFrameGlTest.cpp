@@ -20,7 +20,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
-#include "shell/app/GlobalResources.h"
+#include "game/board/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/mesh/Model.h"
 #include "tests/gl/FramePixels.h"

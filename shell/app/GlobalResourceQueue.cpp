@@ -1,4 +1,4 @@
-#include "shell/app/GlobalResources.h"
+#include "shell/app/GlobalResourceQueue.h"
 
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/graphics/Font.h"
@@ -256,76 +256,76 @@ void DeleteAt(GlobalResources* resources, size_t offset)
 
 }  // namespace
 
-std::span<const GlobalResourceItem> GlobalResources::Items() { return kQueue; }
+std::span<const GlobalResourceItem> GlobalResourceItems() { return kQueue; }
 
-void GlobalResources::QueueGlobalResources(LoaderGadget* loader)
+void QueueGlobalResources(GlobalResources& resources, LoaderGadget* loader)
 {
     for (const GlobalResourceItem& item : kQueue) {
         switch (item.kind) {
         case K::Texture:
-            loader->AddTexture(At<Texture>(this, item.slot), item.file, item.unique);
+            loader->AddTexture(At<Texture>(&resources, item.slot), item.file, item.unique);
             break;
         case K::Mesh:
-            loader->AddMesh(At<Model>(this, item.slot), item.file);
+            loader->AddMesh(At<Model>(&resources, item.slot), item.file);
             break;
         case K::WorldMesh:
-            loader->AddWorldMesh(At<MeshWorld>(this, item.slot), item.file);
+            loader->AddWorldMesh(At<MeshWorld>(&resources, item.slot), item.file);
             break;
         case K::CollisionMesh:
-            loader->AddCollisionMesh(At<MeshCollision>(this, item.slot), At<MeshWorld>(this, item.source));
+            loader->AddCollisionMesh(At<MeshCollision>(&resources, item.slot), At<MeshWorld>(&resources, item.source));
             break;
         case K::Sprite:
-            loader->AddSprite(At<Sprite>(this, item.slot), item.file);
+            loader->AddSprite(At<Sprite>(&resources, item.slot), item.file);
             break;
         case K::Font:
-            loader->AddFont(At<Font>(this, item.slot), item.file);
+            loader->AddFont(At<Font>(&resources, item.slot), item.file);
             break;
         case K::Sound:
-            loader->AddSound(At<Sound>(this, item.slot), item.file, item.extraChannels);
+            loader->AddSound(At<Sound>(&resources, item.slot), item.file, item.extraChannels);
             break;
         }
     }
 }
 
-void GlobalResources::FreeGlobalResources()
+void FreeGlobalResources(GlobalResources& resources)
 {
     // Collision meshes first: they were built from worlds freed below.
     for (const GlobalResourceItem& item : kQueue)
         if (item.kind == K::CollisionMesh)
-            DeleteAt<MeshCollision>(this, item.slot);
+            DeleteAt<MeshCollision>(&resources, item.slot);
     for (const GlobalResourceItem& item : kQueue) {
         switch (item.kind) {
         case K::Mesh:
-            DeleteAt<Model>(this, item.slot);
+            DeleteAt<Model>(&resources, item.slot);
             break;
         case K::WorldMesh:
-            DeleteAt<MeshWorld>(this, item.slot);
+            DeleteAt<MeshWorld>(&resources, item.slot);
             break;
         case K::Sprite:
-            DeleteAt<Sprite>(this, item.slot);
+            DeleteAt<Sprite>(&resources, item.slot);
             break;
         case K::Font:
-            DeleteAt<Font>(this, item.slot);
+            DeleteAt<Font>(&resources, item.slot);
             break;
         case K::Texture:
             // Each slot holds one reference of the shared texture list.
-            if (Texture* texture = *At<Texture>(this, item.slot))
+            if (Texture* texture = *At<Texture>(&resources, item.slot))
                 texture->Release();
-            *At<Texture>(this, item.slot) = nullptr;
+            *At<Texture>(&resources, item.slot) = nullptr;
             break;
         case K::Sound:
             // The sound system frees the sounds.
-            *At<Sound>(this, item.slot) = nullptr;
+            *At<Sound>(&resources, item.slot) = nullptr;
             break;
         case K::CollisionMesh:
             break;
         }
     }
-    delete loaderSprite;
-    loaderSprite = nullptr;
-    delete loaderBackgroundSprite;
-    loaderBackgroundSprite = nullptr;
-    if (shadowTexture)
-        shadowTexture->Release();
-    shadowTexture = nullptr;
+    delete resources.loaderSprite;
+    resources.loaderSprite = nullptr;
+    delete resources.loaderBackgroundSprite;
+    resources.loaderBackgroundSprite = nullptr;
+    if (resources.shadowTexture)
+        resources.shadowTexture->Release();
+    resources.shadowTexture = nullptr;
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <span>
-
 class Font;
-class LoaderGadget;
 class MeshCollision;
 class MeshWorld;
 class Model;
@@ -12,37 +8,17 @@ class Sound;
 class Sprite;
 class Texture;
 
-// How a queued start-up resource is loaded.
-enum class ResourceKind { Texture, Mesh, WorldMesh, CollisionMesh, Sprite, Font, Sound };
-
-// One entry of the start-up queue: what to load and which GlobalResources pointer receives it.
-struct GlobalResourceItem {
-    ResourceKind kind;
-    const char* file;      // null for a collision mesh
-    size_t slot;           // offset of the receiving pointer inside GlobalResources
-    bool unique = false;   // texture: always a new object instead of sharing one of the same name
-    int extraChannels = 0; // sound
-    size_t source = 0;     // collision mesh: offset of the world it is built from
-};
-
 // Everything the game draws or plays outside a level's own files, loaded once at start-up
-// and kept until the program ends. The game's application object derives from it, so boards,
-// menus and screens reach each resource by its field name.
+// and kept until the program ends. The game's application object derives from it and its
+// loading screen fills it, so boards, balls, menus and screens reach each resource by its
+// field name.
 //
 // Textures are owned by Graphics' texture list and sounds by the SoundSystem; the rest is
-// owned here and freed by FreeGlobalResources.
+// freed by the application through FreeGlobalResources.
 struct GlobalResources {
     static constexpr int FloorTextureCount = 20;
     static constexpr int RaceThumbCount = 12;
     static constexpr int TitleSpriteCount = 4;
-
-    // The queue, in loading order.
-    static std::span<const GlobalResourceItem> Items();
-
-    // Queues every item on the loader, in order.
-    void QueueGlobalResources(LoaderGadget* loader);
-    // Deletes the owned objects and clears every pointer.
-    void FreeGlobalResources();
 
     // Not queued: loaded by the application and handed over by the loading screen.
     Texture* shadowTexture = nullptr;

@@ -1,0 +1,111 @@
+// The twelve arenas: one wide floor with corner starts, spawn platforms and stands, and each
+// arena's own pieces.
+
+#include "content/generator/levels/LevelKit.h"
+
+#include <cmath>
+#include <functional>
+
+namespace content {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct ArenaSpec {
+    const char* file;
+    LevelLook look;
+    float size;  // half size of the main floor
+    std::function<void(Course&, float)> extras;
+};
+
+WorldFile Arena(const ArenaSpec& arena) {
+    Course c(arena.look);
+    const float h = arena.size;
+    // the floor around the origin, built as one wide platform so the first leaf is floor
+    c.Gap(-h);
+    c.Flat(2 * h, 2 * h, false);
+    // rails only at the corners leave most edges open to fall from
+    c.Marker("CAMERALOOKAT", {0, 0, 0});
+    const Vec3 corners[4] = {{-h * 0.6f, 0, -h * 0.6f}, {h * 0.6f, 0, -h * 0.6f}, {-h * 0.6f, 0, h * 0.6f}, {h * 0.6f, 0, h * 0.6f}};
+    for (int i = 0; i < 4; ++i) {
+        c.Marker("START2-" + std::to_string(i + 1), corners[i]);
+        c.Marker("PLATFORM", corners[i] * 1.25f + Vec3{0, 100, 0});
+        c.SafeSpot(corners[i] * 1.1f + Vec3{0, 5, 0});
+        c.SafeSpot(corners[i] * 0.5f + Vec3{0, 5, 0});
+    }
+    c.Marker("START1-1", {0, 0, 0});
+    c.Marker("STANDS", {0, 0, h + 60});
+    c.Marker("STANDS", {-h - 60, 0, 0}, 90);
+    arena.extras(c, h);
+    return c.Finish(false);
+}
+
+std::vector<ArenaSpec> Arenas() {
+    auto none = [](Course&, float) {};
+    return {
+        {"levels\\arena-WarmUp", Look("pinkchecker.bmp", {0.95f, 0.6f, 0.8f}, {0.55f, 0.75f, 1}, {0.45f, 0.45f, 0.5f}), 600, none},
+        {"levels\\arena-beginner", Look("orangechecker.bmp", {1, 0.75f, 0.4f}, {0.7f, 0.8f, 1}, {0.45f, 0.42f, 0.4f}), 600,
+         [](Course& c, float) {
+             for (int i = 0; i < 4; ++i) Bumper(c, i + 1, {i % 2 ? 200.0f : -200.0f, 0, i < 2 ? 200.0f : -200.0f});
+         }},
+        {"levels\\arena-intermediate", Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}), 550, none},
+        {"levels\\arena-dizzy", Look("greenchecker.bmp", {0.5f, 0.85f, 0.5f}, {0.7f, 0.9f, 0.7f}, {0.42f, 0.48f, 0.42f}), 650,
+         [](Course& c, float) { c.Marker("SPINNY", {0, 1, 0}); }},
+        {"levels\\arena-tower", Look("yelllowchecker.png", {1, 0.85f, 0.4f}, {0.8f, 0.8f, 0.95f}, {0.45f, 0.45f, 0.42f}), 650,
+         [](Course& c, float h) {
+             c.Marker("MACE", {-h * 0.3f, 0, 0}, 90);
+             c.Marker("MACE", {h * 0.3f, 0, 0}, 270);
+             c.Marker("CATAPULT", {0, 0, h * 0.7f});
+             c.Marker("TURRET", {0, 0, 0});
+         }},
+        {"levels\\arena-up", Look("purplechecker.bmp", {0.75f, 0.55f, 1}, {0.85f, 0.75f, 1}, {0.45f, 0.4f, 0.5f}), 600,
+         [](Course& c, float h) {
+             c.Marker("LIFTER200", {0, 1, h - 80});
+             c.Piece("ledge", Tex("purplebrick.png"), BoxShape({-h, 0, h}, {h, 200, h + 250}, 128));
+         }},
+        {"levels\\arena-expert", Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}), 650,
+         [](Course& c, float h) {
+             c.Marker("FAN", {h * 0.9f, 0, 0}, 0);
+             c.Marker("FANSUPER", {-h * 0.9f, 0, 0}, 180);
+         }},
+        {"levels\\arena-Odd", Look("orangebrick.png", {1, 0.6f, 0.3f}, {0.95f, 0.8f, 0.6f}, {0.48f, 0.42f, 0.36f}), 600,
+         [](Course& c, float) { c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {0, 20, 0}, {60, 30, 60}); }},
+        {"levels\\arena-Toob", Look("toobchecker.png", {0.4f, 0.8f, 0.9f}, {0.6f, 0.85f, 0.95f}, {0.4f, 0.45f, 0.5f}), 600,
+         [](Course& c, float) {
+             for (int i = 0; i < 5; ++i) {
+                 float a = i * 2 * kPi / 5;
+                 Bumper(c, i + 1, {std::cos(a) * 250, 0, std::sin(a) * 250});
+             }
+         }},
+        {"levels\\arena-Wobbly", Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}), 600,
+         [](Course& c, float) {
+             c.Marker("WOBBLY1", {0, 1, 0});
+         }},
+        {"levels\\arena-Sky", Look("skychecker.png", {0.8f, 0.9f, 1}, {0.55f, 0.75f, 1}, {0.5f, 0.5f, 0.55f}), 650,
+         [](Course& c, float h) {
+             for (int n = 0; n < 36; ++n) c.Marker("POPCYLINDER" + std::to_string(n + 1), {-375.0f + 150 * (n % 6), 0, -375.0f + 150 * (n / 6)});
+             for (int n = 0; n < 24; ++n) {
+                 int side = n / 6, k = n % 6;
+                 float t = -375.0f + 150 * k, e = h - 60;
+                 Vec3 p = side == 0 ? Vec3{t, 0, -e} : side == 1 ? Vec3{e, 0, t} : side == 2 ? Vec3{-t, 0, e} : Vec3{-e, 0, -t};
+                 c.Marker("EDGECYLINDER" + std::to_string(n + 1), p);
+             }
+             c.Marker("PILLAR", {h + 200, 0, h + 200});
+             c.Marker("PILLAR", {-h - 200, 0, -h - 200});
+         }},
+        {"levels\\arena-Master", Look("greyoutlinechecker.png", {0.7f, 0.7f, 0.75f}, {0.6f, 0.6f, 0.7f}, {0.45f, 0.45f, 0.48f}), 650,
+         [](Course& c, float) {
+             c.Zone("E:LAUNCH", {0, 5, 0}, {40, 10, 40});
+             c.Marker("LAUNCHPOINT", {0, 30, 0});
+         }},
+    };
+}
+
+}  // namespace
+
+void GenerateArenas(Output& out) {
+    for (const ArenaSpec& a : Arenas()) WriteLevel(out, a.file, Arena(a));
+}
+
+}  // namespace content

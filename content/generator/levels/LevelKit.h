@@ -1,0 +1,55 @@
+#pragma once
+// What the race and arena levels share: their looks, bumpers, the arena unlock spot and extras.
+
+#include "content/generator/Course.h"
+#include "content/generator/Output.h"
+
+#include <string>
+
+namespace content {
+
+
+inline const Material kTar = Tex("tar.png", 0.6f, 0.6f, 0.6f);
+inline const Material kBumper = Col(1, 0.3f, 0.6f, 1, 1);
+
+inline LevelLook Look(const char* tile, Vec3 trim, Vec3 fog, Vec3 ambient, Vec3 sun = {1, 0.97f, 0.9f}) {
+    return {tile, trim, fog, ambient, sun};
+}
+
+inline void Bumper(Course& c, int number, Vec3 at) {
+    c.Piece("N:BUMPER" + std::to_string(number), kBumper, CylinderShape(at, 28, 28, 60, 12));
+}
+
+// The arena unlock spot, with the lock tile that shows whether the arena is unlocked.
+inline void SecretUnlock(Course& c, Vec3 at) {
+    c.Marker("SECRETUNLOCK", at);
+    Vec3 tile = at + c.Forward() * 70 + Vec3{0, 1, 0};
+    c.Piece("locktile", Tex("locktile.png"), {Quad(tile - Vec3{40, 0, 40}, Vec3{0, 0, 80}, Vec3{80, 0, 0})});
+}
+
+// A sign at the course edge and a few extras every race has room for.
+inline void Extras(Course& c, float fraction) {
+    c.Marker("SIGN", c.OnLast(fraction, -120), c.Heading());
+    c.Marker("BADBALL<CHASE>500</CHASE>", c.OnLast(fraction + 0.3f, 80, 0));
+}
+
+// The race levels, in tournament order; the Master race also places the party-race bridge.
+WorldFile Race1();
+WorldFile Race2();
+WorldFile Race3();
+WorldFile Race4();
+WorldFile Race5();
+WorldFile Race6();
+WorldFile Race7();
+WorldFile Race8();
+WorldFile Race9();
+WorldFile Race10();
+WorldFile Race11();
+WorldFile Race12(Vec3& twoPlayerBridge);
+
+// Writes a level and its map for the contact sheet.
+void WriteLevel(Output& out, const std::string& file, const WorldFile& world);
+// Writes the twelve arenas.
+void GenerateArenas(Output& out);
+
+}  // namespace content

@@ -1,0 +1,35 @@
+// The Warm-Up race: a gentle course with a sign, an archway and a glass pane.
+
+#include "content/generator/levels/LevelKit.h"
+
+namespace content {
+
+WorldFile Race1() {
+    Course c(Look("pinkchecker.bmp", {0.95f, 0.6f, 0.8f}, {0.55f, 0.75f, 1}, {0.45f, 0.45f, 0.5f}));
+    c.Start();
+    c.Flat(500);
+    c.Marker("SIGN", c.OnLast(0.5f, -120), c.Heading());
+    // an archway drawn over the balls, and a glass pane drawn last
+    Vec3 arch = c.OnLast(0.7f);
+    Strips archway = BoxShape(arch + Vec3{-175, 0, -15}, arch + Vec3{-160, 220, 15});
+    Append(archway, BoxShape(arch + Vec3{160, 0, -15}, arch + Vec3{175, 220, 15}));
+    Append(archway, BoxShape(arch + Vec3{-175, 200, -15}, arch + Vec3{175, 230, 15}));
+    c.Piece("O:archway", Col(0.95f, 0.75f, 0.9f, 1, 0.4f), archway);
+    c.Ramp(300, -60);
+    c.Flat(300);
+    c.Piece("T:glass", Col(0.7f, 0.9f, 1, 0.35f, 1), BoxShape(c.OnLast(0.2f, 175, 0), c.OnLast(0.8f, 180, 120)));
+    c.Turn('X');
+    c.Flat(600);
+    c.Zone("E:ACTION<ONCE>TRUE</ONCE><SCORE>250</SCORE>", c.OnLast(0.5f, 0, 20), {30, 30, 150});
+    c.Ramp(300, 80);
+    c.Flat(300);
+    c.Turn('Z');
+    c.Flat(500, 360);
+    c.Piece("arrow", Tex("arrow1.png"), {Quad(c.OnLast(0.5f, -60, 1), Vec3{0, 0, 120}, Vec3{120, 0, 0})});
+    c.Step(40);
+    c.Flat(400);
+    c.Goal();
+    return c.Finish();
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+// The Beginner race: a cascade of steps with bumpers.
+
+#include "content/generator/levels/LevelKit.h"
+
+namespace content {
+
+WorldFile Race2() {
+    Course c(Look("orangechecker.bmp", {1, 0.75f, 0.4f}, {0.7f, 0.8f, 1}, {0.45f, 0.42f, 0.4f}));
+    c.Start();
+    int bumper = 1;
+    for (int i = 0; i < 4; ++i) {
+        c.Flat(400, 420);
+        Bumper(c, bumper++, c.OnLast(0.5f, -90));
+        Bumper(c, bumper++, c.OnLast(0.75f, 90));
+        c.Zone(i % 2 ? "E:DROPIN" : "E:NODIZZY<TIME>300</TIME>", c.OnLast(0.98f, 0, 10), {200, 20, 200});
+        c.Step(70);
+        if (i == 1) c.Turn('X');
+    }
+    Extras(c, 0.2f);
+    c.Flat(300);
+    c.Marker("MOUSETRAP", c.OnLast(0.5f, -80), c.Heading());
+    c.Goal();
+    return c.Finish();
+}
+
+}  // namespace content

@@ -1,0 +1,27 @@
+// The Intermediate race: the swinging bridge over a gap on a -x leg.
+
+#include "content/generator/levels/LevelKit.h"
+
+namespace content {
+
+WorldFile Race3() {
+    Course c(Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}));
+    c.Start();
+    c.Flat(500);
+    c.Turn('X');
+    c.Flat(400);
+    Vec3 pivot = c.Cursor();
+    c.Marker("BRIDGE", pivot);
+    c.Gap(400);
+    c.Flat(500);
+    Extras(c, 0.3f);
+    c.Marker("SECRET", c.OnLast(0.6f, -120));
+    c.Turn('Z');
+    c.Ramp(400, 120);
+    c.Zone("E:ZIP", c.OnLast(0.5f, 0, 80), {150, 30, 30});
+    c.Flat(400);
+    c.Goal();
+    return c.Finish();
+}
+
+}  // namespace content

@@ -1,0 +1,31 @@
+// The Wobbly race: tiles in gaps, the wavy floor.
+
+#include "content/generator/levels/LevelKit.h"
+
+namespace content {
+
+WorldFile Race10() {
+    Course c(Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}));
+    c.Start();
+    const float half[7] = {150, 100, 150, 175, 155, 150, 100};
+    for (int i = 0; i < 7; ++i) {
+        c.Flat(250);
+        c.Gap(2 * half[i]);
+        c.Marker("WOBBLY" + std::to_string(i + 1), c.Cursor() - c.Forward() * half[i]);
+        if (i == 3) {
+            c.Flat(250);
+            c.Turn('X');
+        }
+    }
+    c.Flat(250);
+    c.Turn('Z');
+    c.Flat(200);
+    c.Gap(675);  // the wavy floor runs from its marker toward -z
+    c.Marker("WAVY1", c.Cursor());
+    c.Flat(400);
+    SecretUnlock(c, c.OnLast(0.5f, 120));
+    c.Goal();
+    return c.Finish();
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+// PNG encoding of 8-bit RGBA pixels (screenshots, generated pictures).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// rgba holds width x height x 4 bytes, rows top to bottom; alpha false writes RGB only.
+// Empty on failure.
+std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgba, bool alpha);
+
+// Encodes and writes the file; false when encoding or writing fails.
+bool SavePng(const std::string& path, int width, int height, const uint8_t* rgba, bool alpha);
+
+}  // namespace platform
