@@ -118,17 +118,8 @@ Board::~Board()
     // The colliders are children of the level collision mesh: take them back before deleting.
     for (int i = 0; i < colliders.Count(); ++i) {
         auto* collider = static_cast<MeshCollision*>(colliders.Get(i));
-        if (levelCollision) {
-            for (auto& child : levelCollision->children) {
-                if (child.get() == collider)
-                    child.release();
-            }
-        }
+        RemoveSolid(collider);
         delete collider;
-    }
-    if (levelCollision) {
-        auto& children = levelCollision->children;
-        children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
     }
     DeletePopups();
     delete levelCollision;
@@ -436,22 +427,7 @@ void Board::UpdateBallList(List& list, bool respawnAnyInArena)
 void Board::DeleteBall(List& list, Ball* ball)
 {
     list.Remove(ball);
-    // Nothing may go on pointing at it.
-    for (List* other : {&balls, &extraBalls}) {
-        for (int i = 0; i < other->Count(); ++i) {
-            auto* rest = static_cast<Ball*>(other->Get(i));
-            if (rest->chaseTarget == ball)
-                rest->chaseTarget = nullptr;
-        }
-    }
-    for (int i = 0; i < players.Count(); ++i) {
-        auto* record = static_cast<PlayerRecord*>(players.Get(i));
-        if (record->ball == ball)
-            record->ball = nullptr;
-    }
-    if (viewBall == ball)
-        viewBall = nullptr;
-    drawList.Remove(ball);
+    ForgetBall(ball);
     delete ball;
 }
 

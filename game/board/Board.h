@@ -99,6 +99,29 @@ public:
     // The record of a player number, or null.
     PlayerRecord* RecordOf(int playerNumber) const;
 
+    // Marker objects. An object is attached once: the board owns it and the level world draws
+    // it. A collider is placed once: the board owns it and the balls collide with it.
+    void AttachObject(MeshWorld* object);
+    void AttachCollider(MeshCollision* collider);
+    // Makes a collision mesh solid or pass-through without changing who owns it.
+    void AddSolid(MeshCollision* collision);
+    void RemoveSolid(MeshCollision* collision);
+    // A placed collider taken out of play for good: out of the level and deleted.
+    void DeleteCollider(MeshCollision* collider);
+    // Puts an object into the per-tick update list when it is not there yet.
+    void ListObject(MeshWorld* object);
+    // The attached level object whose collision mesh a trigger hit touched, or null.
+    MeshWorld* ObjectOf(const TriggerHit& hit) const;
+    // The same, only when it is of the asked class (a checked lookup).
+    template <class T>
+    T* TouchedObject(const TriggerHit& hit) const
+    {
+        return dynamic_cast<T*>(ObjectOf(hit));
+    }
+    // The board is about to delete a ball: every object, list and field lets go of it. Boards
+    // that keep balls in records of their own extend it.
+    virtual void ForgetBall(Ball* ball);
+
     BoardHost* host;                           // not owned
     std::unique_ptr<Camera> camera;
     bool noPause = false;
@@ -150,6 +173,9 @@ public:
     List collisionMeshes;
 
 protected:
+    // Whether a list holds the item.
+    static bool Listed(const List& list, const void* item);
+
     // Level set-up from markers. Bad balls, mouse traps, secrets and signs are not built yet;
     // their helpers place nothing.
     void PlaceBadBalls() {}

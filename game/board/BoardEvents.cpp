@@ -17,6 +17,7 @@
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/NameMatch.h"
 #include "game/board/PlayerRecord.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
@@ -66,22 +67,6 @@ void ShowPicture(Texture* shown, const Texture* picture)
 {
     if (shown && picture)
         shown->deviceTexture = picture->deviceTexture;
-}
-
-// Trigger names, compared by their rule: the first n characters (n the key's length) or the
-// whole name ignoring case, the name after its two-character prefix ignoring case, or the
-// whole name with case.
-enum class Match { Prefix, Exact, Tail, ExactWithCase };
-
-bool Matches(const std::string& name, const char* key, Match match)
-{
-    switch (match) {
-    case Match::Prefix: return strncasecmp(name.c_str(), key, std::strlen(key)) == 0;
-    case Match::Exact: return strcasecmp(name.c_str(), key) == 0;
-    case Match::Tail: return name.size() >= 2 && strcasecmp(name.c_str() + 2, key) == 0;
-    case Match::ExactWithCase: return name == key;
-    }
-    return false;
 }
 
 } // namespace

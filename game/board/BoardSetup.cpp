@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/NameMatch.h"
 #include "game/board/PlayerRecord.h"
 #include "game/objects/ClothFlag.h"
 #include "world/level/MeshCollision.h"
@@ -24,10 +25,7 @@
 namespace {
 
 // Marker keywords compare over their own length, ignoring case.
-bool StartsWith(const std::string& name, const char* keyword)
-{
-    return strncasecmp(name.c_str(), keyword, std::strlen(keyword)) == 0;
-}
+bool StartsWith(const std::string& name, const char* keyword) { return Matches(name, keyword, Match::Prefix); }
 
 // The races whose single player starts on one of the two-player starts, picked at random.
 bool StartsOnATwoPlayerStart(int raceIndex) { return raceIndex == 5 || raceIndex == 10 || raceIndex == 12; }
@@ -127,33 +125,19 @@ void Board::PlaceMarkerObjects()
 {
     if (!levelWorld)
         return;
-    auto listed = [](const List& list, const void* item) {
-        for (int i = 0; i < list.Count(); ++i) {
-            if (list.Get(i) == item)
-                return true;
-        }
-        return false;
-    };
     for (auto& marker : levelWorld->data->markers) {
         MeshWorld* object = nullptr;
         MeshCollision* collider = nullptr;
         CreateMarkerObject(marker->name.c_str(), &object, &collider, marker.get());
         // A binder that hands back one of its objects again must not make the board own it twice.
-        if (object && !listed(attachedObjects, object)) {
+        if (object && !Listed(attachedObjects, object)) {
             object->ResetTransform();
             Matrix placement;
             placement.RotateY(360.0f - marker->rotation[1]);
             placement.Translate(marker->position[0], marker->position[1], marker->position[2]);
             object->MultiplyTransform(placement);
-            attachedObjects.Add(object);
-            levelWorld->data->attachedObjects.push_back(object);
+            AttachObject(object);
         }
-        if (collider && !listed(colliders, collider)) {
-            colliders.Add(collider);
-            if (levelCollision) {
-                levelCollision->children.emplace_back(collider);
-                levelCollision->hasChildren = true;
-            }
-        }
+        AttachCollider(collider);
     }
 }

@@ -1,8 +1,33 @@
 #include "game/courses/RaceBoard.h"
 
+#include <algorithm>
+
+#include "engine/app/App.h"
 #include "game/board/BoardHost.h"
 #include "game/courses/BoardLevel1.h"
 #include "game/courses/RaceIdentity.h"
+#include "world/level/MeshCollision.h"
+#include "world/level/MeshWorld.h"
+
+namespace {
+
+template <class BoardClass>
+Board* Make(BoardHost* host)
+{
+    return new BoardClass(host);
+}
+
+struct RaceClass {
+    int race;
+    Board* (*make)(BoardHost* host);
+};
+
+// The races with a board class of their own; the rest play as a plain race board.
+const RaceClass kRaceClasses[] = {
+    {1, Make<BoardLevel1>},
+};
+
+} // namespace
 
 RaceBoard::RaceBoard(BoardHost* host, int race)
     : Board(host), identity(RaceIdentity::Of(race) ? RaceIdentity::Of(race) : RaceIdentity::Of(1))
@@ -17,6 +42,8 @@ RaceBoard::RaceBoard(BoardHost* host, int race)
     songName = identity->songName;
 }
 
+RaceBoard::~RaceBoard() = default;
+
 void RaceBoard::Load()
 {
     LoadLevel(identity->levelName);
@@ -26,7 +53,34 @@ void RaceBoard::Load()
 
 Board* RaceBoard::Create(BoardHost* host, int race)
 {
-    if (race == 1)
-        return new BoardLevel1(host);
+    for (const RaceClass& row : kRaceClasses) {
+        if (row.race == race)
+            return row.make(host);
+    }
     return new RaceBoard(host, race);
+}
+
+MeshWorld* RaceBoard::PreloadWorld(const char* worldName)
+{
+    auto* world = new MeshWorld(app ? app->graphics : nullptr);
+    preloaded.emplace_back(world);
+    world->LoadWorld(worldName);
+    return world;
+}
+
+MeshCollision* RaceBoard::PreloadCollision(MeshWorld* world)
+{
+    auto* collision = new MeshCollision(world);
+    preloaded.emplace_back(collision);
+    return collision;
+}
+
+bool RaceBoard::HandOver(MeshWorld* item)
+{
+    auto it = std::find_if(preloaded.begin(), preloaded.end(), [item](const auto& p) { return p.get() == item; });
+    if (it == preloaded.end())
+        return false;
+    it->release();
+    preloaded.erase(it);
+    return true;
 }

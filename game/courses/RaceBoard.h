@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "game/board/Board.h"
 
 struct RaceIdentity;
@@ -10,6 +13,7 @@ class RaceBoard : public Board {
 public:
     // race: 1-12; anything else is taken as race 1.
     RaceBoard(BoardHost* host, int race);
+    ~RaceBoard() override;
 
     // Loads the level and its collision mesh, the common start, then the set-up from markers.
     void Load() override;
@@ -18,4 +22,18 @@ public:
     static Board* Create(BoardHost* host, int race);
 
     const RaceIdentity* identity;
+
+protected:
+    // An obstacle world loaded by name (a missing one ends the program with "COULD NOT
+    // LOAD"), owned by this board until a binder hands it to the board's marker objects.
+    MeshWorld* PreloadWorld(const char* name);
+    // A collision mesh built from a preloaded world; it follows the world's transform.
+    MeshCollision* PreloadCollision(MeshWorld* world);
+    // A preloaded world or collision mesh that a binder returns as a marker object or collider
+    // becomes the board's marker object: true the first time, false when it was handed over
+    // already (a second marker of a single object is then ignored) or was never preloaded.
+    bool HandOver(MeshWorld* preloaded);
+
+private:
+    std::vector<std::unique_ptr<MeshWorld>> preloaded;
 };

@@ -277,6 +277,39 @@ void MeshCollision::CloneChildFrom(MeshCollision* sourceChild, MeshCollision* ne
         raw->CloneChildFrom(static_cast<MeshCollision*>(grandChild.get()), newRoot);
 }
 
+void MeshCollision::AddChild(MeshCollision* child)
+{
+    if (!child)
+        return;
+    if (!hasChildren && mesh && !mesh->parts.empty()) {
+        auto leaf = std::make_unique<MeshCollision>(graphics);
+        leaf->SetMesh(mesh, ownsMesh);
+        leaf->partBounds = partBounds;
+        leaf->root = root;
+        leaf->transform = transform;
+        Mesh* empty = new Mesh(graphics);
+        empty->box = mesh->box;
+        ownsMesh = false;
+        SetMesh(empty, true);
+        partBounds = std::make_shared<std::vector<PartBounds>>();
+        children.push_back(std::move(leaf));
+    }
+    children.emplace_back(child);
+    hasChildren = true;
+}
+
+bool MeshCollision::RemoveChild(MeshCollision* child)
+{
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (it->get() == child) {
+            it->release();
+            children.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MeshCollision::CollectVerticesInBox(const BoundingBox& box, std::vector<MeshVertex*>& list)
 {
     for (size_t i = 0; i < children.size(); ++i)

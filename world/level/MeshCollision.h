@@ -39,6 +39,11 @@ public:
     void CollectVerticesInBox(const BoundingBox& box, std::vector<MeshVertex*>& list);
 
     MeshCollision* Child(size_t index) const { return static_cast<MeshCollision*>(children[index].get()); }
+    // Makes another collision mesh a child of this one, owned by this mesh until it is taken
+    // back with RemoveChild. A leaf's own triangles move into a first child, so they stay solid.
+    void AddChild(MeshCollision* child);
+    // Takes a child back without deleting it; false when it is not a child of this mesh.
+    bool RemoveChild(MeshCollision* child);
 
     // Boxes in the mesh's own coordinates around each part's triangles and around each run of
     // kChunkTriangles of them in stored order, so a sweep can pass over whole runs it misses.

@@ -1,4 +1,5 @@
 #include "tests/game/races/RaceStart.h"
+#include "tools/racepilot/RacePilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,22 +12,8 @@
 
 namespace {
 
-// Steers player 1 with the mouse controller: each tick the cursor is put off the centre of the
-// window toward where the ball should go, as a player's hand would.
 class WarmUpRaceTest : public RaceStart {
 protected:
-    void Steer(const Vector& groundDirection)
-    {
-        Ball* ball = PlayerBall();
-        const Vector a = game->graphics->Project(ball->position);
-        const Vector b = game->graphics->Project(ball->position + groundDirection * 50.0f);
-        float dx = b.x - a.x, dy = b.y - a.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        const int cx = game->windowWidth / 2, cy = game->windowHeight / 2;
-        if (length > 0.0f)
-            system->SetCursorPos(cx + int(dx / length * 20.0f), cy + int(dy / length * 20.0f));
-    }
-
     // The camera locus runs along the middle of the course, start to goal.
     std::vector<Vector> Waypoints() const
     {
@@ -42,36 +29,6 @@ protected:
 
 float GroundDistance(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// Where p falls on the ground segment from a to b, 0 to 1.
-float SegmentFraction(const Vector& p, const Vector& a, const Vector& b)
-{
-    const float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
-    if (length2 <= 0.0f)
-        return 0.0f;
-    return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
-}
-
-Vector Lerp(const Vector& a, const Vector& b, float t) { return a + (b - a) * t; }
-
-float DistanceToSegment(const Vector& p, const Vector& a, const Vector& b)
-{
-    return GroundDistance(p, Lerp(a, b, SegmentFraction(p, a, b)));
-}
-
-// The point distance further along the path than p's foot on the given segment.
-Vector AheadOnPath(const std::vector<Vector>& path, size_t segment, const Vector& p, float distance)
-{
-    Vector from = Lerp(path[segment], path[segment + 1], SegmentFraction(p, path[segment], path[segment + 1]));
-    for (size_t s = segment; s + 1 < path.size(); ++s) {
-        const float left = GroundDistance(from, path[s + 1]);
-        if (left >= distance)
-            return Lerp(from, path[s + 1], distance / left);
-        distance -= left;
-        from = path[s + 1];
-    }
-    return path.back();
-}
-
 }  // namespace
 
 TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
@@ -79,8 +36,6 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
     StartRace(1);
     const int limit = board->raceData.timeLimit;
     ASSERT_GT(limit, 0);
-    std::vector<Vector> path = Waypoints();
-    ASSERT_GE(path.size(), 2u);
 
     // READY, SET, GO: the clock holds the race's limit until the countdown is over.
     std::vector<int> shown;  // READY, SET, GO by index
@@ -97,24 +52,16 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Player().clock, limit - 1) << "the tick that starts the race counts";
 
-    // Pure pursuit: aim at a point a little ahead along the locus from where the ball is.
-    size_t segment = 0;
+    // Steered by the pilot's hand on the mouse, along the course.
+    RacePilot pilot(*game, *board);
+    ASSERT_TRUE(pilot.HasRoute());
     int ticks = 0;
     for (; ticks < 6000 && !Player().stopped; ++ticks) {
-        const Vector at = PlayerBall()->position;
-        for (size_t s = segment + 1; s + 1 < path.size() && s <= segment + 2; ++s)
-            if (DistanceToSegment(at, path[s], path[s + 1]) < DistanceToSegment(at, path[segment], path[segment + 1]))
-                segment = s;
-        Vector target = AheadOnPath(path, segment, at, 150.0f);
-        Vector to = target - at;
-        to.y = 0.0f;
-        if (to.Length() > 0.0f)
-            to.Normalize();
-        Steer(to);
+        pilot.Steer();
         game->Update();
     }
     EXPECT_TRUE(Player().stopped) << "the ball at " << PlayerBall()->position.x << ", " << PlayerBall()->position.z
-                                  << " on segment " << segment << " of " << path.size() - 1;
+                                  << " on segment " << pilot.segment << " of " << pilot.route.size() - 1;
     EXPECT_TRUE(board->goalReached);
     EXPECT_EQ(Player().brokenBalls, 0);
     EXPECT_LT(Player().clock, limit);
@@ -132,10 +79,11 @@ TEST_F(WarmUpRaceTest, BallSteeredOffTheEdgeBreaksAndReturnsToASafeSpot)
     forward.Normalize();
     const Vector side(forward.z, 0.0f, -forward.x);
 
+    RacePilot hand(*game, *board);
     Vector fall;  // the last ground the ball touched
     int ticks = 0;
     for (; ticks < 3000 && Player().brokenBalls == 0; ++ticks) {
-        Steer(side);
+        hand.PushToward(*PlayerBall(), side);
         fall = PlayerBall()->lastGround;
         game->Update();
     }

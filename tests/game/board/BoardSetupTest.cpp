@@ -74,7 +74,10 @@ TEST_F(BoardSetupTest, EveryMarkerReachesTheBinderAndItsObjectIsPlacedOnce)
     EXPECT_EQ(binder->offered, names);
     ASSERT_EQ(board->attachedObjects.Count(), 2) << "an object handed back twice is owned once";
     EXPECT_EQ(board->colliders.Count(), 2);
-    EXPECT_EQ(board->levelCollision->children.size(), 2u);
+    // The level's own triangles moved into a first child, so the floor stays solid.
+    ASSERT_EQ(board->levelCollision->children.size(), 3u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(board->levelCollision->children[size_t(i) + 1].get(), board->colliders.Get(i));
     EXPECT_EQ(board->levelWorld->data->attachedObjects.size(), 2u);
 
     // Turned about y by 360 minus the marker's second angle, then moved to the marker.

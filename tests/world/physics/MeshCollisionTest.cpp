@@ -234,4 +234,24 @@ TEST(MeshCollision, InstancesShareTrianglesAndCollideAtTheirOwnTransforms)
     EXPECT_NEAR(std::fabs(expected.x), 1.0f, 1e-5f);
 }
 
+TEST(MeshCollision, ChildrenAddedToALeafLeaveItsOwnTrianglesSolid)
+{
+    auto level = Collision({Floor()});
+    auto ledge = Collision({Floor(100)});
+    ledge->transform = new Matrix();
+    ledge->ownsTransform = true;
+    ledge->transform->Translate(3000, 0, 0);
+    level->AddChild(ledge.get());
+    ASSERT_TRUE(level->hasChildren);
+    ASSERT_EQ(level->children.size(), 2u);
+    EXPECT_EQ(level->Child(1), ledge.get());
+    ExpectNear(RayCast(level.get(), Vector(-3000, 500, 0), Vector(0, -1, 0), 10), Vector(-3000, 0, 0), 1e-2f);
+    ExpectNear(RayCast(level.get(), Vector(4000, 500, 0), Vector(0, -1, 0), 10), Vector(4000, 100, 0), 1e-2f);
+
+    // Taken back, the child is no longer solid and no longer the level's to delete.
+    EXPECT_TRUE(level->RemoveChild(ledge.get()));
+    EXPECT_FALSE(level->RemoveChild(ledge.get()));
+    ExpectNear(RayCast(level.get(), Vector(4000, 500, 0), Vector(0, -1, 0), 10), Vector(4000, 0, 0), 1e-2f);
+}
+
 } // namespace

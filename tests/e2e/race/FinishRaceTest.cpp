@@ -1,0 +1,43 @@
+#include "tests/game/races/RaceStart.h"
+
+#include "game/courses/RaceIdentity.h"
+#include "tools/racepilot/RaceRun.h"
+
+namespace {
+
+class FinishRaceTest : public RaceStart {
+protected:
+    void SetUp() override
+    {
+        RaceStart::SetUp();
+        backend->logCalls = false;  // thousands of frames
+    }
+};
+
+// The races whose every obstacle is built, so the pilot can reach the goal in time.
+constexpr int kFinishable[] = {1, 2, 9, 11};
+constexpr int kTickLimit = 88 * 120;
+
+}  // namespace
+
+TEST_F(FinishRaceTest, ThePilotReachesTheGoalOfEveryFinishedRace)
+{
+    for (int race : kFinishable) {
+        SCOPED_TRACE(RaceIdentity::Of(race)->title);
+        const RaceRun run = FinishRace(*game, race, kTickLimit);
+        EXPECT_TRUE(run.reached);
+        EXPECT_FALSE(run.outOfTime);
+        EXPECT_GT(run.raceTime, 0);
+        EXPECT_LT(run.ticks, kTickLimit);
+        EXPECT_EQ(run.raceTime, run.ticks) << "the clock counts one hundredth a tick from GO to the goal";
+    }
+}
+
+TEST_F(FinishRaceTest, ARunThatEndsBeforeTheGoalIsNotFinished)
+{
+    const RaceRun run = FinishRace(*game, 1, 100);
+    EXPECT_FALSE(run.reached);
+    EXPECT_FALSE(run.outOfTime);
+    EXPECT_EQ(run.ticks, 100);
+    EXPECT_EQ(game->gadgetManager->gadgets.Count(), 0) << "the run's board is gone with it";
+}

@@ -1,0 +1,188 @@
+#include "tools/racepilot/RacePilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/Graphics.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/board/PlayerRecord.h"
+#include "platform/system/System.h"
+#include "shell/app/GameApp.h"
+#include "world/level/MeshMarker.h"
+#include "world/level/MeshWorld.h"
+#include "world/level/PathSpline.h"
+
+namespace {
+
+// The pointer moves this far off the centre; only its direction counts.
+constexpr float kHandReach = 20.0f;
+// Safe spots this near a stretch of the locus belong to it.
+constexpr float kSpotReach = 500.0f;
+// A ball this far off its segment has been put back somewhere else (a respawn).
+constexpr float kLostDistance = 300.0f;
+// Velocity errors below this are left alone.
+constexpr float kSteerDeadZone = 0.15f;
+// How far ahead the pilot looks for the next turn, and how sharp a turn slows it fully.
+constexpr float kTurnLookAhead = 320.0f;
+constexpr float kSharpTurnCosine = 0.2f;
+
+float Ground(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+Vector Flat(Vector v)
+{
+    v.y = 0.0f;
+    return v;
+}
+
+Vector Unit(Vector v)
+{
+    v.y = 0.0f;
+    float length = v.Length();
+    return length > 0.0f ? v * (1.0f / length) : Vector();
+}
+
+float Fraction(const Vector& p, const Vector& a, const Vector& b)
+{
+    const float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
+    if (length2 <= 0.0f)
+        return 0.0f;
+    return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f);
+}
+
+Vector Lerp(const Vector& a, const Vector& b, float t) { return a + (b - a) * t; }
+
+float ToSegment(const Vector& p, const Vector& a, const Vector& b) { return Ground(p, Lerp(a, b, Fraction(p, a, b))); }
+
+// The point distance further along the route than p's foot on the segment.
+Vector Ahead(const std::vector<Vector>& route, size_t segment, const Vector& p, float distance)
+{
+    Vector from = Lerp(route[segment], route[segment + 1], Fraction(p, route[segment], route[segment + 1]));
+    for (size_t s = segment; s + 1 < route.size(); ++s) {
+        const float left = Ground(from, route[s + 1]);
+        if (left >= distance && left > 0.0f)
+            return Lerp(from, route[s + 1], distance / left);
+        distance -= left;
+        from = route[s + 1];
+    }
+    // Past the goal end: keep going the way the last segment runs.
+    return route.back() + Unit(route.back() - route[route.size() - 2]) * distance;
+}
+
+} // namespace
+
+RacePilot::RacePilot(GameApp& game, Board& board, int player) : game(game), board(board), player(player)
+{
+    PathSpline* locus = board.levelWorld ? board.levelWorld->FindPath("CAMERALOCUS") : nullptr;
+    std::vector<Vector> line;
+    for (int i = 0; locus && i < locus->PointCount(); ++i) {
+        Vector p(locus->xValues[size_t(i)], 0.0f, locus->zValues[size_t(i)]);
+        if (line.empty() || Ground(line.back(), p) > 1.0f)
+            line.push_back(p);
+    }
+    // The locus joins the pieces' starts and so cuts across corners; the safe spots lie on the
+    // floor (in the middle of each piece and of each corner), so the route passes through those
+    // beside each stretch of it. Spots marked for another gravity lie on walls: left out.
+    std::vector<Vector> spots;
+    for (int i = 0; i < board.safeSpots.Count(); ++i) {
+        const auto* marker = static_cast<const MeshMarker*>(board.safeSpots.Get(i));
+        if (marker->name.find('[') == std::string::npos)
+            spots.emplace_back(marker->position[0], 0.0f, marker->position[2]);
+    }
+    // Each spot joins the stretch it lies nearest (the earlier one on a tie), in order along it.
+    std::vector<std::vector<std::pair<float, Vector>>> beside(line.size());
+    for (const Vector& spot : spots) {
+        size_t nearest = 0;
+        float best = 1e30f;
+        for (size_t s = 0; s + 1 < line.size(); ++s) {
+            const float d = ToSegment(spot, line[s], line[s + 1]);
+            if (d < best) {
+                best = d;
+                nearest = s;
+            }
+        }
+        if (best < kSpotReach && line.size() >= 2)
+            beside[nearest].emplace_back(Fraction(spot, line[nearest], line[nearest + 1]), spot);
+    }
+    for (size_t s = 0; s + 1 < line.size(); ++s) {
+        route.push_back(line[s]);
+        std::sort(beside[s].begin(), beside[s].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& b : beside[s])
+            route.push_back(b.second);
+    }
+    if (!line.empty())
+        route.push_back(line.back());
+}
+
+Ball* RacePilot::PilotBall() const
+{
+    PlayerRecord* record = player >= 0 && player < GameApp::PlayerCount ? game.players[player] : nullptr;
+    return record ? record->ball : nullptr;
+}
+
+void RacePilot::FollowSegment(const Vector& at)
+{
+    // Normally the ball moves on to one of the next segments; after a respawn it may be
+    // anywhere before them.
+    const size_t last = route.size() - 2;
+    if (ToSegment(at, route[segment], route[segment + 1]) > kLostDistance) {
+        float best = 1e30f;
+        for (size_t s = 0; s <= last; ++s) {
+            float d = ToSegment(at, route[s], route[s + 1]);
+            if (d < best) {
+                best = d;
+                segment = s;
+            }
+        }
+        return;
+    }
+    for (size_t s = segment + 1; s <= last && s <= segment + 2; ++s) {
+        if (ToSegment(at, route[s], route[s + 1]) < ToSegment(at, route[segment], route[segment + 1]))
+            segment = s;
+    }
+}
+
+Vector RacePilot::Wanted(const Ball& ball) const
+{
+    const Vector at = ball.position;
+    const Vector target = Ahead(route, segment, at, kLookAhead);
+    // Slow down for a turn ahead: compare the way here with the way a little further on.
+    const Vector here = Unit(Ahead(route, segment, at, 20.0f) - Flat(at));
+    const Vector there = Unit(Ahead(route, segment, at, kTurnLookAhead) - Ahead(route, segment, at, kTurnLookAhead - 40.0f));
+    const float cosine = here.x * there.x + here.z * there.z;
+    const float sharpness = std::clamp((1.0f - cosine) / (1.0f - kSharpTurnCosine), 0.0f, 1.0f);
+    const float speed = kTopSpeed + (kCornerSpeed - kTopSpeed) * sharpness;
+    const Vector desired = Unit(target - Flat(at)) * speed;
+    Vector error = desired - Flat(ball.body->velocity);
+    error.y = 0.0f;
+    if (error.Length() < kSteerDeadZone)
+        return Vector();
+    return Unit(error);
+}
+
+void RacePilot::PushToward(const Ball& ball, const Vector& ground)
+{
+    platform::System& system = platform::CurrentSystem();
+    const int cx = game.windowWidth / 2, cy = game.windowHeight / 2;
+    if (ground.Length() == 0.0f || !game.graphics) {
+        system.SetCursorPos(cx, cy);
+        return;
+    }
+    const Vector a = game.graphics->Project(ball.position);
+    const Vector b = game.graphics->Project(ball.position + ground * 50.0f);
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f)
+        system.SetCursorPos(cx + int(std::lround(dx / length * kHandReach)), cy + int(std::lround(dy / length * kHandReach)));
+    else
+        system.SetCursorPos(cx, cy);
+}
+
+void RacePilot::Steer()
+{
+    Ball* ball = PilotBall();
+    if (!ball || !HasRoute())
+        return;
+    FollowSegment(ball->position);
+    PushToward(*ball, Wanted(*ball));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Vector.h"
+
+class Ball;
+class Board;
+class GameApp;
+
+// Steers a player's ball along a race course as a player's hand on the mouse would: before
+// each tick the pointer is put off the window's centre toward where the ball should go. The
+// route is the course's centre line (its camera locus, start to goal); the pilot aims at a
+// point a little ahead of the ball on it and brakes before sharp turns.
+class RacePilot {
+public:
+    static constexpr float kLookAhead = 150.0f;
+    static constexpr float kTopSpeed = 3.6f;
+    static constexpr float kCornerSpeed = 1.6f;
+
+    RacePilot(GameApp& game, Board& board, int player = 0);
+
+    bool HasRoute() const { return route.size() >= 2; }
+    // One tick's steering; call it before each update of the game.
+    void Steer();
+    // The hand alone: the pointer pushes the ball along a ground direction (zero: hands off).
+    void PushToward(const Ball& ball, const Vector& ground);
+
+    std::vector<Vector> route;   // ground points (y unused)
+    size_t segment = 0;          // the route segment the ball is on
+
+private:
+    Ball* PilotBall() const;
+    void FollowSegment(const Vector& at);
+    // The ground direction (unit, or zero) for the hand to push.
+    Vector Wanted(const Ball& ball) const;
+
+    GameApp& game;
+    Board& board;
+    int player;
+};

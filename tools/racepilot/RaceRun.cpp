@@ -1,0 +1,95 @@
+#include "tools/racepilot/RaceRun.h"
+
+#include "engine/gadget/GadgetManager.h"
+#include "engine/gadget/LoaderGadget.h"
+#include "engine/gadget/LoaderItem.h"
+#include "engine/graphics/Graphics.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/board/PlayerRecord.h"
+#include "game/courses/RaceBoard.h"
+#include "shell/app/GlobalResourceQueue.h"
+#include "tools/racepilot/RacePilot.h"
+
+namespace {
+
+// The main loop's rates: 88 updates and 75 draws a second.
+constexpr int kUpdatesPerSecond = 88;
+constexpr int kDrawsPerSecond = 75;
+constexpr int kCountdownLimit = 3000;
+
+} // namespace
+
+void PilotGame::LoadResources()
+{
+    LoaderGadget loader(this);
+    loader.callFinish = false;
+    QueueGlobalResources(*this, &loader);
+    for (int i = 0; i < loader.items.Count(); ++i)
+        loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
+}
+
+RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace)
+{
+    game.difficulty = GameApp::Normal;
+    game.practice = false;
+    game.untimed = false;
+    game.partyMode = false;
+    game.arenaMode = false;
+    game.raceIndex = race;
+    for (int i = 0; i < GameApp::PlayerCount; ++i) {
+        PlayerRecord& record = game.playerRecords[i];
+        record.inactive = i != 0;
+        // Each run starts a tournament afresh: the clock takes this race's limit.
+        record.clock = 0;
+        record.bonusTime = 0;
+        record.score = 0;
+    }
+
+    Board* board = RaceBoard::Create(&game, race);
+    board->Load();
+    game.gadgetManager->Add(board);
+    RaceRun run;
+    run.title = board->titleText;
+    PlayerRecord& player = game.playerRecords[0];
+
+    int tick = 0, frames = 0;
+    auto step = [&] {
+        game.Update();
+        ++tick;
+        // A draw turn whenever the draw clock has moved on since the last one.
+        if (game.graphics && tick * kDrawsPerSecond / kUpdatesPerSecond > frames) {
+            ++frames;
+            ++game.graphics->frameCounter;
+            game.BeginDraw();
+            game.Draw();
+            game.EndDraw();
+        }
+    };
+    for (int i = 0; i < kCountdownLimit && !board->raceStarted; ++i)
+        step();
+    if (!board->raceStarted)
+        return run;
+
+    RacePilot pilot(game, *board);
+    const int start = tick;
+    const int clockAtGo = player.clock;
+    while (tick - start < tickLimit && !player.stopped && !board->killed) {
+        pilot.Steer();
+        step();
+        if (trace && (tick - start) % kUpdatesPerSecond == 0 && player.ball) {
+            const Vector& p = player.ball->position;
+            std::fprintf(trace, "tick %d: ball at %.0f %.0f %.0f, segment %zu of %zu, clock %d, broken %d\n",
+                         tick - start, p.x, p.y, p.z, pilot.segment, pilot.route.size() - 1, player.clock,
+                         player.brokenBalls);
+        }
+    }
+    run.ticks = tick - start;
+    run.reached = board->goalReached && player.stopped && player.finishState != Board::Racing;
+    run.outOfTime = player.stopped && !run.reached;
+    run.raceTime = clockAtGo - player.clock;
+    run.brokenBalls = player.brokenBalls;
+    board->Kill();
+    game.Update();
+    return run;
+}

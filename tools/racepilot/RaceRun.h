@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "shell/app/GameApp.h"
+
+class Board;
+
+// The game as a race run needs it: every global resource loaded at once in place of the
+// loading screen. Run it from the data folder on the headless backends.
+class PilotGame : public GameApp {
+public:
+    void LoadResources() override;
+};
+
+// How a piloted race went.
+struct RaceRun {
+    bool reached = false;      // player 1 reached the goal
+    int ticks = 0;             // update ticks from GO to the goal (or to the end of the run)
+    int raceTime = 0;          // hundredths of a second the race took
+    int brokenBalls = 0;
+    bool outOfTime = false;
+    std::string title;
+};
+
+// Plays race `race` (1-12, tournament order) of a tournament at NORMAL for player 1 alone,
+// steered by a RacePilot from its start to its goal, with its obstacles running: at most
+// tickLimit ticks after GO. A frame is drawn at the game's draw rate, as the game would.
+// With a trace file, the ball's place is written there once a second of race.
+RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace = nullptr);
