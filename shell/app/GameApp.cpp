@@ -21,6 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"
+#include "shell/menus/MainMenu.h"
 #include "shell/screens/LoadingScreen.h"
 #include "shell/screens/MenuBackdrop.h"
 
@@ -429,7 +430,8 @@ void GameApp::ShowBackdrop(bool withIntro)
 
 void GameApp::ShowMainMenu()
 {
-    // The front-end menus are not in the game yet: the backdrop shows alone.
+    currentMenu = new MainMenu(this);
+    gadgetManager->Add(currentMenu);
 }
 
 void GameApp::StopGame(bool fadeLoadingMusic)

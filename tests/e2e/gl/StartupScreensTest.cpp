@@ -9,39 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "content/writers/ByteBuffer.h"
-#include "content/writers/ImageWriter.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/Screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-content::Image LoadPicture(const fs::path& path)
-{
-    content::Image image;
-    EXPECT_TRUE(content::ReadPng(content::LoadFile(path.string()), image)) << "cannot decode " << path;
-    return image;
-}
+using e2e::LoadScreen;
+using e2e::Near;
+using e2e::Rgb;
+using e2e::Screen;
+using e2e::Texel;
+using e2e::LoadPicture;
 
 content::Image SamplePicture(const std::string& file)
 {
     return LoadPicture(fs::path(TW_BINARY_DIR) / "data" / "textures" / file);
-}
-
-Rgb Texel(const content::Image& picture, int u, int v)
-{
-    const uint8_t* p = picture.At(std::clamp(u, 0, picture.width - 1), std::clamp(v, 0, picture.height - 1));
-    return {p[0], p[1], p[2]};
 }
 
 int Alpha(const content::Image& picture, int u, int v)
@@ -62,26 +45,6 @@ bool UniformAround(const content::Image& picture, int u, int v, int radius = 3)
     return true;
 }
 
-// A screenshot addressed in the game's 800 x 600 logical units.
-struct Screen {
-    content::Image image;
-    float scale = 1.0f;
-
-    Rgb At(float x, float y) const
-    {
-        return Texel(image, static_cast<int>(x * scale), static_cast<int>(y * scale));
-    }
-};
-
-Screen LoadScreen(const fs::path& path)
-{
-    Screen screen;
-    screen.image = LoadPicture(path);
-    screen.scale = static_cast<float>(screen.image.width) / 800.0f;
-    EXPECT_EQ(screen.image.width * 3, screen.image.height * 4) << path << " is not 4:3";
-    return screen;
-}
-
 Rgb Mix(Rgb over, Rgb under, float alpha)
 {
     auto channel = [alpha](int a, int b) { return static_cast<int>(std::lround(a * alpha + b * (1.0f - alpha))); };
@@ -89,14 +52,6 @@ Rgb Mix(Rgb over, Rgb under, float alpha)
 }
 
 const Rgb kWhite{255, 255, 255};
-
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 8)
-{
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not " << expected;
-}
 
 // Where the loading screen draws its logos and pictures (logical units).
 constexpr float kLogoX = 336, kLogoY = 386;

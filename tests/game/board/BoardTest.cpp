@@ -1,5 +1,7 @@
 #include "game/board/Board.h"
 
+#include "tests/engine/graphics/RecordedQuads.h"
+
 #include "content/writers/FontWriter.h"
 #include "content/writers/ImageWriter.h"
 #include "content/writers/XmlWriter.h"
@@ -411,25 +413,6 @@ TEST_F(BoardTest, PushOnAVerticalPickPlaneIsReversed)
     EXPECT_NEAR(pushed.x, -input.x * ball->strength, 1e-5f);
     EXPECT_NEAR(pushed.y, -input.y * ball->strength, 1e-5f);
 }
-
-namespace {
-
-// The screen rectangle (x, y, width, height) a recorded quad covers.
-Rect QuadBounds(const platform::RecordedCall& call)
-{
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (size_t at = 0; at + 8 <= call.vertices.size(); at += call.stride) {
-        float xy[2];
-        std::memcpy(xy, call.vertices.data() + at, sizeof xy);
-        x0 = std::min(x0, xy[0]);
-        y0 = std::min(y0, xy[1]);
-        x1 = std::max(x1, xy[0]);
-        y1 = std::max(y1, xy[1]);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
-} // namespace
 
 TEST_F(BoardTest, CountdownPictureGrowsCentredAndGoJittersLate)
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/menus/SimpleMenu.h"
+
+// The first menu after the loading screen: play, high scores, options, credits, exit.
+class MainMenu : public SimpleMenu {
+public:
+    explicit MainMenu(GameApp* game);
+    ~MainMenu() override;
+
+    void OnSelect(const char* id) override;
+    // Escape asks to quit, as EXIT does.
+    void KeyDown(int key) override;
+};

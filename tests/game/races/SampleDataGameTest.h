@@ -1,0 +1,56 @@
+#pragma once
+// A game of class Game on the headless backends and the recording device, started in a scratch
+// folder that links the generated sample data.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/RegistryKey.h"
+#include "tests/game/races/DirectStartGame.h"
+
+template <class Game>
+class SampleDataGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        if (const char* names = Joysticks())
+            setenv("TUMBLEWICK_JOYSTICKS", names, 1);
+        else
+            unsetenv("TUMBLEWICK_JOYSTICKS");
+        backend = std::make_shared<platform::RecordingBackend>();
+        system = InstallTestBackends(backend);
+
+        const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+        folder = LinkSampleData(data, "tw-game");
+        ASSERT_FALSE(folder.empty()) << "no sample data in " << data << ": run scripts/data";
+        previous = fs::current_path();
+        fs::current_path(folder);
+
+        game = std::make_unique<Game>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->Initialize(nullptr, "tumblewick");
+    }
+
+    void TearDown() override
+    {
+        game.reset();
+        unsetenv("TUMBLEWICK_JOYSTICKS");
+        platform::SetRenderSystemFactory(nullptr);
+        std::filesystem::current_path(previous);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    // The headless joysticks the game finds at start ("name;name"), or none.
+    virtual const char* Joysticks() const { return nullptr; }
+
+    platform::HeadlessSystem* system = nullptr;
+    std::shared_ptr<platform::RecordingBackend> backend;
+    std::unique_ptr<Game> game;
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+};

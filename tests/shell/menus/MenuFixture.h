@@ -1,0 +1,87 @@
+#pragma once
+// The game over the headless backends and the recording device, with the fonts and the menu
+// pictures of the generated sample data, and no screen listed: each test adds its own.
+
+#include <gtest/gtest.h>
+
+#include "engine/gadget/GadgetManager.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Keyboard.h"
+#include "platform/input/headless/HeadlessInputDevice.h"
+#include "shell/app/GameApp.h"
+#include "tests/game/races/SampleDataGameTest.h"
+
+// Loads what menus and dialogs draw with, nothing else.
+class MenuGame : public GameApp {
+public:
+    void LoadResources() override
+    {
+        Font** fonts[] = {&fontShowcard28, &fontShowcard14, &fontShowcard16, &fontShowcard72};
+        const char* folders[] = {"fonts\\showcardgothic28", "fonts\\showcardgothic14", "fonts\\showcardgothic16",
+                                 "fonts\\showcardgothic72"};
+        for (int i = 0; i < 4; ++i)
+            *fonts[i] = new Font(graphics, folders[i]);
+        Sprite** sprites[] = {&lockSprite, &bronzeIconSprite, &silverIconSprite, &goldIconSprite, &goldenWeaselIconSprite,
+                              &scoreBallSprite};
+        const char* files[] = {"lock.png", "bronze-icon.png", "silver-icon.png", "gold-icon.png", "goldenweasel-icon.png",
+                               "scoreball.png"};
+        for (int i = 0; i < 6; ++i)
+            *sprites[i] = new Sprite(graphics, files[i]);
+    }
+};
+
+class MenuFixture : public SampleDataGameTest<MenuGame> {
+protected:
+    static constexpr int kUpKey = Keyboard::DefaultUp;
+    static constexpr int kDownKey = Keyboard::DefaultDown;
+    static constexpr int kLeftKey = Keyboard::DefaultLeft;
+    static constexpr int kRightKey = Keyboard::DefaultRight;
+    static constexpr int kActionKey = Keyboard::DefaultAction1;
+
+    const char* Joysticks() const override { return "Pad One;Pad Two"; }
+
+    platform::HeadlessInputDevice& Input()
+    {
+        return static_cast<platform::HeadlessInputDevice&>(*game->inputSystem->device);
+    }
+
+    template <class T>
+    T& Add(T* gadget)
+    {
+        game->gadgetManager->Add(gadget);
+        return *gadget;
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game->Update();
+    }
+
+    // Down for one update turn, then up for one.
+    void Tap(int key)
+    {
+        Input().SetKey(key, true);
+        game->Update();
+        Input().SetKey(key, false);
+        game->Update();
+    }
+
+    platform::JoystickState& Stick(int index) { return Input().Script().joysticks[size_t(index)].state; }
+
+    // The pointer at a logical position, in window pixels.
+    void MoveTo(float lx, float ly)
+    {
+        game->MouseMove(int(lx * game->mouseScaleX + 0.5f), int(ly * game->mouseScaleY + 0.5f));
+    }
+    void Click(float lx, float ly, int button = 0)
+    {
+        MoveTo(lx, ly);
+        const int px = int(lx * game->mouseScaleX + 0.5f), py = int(ly * game->mouseScaleY + 0.5f);
+        game->MouseDown(px, py, button);
+        game->MouseUp(px, py, button);
+    }
+
+};

@@ -1,0 +1,218 @@
+#include "tests/shell/menus/MenuFixture.h"
+
+#include "tests/engine/graphics/RecordedQuads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/gadget/Rect.h"
+#include "shell/menus/MenuItem.h"
+#include "shell/menus/SimpleMenu.h"
+
+namespace {
+
+// A menu that remembers what was chosen and adjusted.
+class TestMenu : public SimpleMenu {
+public:
+    explicit TestMenu(GameApp* game) : SimpleMenu(game)
+    {
+        const Color white(1, 1, 1, 1);
+        AddItem("FIRST", "A", white);
+        AddItem("SECOND", "B", white);
+        AddGap(GapHeight);
+        AddItem("THIRD", "C", white);
+    }
+    void OnSelect(const char* id) override { chosen.push_back(id); }
+    void OnAdjust(const char* id, int direction) override { adjusted.push_back(std::string(id) + std::to_string(direction)); }
+
+    std::vector<std::string> chosen;
+    std::vector<std::string> adjusted;
+};
+
+class SimpleMenuTest : public MenuFixture {
+protected:
+    TestMenu& Menu()
+    {
+        menu = &Add(new TestMenu(game.get()));
+        game->Update();   // the first update lays the menu out and takes the focus
+        return *menu;
+    }
+
+    // The middle of an item's region, in logical units.
+    void ClickItem(const char* id, int button)
+    {
+        const Rect r = menu->GetItemRect(id);
+        Click(r.x + r.width / 2, r.y + r.height / 2, button);
+    }
+
+    TestMenu* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SimpleMenuTest, KeysWrapAroundAndSkipGaps)
+{
+    TestMenu& m = Menu();
+    ASSERT_STREQ(m.CurrentId(), "A");
+    struct Step {
+        int code;
+        const char* after;
+    };
+    const Step steps[] = {
+        {SimpleMenu::NavigateUp, "C"},    // up from the first wraps to the last
+        {SimpleMenu::NavigateUp, "B"},    // the gap above the last is skipped
+        {SimpleMenu::NavigateDown, "C"},  // and again going down
+        {SimpleMenu::NavigateDown, "A"},  // down from the last wraps to the first
+        {27, "A"},                        // window key codes are not the menu's
+    };
+    for (const Step& step : steps) {
+        m.KeyDown(step.code);
+        EXPECT_STREQ(m.CurrentId(), step.after) << step.code;
+    }
+    m.KeyDown(SimpleMenu::NavigateLeft);
+    m.KeyDown(SimpleMenu::NavigateRight);
+    EXPECT_EQ(m.adjusted, (std::vector<std::string>{"A-1", "A1"}));
+}
+
+TEST_F(SimpleMenuTest, AHeldPushMovesAtOnceThenEveryFifteenTurns)
+{
+    TestMenu& m = Menu();
+    // The menu was opened with nothing held: the first push moves at once.
+    m.stickRepeat = 0;
+    Input().SetKey(kDownKey, true);
+    game->Update();
+    EXPECT_STREQ(m.CurrentId(), "B");
+    Ticks(SimpleMenu::RepeatDelay - 1);
+    EXPECT_STREQ(m.CurrentId(), "B");
+    game->Update();
+    EXPECT_STREQ(m.CurrentId(), "C");
+    Input().SetKey(kDownKey, false);
+    game->Update();
+    Input().SetKey(kDownKey, true);
+    game->Update();
+    EXPECT_STREQ(m.CurrentId(), "A") << "a new push after letting go moves at once";
+}
+
+TEST_F(SimpleMenuTest, APushHeldFromThePreviousScreenWaits)
+{
+    Input().SetKey(kDownKey, true);
+    game->Update();
+    TestMenu& m = Menu();
+    Ticks(SimpleMenu::FirstRepeatDelay - 3);
+    EXPECT_STREQ(m.CurrentId(), "A");
+    Ticks(3);
+    EXPECT_STREQ(m.CurrentId(), "B");
+}
+
+TEST_F(SimpleMenuTest, OnlyAPurelyVerticalStickMoves)
+{
+    TestMenu& m = Menu();
+    m.stickRepeat = 0;
+    Stick(0).x = 700;
+    Stick(0).y = 700;
+    Ticks(30);
+    EXPECT_STREQ(m.CurrentId(), "A") << "diagonal";
+    Stick(0).x = 50;   // inside the dead zone: x reads as exactly 0
+    Stick(0).y = -900;
+    game->Update();
+    EXPECT_STREQ(m.CurrentId(), "C");
+}
+
+TEST_F(SimpleMenuTest, ActionKeyChoosesOncePerPress)
+{
+    TestMenu& m = Menu();
+    m.KeyDown(SimpleMenu::NavigateDown);
+    Input().SetKey(kActionKey, true);
+    Ticks(5);
+    Input().SetKey(kActionKey, false);
+    game->Update();
+    EXPECT_EQ(m.chosen, (std::vector<std::string>{"B"}));
+    Stick(1).buttons[0] = 0x80;
+    game->Update();
+    EXPECT_EQ(m.chosen, (std::vector<std::string>{"B", "B"})) << "a joystick button chooses too";
+}
+
+TEST_F(SimpleMenuTest, TheMouseHighlightsAndOnlyTheLeftButtonChooses)
+{
+    TestMenu& m = Menu();
+    const Rect third = m.GetItemRect("C");
+    MoveTo(third.x + 5, third.y + 5);
+    EXPECT_STREQ(m.CurrentId(), "C");
+    ClickItem("B", 1);
+    EXPECT_STREQ(m.CurrentId(), "B");
+    EXPECT_TRUE(m.chosen.empty()) << "a right click does not choose";
+    ClickItem("B", 0);
+    EXPECT_EQ(m.chosen, (std::vector<std::string>{"B"}));
+    // Away from the items, a held mouse button is no press.
+    MoveTo(10, 10);
+    game->MouseDown(10, 10, 0);
+    game->Update();
+    game->MouseUp(10, 10, 0);
+    EXPECT_EQ(m.chosen.size(), 1u);
+}
+
+TEST_F(SimpleMenuTest, ItemsSharingAnIdChangeTogetherAndTheFirstAnswers)
+{
+    TestMenu& m = Add(new TestMenu(game.get()));
+    m.AddItem("AGAIN", "b", Color(1, 1, 1, 1));
+    game->Update();
+    m.SetItemText("CHANGED", "B");
+    m.SetItemColor(1, 0, 0, 1, "B");
+    EXPECT_STREQ(m.Item(1)->text.Text(), "CHANGED");
+    EXPECT_STREQ(m.Item(4)->text.Text(), "CHANGED");
+    EXPECT_EQ(m.Item(4)->colour.g, 0.0f);
+    EXPECT_EQ(m.GetItemRect("B").y, m.Item(1)->region.y);
+    const Rect none = m.GetItemRect("NONE");
+    EXPECT_EQ(none.x + none.y + none.width + none.height, 0.0f);
+}
+
+TEST_F(SimpleMenuTest, WidthFollowsTheWidestItemAndTheMinimum)
+{
+    const Font& font = *game->fontShowcard28;
+    TestMenu& plain = Add(new TestMenu(game.get()));
+    game->Update();
+    EXPECT_EQ(plain.menuWidth, font.Width("SECOND") + 2);
+    for (const char* id : {"A", "B", "C"})
+        EXPECT_EQ(plain.GetItemRect(id).width, float(plain.menuWidth));
+    // The panel's right edge stays 10 units in from 790.
+    EXPECT_EQ(plain.GetItemRect("A").x, float(int(790 - (plain.menuWidth + 10))));
+
+    auto* wide = new TestMenu(game.get());
+    wide->minimumWidth = 350;
+    wide->AddItem("X", "X", Color(1, 1, 1, 1));
+    Add(wide);
+    game->Update();
+    EXPECT_EQ(wide->menuWidth, 350);
+}
+
+TEST_F(SimpleMenuTest, TheHeadingSitsInABandOnTopOfThePanel)
+{
+    TestMenu& m = Add(new TestMenu(game.get()));
+    game->Update();
+    const float scale = game->mouseScaleY;
+    const float panelTop = float(int(590 - (m.totalHeight + 20)));
+    auto drawnRects = [&] {
+        backend->calls.clear();
+        m.Draw(game->graphics);
+        std::vector<Rect> rects;
+        for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::DrawUP)) {
+            const Rect r = QuadBounds(*call);
+            rects.emplace_back(r.x / scale, r.y / scale, r.width / scale, r.height / scale);
+        }
+        return rects;
+    };
+    float top = 600;
+    for (const Rect& r : drawnRects())
+        top = std::min(top, r.y);
+    EXPECT_NEAR(top, panelTop, 0.5f) << "without a heading nothing lies above the panel";
+
+    m.heading = "HEADING";
+    bool band = false;
+    for (const Rect& r : drawnRects())
+        band = band || (std::fabs(r.y - (panelTop - 20)) < 0.5f && std::fabs(r.height - 20) < 0.5f &&
+                        std::fabs(r.width - float(m.menuWidth + 20)) < 0.5f);
+    EXPECT_TRUE(band);
+}
