@@ -31,7 +31,7 @@ TEST_F(DialogTest, AnOkayDialogIgnoresAPressHeldWhenItOpened)
     game->Update();
     Input().SetKey(kActionKey, true);
     game->Update();
-    EXPECT_TRUE(dialog.killed);
+    EXPECT_FALSE(game->gadgetManager->IsListed(&dialog)) << "closed and removed";
     EXPECT_EQ(game->pressLatch[0], GameApp::PressLatched) << "the closing press goes no further";
 }
 
