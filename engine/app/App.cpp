@@ -5,9 +5,13 @@
 #include <cstring>
 
 #include "engine/app/ExtraSystem.h"
+#include "engine/app/GlobalObjects.h"
 #include "engine/audio/MusicSystem.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/RegistryKey.h"
+#include "engine/diag/CrashReport.h"
+#include "engine/diag/CrashReporter.h"
+#include "engine/diag/SystemInfo.h"
 #include "engine/gadget/Gadget.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/gadget/LogoScreen.h"
@@ -15,9 +19,6 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/input/InputSystem.h"
 #include "platform/render/RenderDevice.h"
-
-// Calls into the crash reporter, still to be joined to the App, are marked
-// "ENGINE-LINK(<class>)".
 
 namespace {
 
@@ -48,8 +49,9 @@ App* App::Instance() { return gApp; }
 
 App::App()
 {
-    // ENGINE-LINK(CrashReporter): the top-level fault filter and the crash window's two
-    // panel brushes belong here once the crash reporter exists.
+    // The crash reporter has installed its filter as it was built; this keeps it so for an
+    // App made without the global objects.
+    GlobalObjects::TheCrashReporter().InstallFilter();
     startTime = Sys().GetTickCount();
     registryKey = new RegistryKey();
     gadgetManager = new GadgetManager(this);
@@ -565,6 +567,39 @@ void App::SetCommandLine(const char* text)
 }
 
 String App::GetExtendedInfo() { return String(trace); }
+
+void App::BuildCrashInfo(CrashReport& report) const
+{
+    using Value = CrashReport::Value;
+    report.AppendElement("PRODUCT", appName.Text());
+    report.AppendElement("VERSION", versionText.Text());
+
+    const uint32_t seconds = (Sys().GetTickCount() - startTime) / 1000;
+    Value runtime;
+    runtime.AddDecimal(seconds / 3600, 2).Add(":").AddDecimal(seconds / 60 % 60, 2).Add(":").AddDecimal(seconds % 60, 2);
+    report.AppendElement("RUNTIME", runtime.Text());
+
+    report.AppendElement("FULLSCREEN", fullscreen ? "true" : "false");
+    platform::PixelFormat format = platform::PixelFormat::Unknown;
+    if (graphics)
+        format = fullscreen ? graphics->chosenFormat : graphics->desktopMode.format;
+    report.AppendElement("DXDISPLAY", Graphics::FormatName(format));
+    // Without a Graphics the colour setting keeps its default, 16-bit.
+    const bool sixteenBit = !graphics || graphics->colorMode != 0;
+    Value resolution;
+    resolution.AddSigned(windowWidth).Add(" x ").AddSigned(windowHeight).Add(" : ").Add(sixteenBit ? "16" : "32");
+    report.AppendElement("RESOLUTION", resolution.Text());
+    report.AppendElement("SAFEMODE", graphics && graphics->safeMode ? "true" : "false");
+
+    report.AppendElement("OS", GlobalObjects::TheSystemInfo().OSVersionText());
+    for (const SystemInfo::DllElement& element : SystemInfo::DllElements)
+        report.AppendElement(element.tag, SystemInfo::DllVersionText(element.library));
+
+    report.AppendElement("CURRENTOBJECT", currentObject);
+    report.AppendElement("CURRENTOPERATION", currentOperation);
+    // GetExtendedInfo's text, read without making a String.
+    report.AppendElement("EXTENDED_INFO", trace);
+}
 
 void App::WindowProc(const platform::Message& message)
 {

@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "platform/system/System.h"
 
+class CrashReport;
 class ExtraSystem;
 class Gadget;
 class GadgetManager;
@@ -74,6 +75,9 @@ public:
     // The window procedure: one message from the system.
     void WindowProc(const platform::Message& message);
     void ToggleFullscreen(bool fullscreen);
+    // The crash report's elements from PRODUCT on. Runs inside the fault filter: it reads
+    // fields and allocates nothing.
+    void BuildCrashInfo(CrashReport& report) const;
 
     // Window pixels to logical units.
     int LogicalX(int windowX) const { return static_cast<int>(windowX / mouseScaleX); }

@@ -1,11 +1,12 @@
 #include "engine/app/GlobalObjects.h"
 
-#include "engine/app/CrashReporter.h"
-#include "engine/app/SystemInfo.h"
+#include "engine/core/FormatSink.h"
 #include "engine/core/MathHelper.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextFormatter.h"
+#include "engine/diag/CrashReporter.h"
 #include "engine/diag/DebugLog.h"
+#include "engine/diag/SystemInfo.h"
 #include "platform/files/Files.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/System.h"
@@ -19,10 +20,12 @@ void GlobalObjects::Construct()
     platform::CurrentSystem();
     platform::Settings::Current();
     platform::ResolvePath(".");
-    // ENGINE-LINK(FormatSink): the formatting target of String::Format comes first.
+    FormatSink::Global();
     DebugLog::Global();
     TheSystemInfo();
     TheCrashReporter();
+    if (CrashReporter::ReportModeRequested())
+        TheCrashReporter().RunReportMode();
     TextFormatter::Global();
     TheRandom();
     TheMathHelper();

@@ -11,6 +11,8 @@ class SystemInfo;
 class GlobalObjects {
 public:
     // Builds every object not built yet, in order. Call it before the game object exists.
+    // In the report mode of a crashed run it shows the crash report and ends the process
+    // once the crash reporter is built.
     static void Construct();
 
     static SystemInfo& TheSystemInfo();

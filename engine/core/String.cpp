@@ -1,5 +1,6 @@
 #include "engine/core/String.h"
 
+#include "engine/core/FormatSink.h"
 #include "engine/core/XmlReader.h"
 
 #include <cstdarg>
@@ -414,37 +415,40 @@ void String::Format(const char* format, ...)
         directive[collected] = '\0';
 
         const Conversion c = ParseConversion(directive);
+        // The conversion step formats into the sink; the field is then appended.
+        String& field = FormatSink::Global().text;
+        field.Truncate(0);
         switch (c.conversion) {
         case 'd':
         case 'i': {
             const int value = va_arg(args, int);
             const bool negative = value < 0;
             const uint64_t magnitude = negative ? uint64_t(-int64_t(value)) : uint64_t(value);
-            AppendInteger(*this, c, magnitude, negative, 10, false);
+            AppendInteger(field, c, magnitude, negative, 10, false);
             break;
         }
         case 'o':
-            AppendInteger(*this, c, va_arg(args, unsigned), false, 8, false);
+            AppendInteger(field, c, va_arg(args, unsigned), false, 8, false);
             break;
         case 'u':
-            AppendInteger(*this, c, va_arg(args, unsigned), false, 10, false);
+            AppendInteger(field, c, va_arg(args, unsigned), false, 10, false);
             break;
         case 'x':
-            AppendInteger(*this, c, va_arg(args, unsigned), false, 16, false);
+            AppendInteger(field, c, va_arg(args, unsigned), false, 16, false);
             break;
         case 'X':
-            AppendInteger(*this, c, va_arg(args, unsigned), false, 16, true);
+            AppendInteger(field, c, va_arg(args, unsigned), false, 16, true);
             break;
         case 'p': {
             const auto value = reinterpret_cast<uintptr_t>(va_arg(args, void*));
             Conversion pc = c;
             pc.alternate = false;
-            AppendInteger(*this, pc, value, false, 16, true);
+            AppendInteger(field, pc, value, false, 16, true);
             break;
         }
         case 'c': {
             const char character = static_cast<char>(va_arg(args, int));
-            AppendField(*this, c, "", &character, 1, 0, false);
+            AppendField(field, c, "", &character, 1, 0, false);
             break;
         }
         case 's': {
@@ -452,11 +456,11 @@ void String::Format(const char* format, ...)
             if (!s)
                 s = "(null)";
             const int n = c.precision >= 0 ? static_cast<int>(strnlen(s, c.precision)) : static_cast<int>(std::strlen(s));
-            AppendField(*this, c, "", s, n, 0, false);
+            AppendField(field, c, "", s, n, 0, false);
             break;
         }
         case '%':
-            AppendField(*this, c, "", "%", 1, 0, false);
+            AppendField(field, c, "", "%", 1, 0, false);
             break;
         case 'e':
         case 'E':
@@ -476,13 +480,14 @@ void String::Format(const char* format, ...)
                 written = 0;
             if (written >= FloatBufferSize)
                 written = FloatBufferSize - 1;
-            Append(buffer, written);
+            field.Append(buffer, written);
             break;
         }
         default:
             // Unknown conversions, and "n" (a write through an argument), give nothing.
             break;
         }
+        Append(field);
     }
     va_end(args);
 }

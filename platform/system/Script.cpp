@@ -111,7 +111,9 @@ struct BuiltInStep {
   ScriptStepHandler handler;
 };
 
-const BuiltInStep kBuiltInSteps[] = {
+// Built at first use: steps may be registered while the program's static objects are built.
+const std::vector<BuiltInStep>& BuiltInSteps() {
+  static const std::vector<BuiltInStep> steps = {
     {"keydown", [](System& s, const ScriptStep& step, std::string& e) {
        int key;
        if (!KeyArgument(step, key, e)) return false;
@@ -202,12 +204,14 @@ const BuiltInStep kBuiltInSteps[] = {
        s.Exit(0);
        return true;
      }},
-};
+  };
+  return steps;
+}
 
 std::map<std::string, ScriptStepHandler>& Steps() {
   static auto* steps = [] {
     auto* table = new std::map<std::string, ScriptStepHandler>;
-    for (const BuiltInStep& step : kBuiltInSteps) (*table)[step.name] = step.handler;
+    for (const BuiltInStep& step : BuiltInSteps()) (*table)[step.name] = step.handler;
     return table;
   }();
   return *steps;

@@ -1,12 +1,15 @@
 #include <string>
 
 #include "engine/app/GlobalObjects.h"
+#include "shell/app/CrashTestHook.h"
 #include "shell/app/GameApp.h"
 
 namespace {
 
-// The program-wide objects first, the game last: it is destroyed first at exit.
+// The program-wide objects first (the crash reporter among them, so a crash from here on is
+// reported), the game last: it is destroyed first at exit.
 const bool globalObjectsBuilt = (GlobalObjects::Construct(), true);
+const bool startupTestHookRan = CrashTestHook::BeforeApp();
 GameApp theGame;
 
 }  // namespace
@@ -14,6 +17,7 @@ GameApp theGame;
 int main(int argc, char** argv)
 {
     (void)globalObjectsBuilt;
+    (void)startupTestHookRan;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
@@ -21,6 +25,7 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
     theGame.Initialize(nullptr, commandLine.c_str());
+    CrashTestHook::Attach(theGame);
     theGame.Run();
     theGame.quit = true;
     theGame.SaveSettings();

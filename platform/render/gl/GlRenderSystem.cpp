@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlRenderSystem.h"
 
+#include "platform/crash/SystemFacts.h"
 #include "platform/image/PngEncoder.h"
 #include "platform/system/Script.h"
 
@@ -1183,6 +1184,9 @@ public:
         }
         SDL_GL_MakeCurrent(sdlWindow, context->context);
         context->alive = true;
+        // A crash report names the drawing library's version.
+        if (const GLubyte* version = glGetString(GL_VERSION))
+            PublishLibraryVersion("OpenGL", reinterpret_cast<const char*>(version));
         if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
             context->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
             context->clientWaitSync =

@@ -1,0 +1,7 @@
+#include "engine/core/FormatSink.h"
+
+FormatSink& FormatSink::Global()
+{
+    static FormatSink sink;
+    return sink;
+}

@@ -1,0 +1,360 @@
+#include "engine/diag/CrashReporter.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/XmlElement.h"
+#include "engine/core/XmlReader.h"
+#include "engine/diag/CrashReport.h"
+#include "engine/diag/WebClient.h"
+#include "platform/crash/ModuleLookup.h"
+#include "platform/crash/ReportProcess.h"
+#include "platform/files/Files.h"
+#include "platform/system/System.h"
+
+namespace {
+
+constexpr const char* ContactingText = "Contacting Quorvane ...";
+constexpr const char* LineBreak = "\r\n";
+constexpr const char* IntroFormat =
+    "%s has encountered an unexpected error!  Pressing the 'Send Report' button will send this error report to "
+    "Quorvane via the web (an internet connection is required).  This may help us resolve the problem in future "
+    "releases.";
+constexpr const char* NoServerText = "No report server is configured";
+
+// The status texts after the first line; "" stands for an empty line.
+const char* const SuccessLines[] = {
+    "Error report sent successfully!",
+    "Thank you for your feedback!",
+    "",
+    "You can click the close button to safely shut down this",
+    "program now.",
+};
+const char* const NoResultLines[] = {
+    "Error: Could not contact Quorvane reporting server!",
+    "",
+    "We're sorry, we could not process your error report.  This",
+    "may be due to a temporary server outage, or could be because",
+    "you are not connected to the internet.  You may press",
+    "Send Report if you wish to try to report this error again,",
+    "or click the close button to close the program.",
+};
+// Around the client's status text.
+const char* const FailureHeading = "Could not send error report:";
+const char* const FailureLines[] = {
+    "",
+    "We're sorry we couldn't connect to deliver this error",
+    "report, but we appreciate the effort!  You can click",
+    "Send Report to try again, or simply click the close",
+    "button to shut down the program.",
+};
+
+// The window's frame and panels.
+constexpr platform::Rgb White{255, 255, 255};
+constexpr platform::Rgb FrameBlue{128, 128, 255};
+constexpr platform::Rgb BluePanel{0, 0, 255};
+constexpr platform::Rgb RedPanel{255, 0, 0};
+constexpr int PanelLeft = 10, PanelTop = 80, PanelBottom = 375;
+constexpr int PanelLabelX = 12, PanelLabelY = 92;
+
+CrashReporter* gReporter = nullptr;
+bool gReportMode = false;
+std::atomic_flag gFaultEntered = ATOMIC_FLAG_INIT;
+// Built by the fault filter, which must not allocate.
+CrashReport gFaultReport;
+char gModulePath[2048];
+
+template <size_t N>
+void AppendLines(String& out, const char* const (&lines)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            out.Append(LineBreak);
+        out.Append(lines[i]);
+    }
+}
+
+bool EqualsNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+// The content of the first top-level element named name; false when there is none.
+bool FindElement(const char* xml, const char* name, String& content)
+{
+    XmlReader reader;
+    reader.OpenString(xml);
+    while (XmlElement* element = reader.NextElement()) {
+        const bool match = std::strcmp(element->Name(), name) == 0;
+        if (match)
+            content = element->content;
+        delete element;
+        if (match)
+            return true;
+    }
+    return false;
+}
+
+platform::System& Sys() { return platform::CurrentSystem(); }
+
+} // namespace
+
+CrashReporter::CrashReporter()
+{
+    report.Assign("");
+    gReporter = this;
+    InstallFilter();
+}
+
+CrashReporter::~CrashReporter()
+{
+    if (filterInstalled)
+        platform::SetFaultFilter(previousFilter);
+    if (gReporter == this)
+        gReporter = nullptr;
+}
+
+void CrashReporter::InstallFilter()
+{
+    if (filterInstalled)
+        return;
+    platform::PrepareReportProcess();
+    previousFilter = platform::SetFaultFilter(&CrashReporter::ExceptionFilter);
+    filterInstalled = true;
+}
+
+bool CrashReporter::FindModuleSection(uintptr_t address, char* path, int pathSize, int& section, uint32_t& offset)
+{
+    return pathSize > 0 && platform::FindModuleSection(address, path, static_cast<size_t>(pathSize), section, offset);
+}
+
+void CrashReporter::BuildReport(const platform::FaultInfo& fault, CrashReport& out)
+{
+    out.Assign("(null)");
+    App* app = App::Instance();
+    if (!app)
+        return;
+    out.Clear();
+    int section = 0;
+    uint32_t offset = 0;
+    if (!FindModuleSection(fault.address, gModulePath, sizeof gModulePath, section, offset)) {
+        gModulePath[0] = '\0';
+        section = 0;
+        offset = 0;
+    }
+    out.AppendElement("MODULE", gModulePath);
+    CrashReport::Value address;
+    address.AddHex(static_cast<uint64_t>(section), 4).Add(":").AddHex(offset, 8);
+    out.AppendElement("CRASH_ADDRESS", address.Text());
+    app->BuildCrashInfo(out);
+}
+
+void CrashReporter::ExceptionFilter(const platform::FaultInfo& fault)
+{
+    // A fault while the filter runs, or in report mode, takes its default course.
+    if (gFaultEntered.test_and_set())
+        return;
+    if (gReportMode) {
+        platform::WriteToStderr("crash report: the report window itself has crashed\n");
+        return;
+    }
+    BuildReport(fault, gFaultReport);
+    if (platform::WriteReportFile(gFaultReport.Text(), static_cast<size_t>(gFaultReport.Length()))) {
+        platform::WriteToStderr("crash report: written to ");
+        platform::WriteToStderr(platform::ReportFilePath());
+        platform::WriteToStderr("\n");
+    }
+    platform::RestartForReport(fault.signal);
+    // The report window could not be started: the report goes to standard error.
+    platform::WriteToStderr("crash report: ");
+    platform::WriteToStderr(gFaultReport.Text());
+    platform::WriteToStderr("\n");
+}
+
+bool CrashReporter::ReportModeRequested()
+{
+    std::string file;
+    int signal = 0;
+    return platform::ReportModeRequested(file, signal);
+}
+
+void CrashReporter::RunReportMode()
+{
+    gReportMode = true;
+    std::string file;
+    int signal = 0;
+    platform::ReportModeRequested(file, signal);
+    std::vector<uint8_t> bytes;
+    if (platform::ReadWholeFile(file, bytes, static_cast<size_t>(CrashReport::Capacity))) {
+        report.Assign(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    } else {
+        platform::WriteToStderr("crash report: cannot read the report\n");
+        report.Assign("(null)");
+    }
+    String product;
+    if (FindElement(report.Text(), "PRODUCT", product) && product.Length() > 0)
+        appName = product;
+    else
+        appName.Assign(platform::ProgramName().c_str());
+    ShowReportWindow(XmlToText(report));
+    Sys().Exit(128 + signal);
+    std::abort();  // Exit never returns
+}
+
+void CrashReporter::ShowReportWindow(const String& text)
+{
+    String title;
+    title.Format("%s - Unexpected Error", appName.Text());
+    window = platform::CreateDialogWindow(title.Text(), WindowX, WindowY, WindowWidth, WindowHeight, *this);
+    if (!window) {
+        platform::WriteToStderr(text.Text());
+        return;
+    }
+    const int w = window->ClientWidth();
+    String intro;
+    intro.Format(IntroFormat, appName.Text());
+    String closeLabel;
+    closeLabel.Format("Close %s", appName.Text());
+    using platform::ControlKind;
+    window->AddControl({ReportBoxId, ControlKind::Edit, {15, 110, w - 30, 260}, text.Text(), true, true});
+    window->AddControl({StatusBoxId, ControlKind::Edit, {15, 110, w - 30, 260}, "", false, true});
+    window->AddControl({-1, ControlKind::Static, {10, 10, w - 20, 80}, intro.Text(), true, true});
+    window->AddControl({SendButtonId, ControlKind::Button, {10, 385, w / 2 - 15, 30}, "Send Report", true, true});
+    window->AddControl({CloseButtonId, ControlKind::Button, {w / 2 + 5, 385, w / 2 - 15, 30}, closeLabel.Text(), true, true});
+
+    windowClosed = false;
+    while (!windowClosed) {
+        RunPass();
+        if (!windowClosed)
+            Sys().Sleep(LoopPassMs);
+    }
+    window.reset();
+}
+
+void CrashReporter::RunPass()
+{
+    window->PumpMessages();
+    if (windowClosed)
+        return;
+    if (webClient)
+        webClient->Poll();
+    if (webClient && sending && !handled && !webClient->IsBusy())
+        ShowOutcome();
+}
+
+void CrashReporter::ShowStatus(const String& status)
+{
+    window->SetControlText(StatusBoxId, status.Text());
+    window->ShowControl(ReportBoxId, false);
+    window->ShowControl(StatusBoxId, true);
+    window->Invalidate();
+}
+
+void CrashReporter::SendReport()
+{
+    if (!webClient) {
+        webClient = std::make_unique<WebClient>();
+        webClient->SetUserAgent(UserAgent);
+    }
+    window->EnableControl(SendButtonId, false);
+    const char* server = std::getenv(ServerVariable);
+    if (!server || !*server) {
+        // Nothing to contact: the outcome is known at once.
+        sending = true;
+        handled = true;
+        String status(FailureHeading);
+        status.Append(LineBreak);
+        status.Append(NoServerText);
+        status.Append(LineBreak);
+        AppendLines(status, FailureLines);
+        ShowStatus(status);
+        window->EnableControl(SendButtonId, true);
+        return;
+    }
+    String url("http://");
+    url.Append(server);
+    url.Append(ReportPath);
+    url.Append("?\"");
+    url.Append(appName);
+    url.Append("%20<ERRORREPORT>");
+    url.Append(report);
+    url.Append("</ERRORREPORT>\"");
+    webClient->Get(url.Text(), SendTimeout, ReplyLimit);
+    sending = true;
+    handled = false;
+    ShowStatus(String(ContactingText));
+}
+
+void CrashReporter::ShowOutcome()
+{
+    String status(ContactingText);
+    status.Append(LineBreak);
+    status.Append(LineBreak);
+    bool retrying = false;
+    if (webClient->state == WebClient::Done) {
+        String result;
+        const bool found = FindElement(webClient->text.Text(), "RESULT", result);
+        if (found && EqualsNoCase(result.Text(), "OK")) {
+            AppendLines(status, SuccessLines);
+        } else if (found && EqualsNoCase(result.Text(), "retry")) {
+            status.Append("Retrying...");
+            retrying = true;
+            SendReport();
+        } else {
+            AppendLines(status, NoResultLines);
+            window->EnableControl(SendButtonId, true);
+        }
+    } else {
+        status.Append(FailureHeading);
+        status.Append(LineBreak);
+        status.Append(webClient->text);
+        status.Append(LineBreak);
+        AppendLines(status, FailureLines);
+        window->EnableControl(SendButtonId, true);
+    }
+    ShowStatus(status);
+    if (!retrying)
+        handled = true;
+}
+
+void CrashReporter::OnPaint(platform::Canvas& canvas)
+{
+    const int w = canvas.Width(), h = canvas.Height();
+    canvas.HorizontalLine(0, 0, w, White);
+    canvas.VerticalLine(0, 0, h, White);
+    canvas.HorizontalLine(0, h - 1, w, FrameBlue);
+    canvas.VerticalLine(w - 1, 0, h, FrameBlue);
+    canvas.Fill({PanelLeft, PanelTop, w - 2 * PanelLeft, PanelBottom - PanelTop}, sending ? BluePanel : RedPanel);
+    canvas.DrawText(PanelLabelX, PanelLabelY, sending ? "Sending Error Report..." : "Error Report:", White);
+}
+
+void CrashReporter::OnClose() { windowClosed = true; }
+
+void CrashReporter::OnCommand(int id, int code)
+{
+    if (code != 0)
+        return;
+    if (id == CloseButtonId) {
+        platform::Message close;
+        close.kind = platform::MessageKind::Close;
+        Sys().PostMessage(close);
+    } else if (id == SendButtonId) {
+        SendReport();
+    }
+}
+
+bool CrashReporter::OnControlColor(int id, platform::Rgb& text, platform::Rgb& background)
+{
+    if (id != ReportBoxId && id != StatusBoxId)
+        return false;
+    text = White;
+    background = id == ReportBoxId ? ReportPanelColor : StatusPanelColor;
+    return true;
+}

@@ -1,0 +1,191 @@
+#include "platform/crash/ReportProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kReportVariable = "TUMBLEWICK_CRASH_REPORT=";
+
+// Variables of the crashed run that the report mode goes without, and the ones it takes
+// in their place.
+struct Rename {
+  const char* from;  // in the crashed run
+  const char* to;    // in the report mode
+};
+constexpr Rename kRenames[] = {
+    {"TUMBLEWICK_REPORT_SCRIPT=", "TUMBLEWICK_SCRIPT="},
+    {"TUMBLEWICK_REPORT_SCRIPT_LOG=", "TUMBLEWICK_SCRIPT_LOG="},
+};
+constexpr int kRenameCount = int(sizeof kRenames / sizeof kRenames[0]);
+constexpr const char* kLeftOut[] = {kReportVariable, "TUMBLEWICK_SCRIPT=", "TUMBLEWICK_SCRIPT_LOG=",
+                                    "TUMBLEWICK_DEBUG_SOCKET="};
+constexpr const char* kSelf = "/proc/self/exe";
+constexpr size_t kPathSize = 4096;
+constexpr size_t kMaxArguments = 256;
+constexpr size_t kMaxEnvironment = 1024;
+
+char gReportPath[kPathSize];
+std::vector<char>* gArgumentText = nullptr;  // kept for the whole run
+char* gArguments[kMaxArguments + 1];
+
+// Filled by the fault filter: static, since it must not allocate.
+char gReportAssignment[kPathSize + 64];
+char gRenamed[kRenameCount][kPathSize + 32];
+char* gEnvironment[kMaxEnvironment + 3];
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+size_t Copy(char* out, size_t at, size_t size, const char* text) {
+  while (*text && at + 1 < size) out[at++] = *text++;
+  out[at] = '\0';
+  return at;
+}
+
+size_t CopyNumber(char* out, size_t at, size_t size, int value) {
+  char digits[12];
+  int n = 0;
+  unsigned v = value < 0 ? 0u : unsigned(value);
+  do digits[n++] = char('0' + v % 10), v /= 10;
+  while (v && n < 11);
+  while (n > 0 && at + 1 < size) out[at++] = digits[--n];
+  out[at] = '\0';
+  return at;
+}
+
+// The first argument without its folders, as a file name.
+std::string NameOfProgram(std::string first) {
+  const size_t slash = first.rfind('/');
+  if (slash != std::string::npos) first = first.substr(slash + 1);
+  std::string name;
+  for (char c : first)
+    if (c != '.' || !name.empty()) name += (c == ' ' ? '_' : c);
+  return name.empty() ? "program" : name;
+}
+
+}  // namespace
+
+void PrepareReportProcess() {
+  if (!gArgumentText) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    gArgumentText = new std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (gArgumentText->empty() || gArgumentText->back() != '\0') gArgumentText->push_back('\0');
+    size_t n = 0;
+    for (size_t i = 0; i < gArgumentText->size() && n < kMaxArguments; ++n) {
+      gArguments[n] = gArgumentText->data() + i;
+      i += std::strlen(gArguments[n]) + 1;
+    }
+    gArguments[n] = nullptr;
+  }
+  const std::string program = ProgramName();
+  std::string folder;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') folder = state;
+  else if (const char* home = std::getenv("HOME"); home && home[0] == '/') folder = std::string(home) + "/.local/state";
+  const std::string path =
+      folder.empty() ? "/tmp/" + program + "-crash-report.xml" : folder + "/" + program + "/crash-report.xml";
+  Copy(gReportPath, 0, sizeof gReportPath, path.size() < kPathSize ? path.c_str() : "/tmp/crash-report.xml");
+}
+
+const char* ReportFilePath() { return gReportPath; }
+
+std::string ProgramName() {
+  if (gArgumentText) return NameOfProgram(gArgumentText->data());
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string first;
+  std::getline(in, first, '\0');
+  return NameOfProgram(first);
+}
+
+bool WriteReportFile(const char* text, size_t length) {
+  if (!gReportPath[0]) return false;
+  // Every folder on the way, from the top.
+  char folder[kPathSize];
+  Copy(folder, 0, sizeof folder, gReportPath);
+  for (char* p = folder + 1; *p; ++p) {
+    if (*p != '/') continue;
+    *p = '\0';
+    mkdir(folder, 0700);
+    *p = '/';
+  }
+  const int fd = open(gReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (length > 0) {
+    const ssize_t written = write(fd, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ok = false;
+      break;
+    }
+    text += written;
+    length -= size_t(written);
+  }
+  return close(fd) == 0 && ok;
+}
+
+void RestartForReport(int signal) {
+  if (!gArgumentText || !gReportPath[0]) return;
+  size_t at = Copy(gReportAssignment, 0, sizeof gReportAssignment, kReportVariable);
+  at = CopyNumber(gReportAssignment, at, sizeof gReportAssignment, signal);
+  at = Copy(gReportAssignment, at, sizeof gReportAssignment, ":");
+  Copy(gReportAssignment, at, sizeof gReportAssignment, gReportPath);
+
+  size_t n = 0;
+  gEnvironment[n++] = gReportAssignment;
+  for (char** variable = environ; variable && *variable && n < kMaxEnvironment; ++variable) {
+    const char* v = *variable;
+    for (int i = 0; i < kRenameCount; ++i) {
+      if (!StartsWith(v, kRenames[i].from)) continue;
+      at = Copy(gRenamed[i], 0, sizeof gRenamed[i], kRenames[i].to);
+      Copy(gRenamed[i], at, sizeof gRenamed[i], v + std::strlen(kRenames[i].from));
+      gEnvironment[n++] = gRenamed[i];
+    }
+    bool leftOut = false;
+    for (const char* name : kLeftOut) leftOut = leftOut || StartsWith(v, name);
+    if (!leftOut) gEnvironment[n++] = *variable;
+  }
+  gEnvironment[n] = nullptr;
+
+  // The filter ran with the fault signals blocked; the new program must not inherit that.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(kSelf, gArguments, gEnvironment);
+}
+
+bool ReportModeRequested(std::string& file, int& signal) {
+  const char* value = std::getenv("TUMBLEWICK_CRASH_REPORT");
+  if (!value || !*value) return false;
+  char* end = nullptr;
+  const long number = std::strtol(value, &end, 10);
+  if (end == value || *end != ':' || number <= 0 || number >= 128) return false;
+  signal = int(number);
+  file = end + 1;
+  return !file.empty();
+}
+
+void WriteToStderr(const char* text) {
+  size_t length = std::strlen(text);
+  while (length > 0) {
+    const ssize_t written = write(2, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= size_t(written);
+  }
+}
+
+}  // namespace platform
