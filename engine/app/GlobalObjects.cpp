@@ -23,7 +23,7 @@ void GlobalObjects::Construct()
     FormatSink::Global();
     DebugLog::Global();
     TheSystemInfo();
-    TheCrashReporter();
+    TheCrashReporter().PrepareReportMode();
     if (CrashReporter::ReportModeRequested())
         TheCrashReporter().RunReportMode();
     TextFormatter::Global();

@@ -125,10 +125,11 @@ void CrashReporter::InstallFilter()
 {
     if (filterInstalled)
         return;
-    platform::PrepareReportProcess();
     previousFilter = platform::SetFaultFilter(&CrashReporter::ExceptionFilter);
     filterInstalled = true;
 }
+
+void CrashReporter::PrepareReportMode() { platform::PrepareReportProcess(); }
 
 bool CrashReporter::FindModuleSection(uintptr_t address, char* path, int pathSize, int& section, uint32_t& offset)
 {
@@ -210,13 +211,25 @@ void CrashReporter::RunReportMode()
 
 void CrashReporter::ShowReportWindow(const String& text)
 {
-    String title;
-    title.Format("%s - Unexpected Error", appName.Text());
-    window = platform::CreateDialogWindow(title.Text(), WindowX, WindowY, WindowWidth, WindowHeight, *this);
-    if (!window) {
+    if (!OpenReportWindow(text)) {
         platform::WriteToStderr(text.Text());
         return;
     }
+    while (!windowClosed) {
+        RunPass();
+        if (!windowClosed)
+            Sys().Sleep(LoopPassMs);
+    }
+    window.reset();
+}
+
+bool CrashReporter::OpenReportWindow(const String& text)
+{
+    String title;
+    title.Format("%s - Unexpected Error", appName.Text());
+    window = platform::CreateDialogWindow(title.Text(), WindowX, WindowY, WindowWidth, WindowHeight, *this);
+    if (!window)
+        return false;
     const int w = window->ClientWidth();
     String intro;
     intro.Format(IntroFormat, appName.Text());
@@ -228,14 +241,8 @@ void CrashReporter::ShowReportWindow(const String& text)
     window->AddControl({-1, ControlKind::Static, {10, 10, w - 20, 80}, intro.Text(), true, true});
     window->AddControl({SendButtonId, ControlKind::Button, {10, 385, w / 2 - 15, 30}, "Send Report", true, true});
     window->AddControl({CloseButtonId, ControlKind::Button, {w / 2 + 5, 385, w / 2 - 15, 30}, closeLabel.Text(), true, true});
-
     windowClosed = false;
-    while (!windowClosed) {
-        RunPass();
-        if (!windowClosed)
-            Sys().Sleep(LoopPassMs);
-    }
-    window.reset();
+    return true;
 }
 
 void CrashReporter::RunPass()

@@ -48,6 +48,9 @@ public:
     // destructor to restore. The constructor already does, so a crash before the App
     // exists is caught too.
     void InstallFilter();
+    // Lets the filter restart the program in report mode after a fault (the program's start
+    // does; without it the report only goes to standard error).
+    void PrepareReportMode();
     // The top-level fault filter.
     static void ExceptionFilter(const platform::FaultInfo& fault);
     // Builds the report of a fault into out: "(null)" without an App, else MODULE,
@@ -66,6 +69,8 @@ public:
     // Shows the text in the report window; returns when the window is closed. Without a
     // display the text goes to standard error instead.
     void ShowReportWindow(const String& text);
+    // Its first part: the window with its controls, shown; false without a display.
+    bool OpenReportWindow(const String& text);
     // The Send Report button.
     void SendReport();
     // One pass of the report window's loop: the window's messages, the web client, the

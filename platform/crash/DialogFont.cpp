@@ -34,7 +34,10 @@ std::vector<DialogFont::Line> DialogFont::Wrap(const std::string& text, int widt
         used += advance;
         ++i;
       }
-      if (i < paragraphEnd && lastBreak != std::string::npos && lastBreak > start) {
+      if (i < paragraphEnd && text[i] == ' ') {
+        lines.push_back({start, i - start});
+        start = i + 1;
+      } else if (i < paragraphEnd && lastBreak != std::string::npos && lastBreak > start) {
         lines.push_back({start, lastBreak - start});
         start = lastBreak + 1;
       } else {

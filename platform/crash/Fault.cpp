@@ -4,6 +4,7 @@
 #include <ucontext.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 
@@ -18,6 +19,10 @@ constexpr size_t kAlternateStackSize = 64 * 1024;
 std::atomic<FaultFilter> gFilter{nullptr};
 bool gInstalled = false;
 alignas(16) char gAlternateStack[kAlternateStackSize];
+// What handled each fault signal before, and the terminate handler before: a fault the
+// filter returns from goes on to them.
+struct sigaction gPrevious[sizeof kFaultSignals / sizeof kFaultSignals[0]];
+std::terminate_handler gPreviousTerminate = nullptr;
 
 uintptr_t InstructionAddress(const siginfo_t* info, const void* context) {
   const auto* uc = static_cast<const ucontext_t*>(context);
@@ -32,12 +37,12 @@ uintptr_t InstructionAddress(const siginfo_t* info, const void* context) {
   return reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr);
 }
 
-// The fault takes its default course: the process ends by the signal.
-void DefaultCourse(int signal) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+// Hands the signal to whoever handled it before (the system's default course at first).
+void PassOn(int signal, const siginfo_t* info) {
+  for (size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
+    if (kFaultSignals[i] == signal) sigaction(signal, &gPrevious[i], nullptr);
+  // A fault of the processor happens again as the handler returns; a sent signal is sent again.
+  if (info && info->si_code > 0 && signal != SIGABRT) return;
   sigset_t unblock;
   sigemptyset(&unblock);
   sigaddset(&unblock, signal);
@@ -48,14 +53,14 @@ void DefaultCourse(int signal) {
 void OnSignal(int signal, siginfo_t* info, void* context) {
   const FaultInfo fault{signal, InstructionAddress(info, context), false};
   if (FaultFilter filter = gFilter.load()) filter(fault);
-  DefaultCourse(signal);
+  PassOn(signal, info);
 }
 
 [[noreturn]] void OnTerminate() {
   const FaultInfo fault{SIGABRT, reinterpret_cast<uintptr_t>(__builtin_return_address(0)), true};
   if (FaultFilter filter = gFilter.load()) filter(fault);
-  DefaultCourse(SIGABRT);
-  std::_Exit(128 + SIGABRT);
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
 }
 
 void Install() {
@@ -69,8 +74,9 @@ void Install() {
   // A fault inside the filter ends the process at once instead of entering it again.
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
-  for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
-  std::set_terminate(OnTerminate);
+  for (size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
+    sigaction(kFaultSignals[i], &action, &gPrevious[i]);
+  gPreviousTerminate = std::set_terminate(OnTerminate);
   gInstalled = true;
 }
 

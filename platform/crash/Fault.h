@@ -13,7 +13,8 @@ struct FaultInfo {
 };
 
 // Runs on the faulting thread, on an alternate signal stack for signals: it may only use
-// async-signal-safe calls. When it returns, the fault takes its default course.
+// async-signal-safe calls. When it returns, the fault goes on to whatever handled it before
+// (the system's default course: the process ends).
 using FaultFilter = void (*)(const FaultInfo& fault);
 
 // Makes filter the top-level fault filter and returns the one it replaces (null at first).

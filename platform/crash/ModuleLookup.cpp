@@ -142,9 +142,13 @@ bool FindSection(int fd, const ElfW(Ehdr)& header, uintptr_t address, int& secti
 bool FindModuleSection(uintptr_t address, char* path, size_t pathSize, int& section, uint32_t& offset) {
   if (!path || pathSize == 0) return false;
   path[0] = '\0';
+  char fullPath[4096];
   uintptr_t start = 0, mappingOffset = 0;
-  if (!FindMapping(address, start, mappingOffset, path, pathSize)) return false;
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (!FindMapping(address, start, mappingOffset, fullPath, sizeof fullPath)) return false;
+  size_t n = 0;
+  for (; fullPath[n] && n + 1 < pathSize; ++n) path[n] = fullPath[n];
+  path[n] = '\0';
+  const int fd = open(fullPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ElfW(Ehdr) header;
   uintptr_t linkAddress = 0;

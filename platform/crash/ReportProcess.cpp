@@ -136,8 +136,7 @@ bool WriteReportFile(const char* text, size_t length) {
   return close(fd) == 0 && ok;
 }
 
-void RestartForReport(int signal) {
-  if (!gArgumentText || !gReportPath[0]) return;
+char* const* ReportEnvironment(int signal) {
   size_t at = Copy(gReportAssignment, 0, sizeof gReportAssignment, kReportVariable);
   at = CopyNumber(gReportAssignment, at, sizeof gReportAssignment, signal);
   at = Copy(gReportAssignment, at, sizeof gReportAssignment, ":");
@@ -158,12 +157,20 @@ void RestartForReport(int signal) {
     if (!leftOut) gEnvironment[n++] = *variable;
   }
   gEnvironment[n] = nullptr;
+  return gEnvironment;
+}
 
+void RestartForReport(int signal) {
+  // Only a prepared run restarts, and a run in report mode never does.
+  if (!gArgumentText || !gReportPath[0]) return;
+  for (char** variable = environ; variable && *variable; ++variable)
+    if (StartsWith(*variable, kReportVariable)) return;
+  char* const* environment = ReportEnvironment(signal);
   // The filter ran with the fault signals blocked; the new program must not inherit that.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(kSelf, gArguments, gEnvironment);
+  execve(kSelf, gArguments, environment);
 }
 
 bool ReportModeRequested(std::string& file, int& signal) {

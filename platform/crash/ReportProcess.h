@@ -23,8 +23,11 @@ void PrepareReportProcess();
 const char* ReportFilePath();
 // Writes the report file, making its folder when missing. Async-signal-safe.
 bool WriteReportFile(const char* text, size_t length);
-// Replaces the process with the program in report mode; returns only when that failed.
-// Async-signal-safe.
+// The report mode's environment (null-terminated, in fixed storage): this run's, with the
+// changes above. Async-signal-safe.
+char* const* ReportEnvironment(int signal);
+// Replaces the process with the program in report mode; returns at once before
+// PrepareReportProcess or in report mode, else only when that failed. Async-signal-safe.
 void RestartForReport(int signal);
 // In report mode: the report file and the signal of the crash. False in a normal run.
 bool ReportModeRequested(std::string& file, int& signal);

@@ -96,6 +96,8 @@ struct SessionOptions {
     std::vector<fs::path> leaveOut;
     // sample files replaced by other contents (left out and written in the session's folder)
     std::map<fs::path, std::string> replace;
+    // the tick count: virtual (exactly repeatable) or real
+    std::string clock = "virtual";
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -122,7 +124,7 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         environment += assignment.substr(0, equals + 1) + "'" + assignment.substr(equals + 1) + "' ";
     }
     const std::string command = "cd '" + dir.string() + "' && " + environment +
-                                "TUMBLEWICK_CLOCK=virtual TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
+                                "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' "
                                 "timeout 120 '" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());

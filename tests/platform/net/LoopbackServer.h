@@ -1,0 +1,125 @@
+#pragma once
+// A small HTTP-like server on the loopback address for tests: it takes connections one after
+// another, reads each request up to its empty line and answers it as told. It stops by
+// itself when destroyed.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackServer {
+public:
+    struct Answer {
+        std::vector<std::string> pieces;  // written one by one, pauseMs apart
+        int pauseMs = 0;
+        bool silent = false;              // keeps the connection open and says nothing
+    };
+
+    // One answer per connection in turn; the last one serves every later connection.
+    explicit LoopbackServer(std::vector<Answer> answers) : answers(std::move(answers))
+    {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int yes = 1;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0)
+            return;
+        socklen_t length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        worker = std::thread([this] { Serve(); });
+    }
+
+    ~LoopbackServer()
+    {
+        stopping = true;
+        if (worker.joinable())
+            worker.join();
+        close(listener);
+    }
+
+    int Port() const { return port; }
+    int Accepted() const { return accepted; }
+    std::vector<std::string> Requests() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+
+    // A port on which nobody listens: taken and given back at once.
+    static int ClosedPort()
+    {
+        LoopbackServer probe({});
+        return probe.Port();
+    }
+
+private:
+    // Waits at most ms for fd to be readable; false when stopping.
+    bool WaitReadable(int fd, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stopping && std::chrono::steady_clock::now() < end) {
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 20) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    void Serve()
+    {
+        // Bounded: a test that forgets the server leaves it after a minute.
+        for (int round = 0; round < 3000 && !stopping; ++round) {
+            if (!WaitReadable(listener, 20))
+                continue;
+            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            const Answer answer = answers.empty() ? Answer{} : answers[std::min<size_t>(accepted, answers.size() - 1)];
+            ++accepted;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(connection, 5000)) {
+                const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, size_t(n));
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                requests.push_back(request);
+            }
+            if (answer.silent) {
+                while (!stopping)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            for (size_t i = 0; i < answer.pieces.size(); ++i) {
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
+                if (send(connection, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL) < 0)
+                    break;
+            }
+            close(connection);
+        }
+    }
+
+    std::vector<Answer> answers;
+    int listener = -1;
+    int port = 0;
+    std::atomic<int> accepted{0};
+    std::atomic<bool> stopping{false};
+    mutable std::mutex mutex;
+    std::vector<std::string> requests;
+    std::thread worker;
+};
