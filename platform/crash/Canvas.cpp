@@ -80,7 +80,7 @@ bool Canvas::SavePng(const std::string& path) const {
     rgba[2] = uint8_t(pixels_[i]);
     rgba[3] = 255;
   }
-  return SavePng(path, width_, height_, image.data(), false);
+  return platform::SavePng(path, width_, height_, image.data(), false);
 }
 
 }  // namespace platform
