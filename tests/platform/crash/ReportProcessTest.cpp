@@ -120,3 +120,16 @@ TEST(ReportProcess, OnlyAWellFormedRequestStartsTheReportMode)
     }
     unsetenv("TUMBLEWICK_CRASH_REPORT");
 }
+
+TEST(ReportProcessDeathTest, ARunInReportModeNeverRestarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("TUMBLEWICK_CRASH_REPORT", "11:/tmp/none.xml", 1);
+            platform::PrepareReportProcess();
+            platform::RestartForReport(11);
+            std::_Exit(42);
+        },
+        testing::ExitedWithCode(42), "");
+}
