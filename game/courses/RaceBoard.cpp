@@ -1,13 +1,25 @@
 #include "game/courses/RaceBoard.h"
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 
 #include "engine/app/App.h"
+#include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/PlayerRecord.h"
 #include "game/courses/BoardLevel1.h"
+#include "game/courses/BoardLevel2.h"
+#include "game/courses/BoardLevel3.h"
+#include "game/courses/BoardLevel4.h"
+#include "game/courses/BoardLevel5.h"
+#include "game/courses/BoardLevelCascade.h"
+#include "game/courses/BoardLevelUp.h"
 #include "game/courses/RaceIdentity.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
 
 namespace {
 
@@ -24,31 +36,68 @@ struct RaceClass {
 
 // The races with a board class of their own; the rest play as a plain race board.
 const RaceClass kRaceClasses[] = {
-    {1, Make<BoardLevel1>},
+    {1, Make<BoardLevel1>},       {2, Make<BoardLevelCascade>}, {3, Make<BoardLevel2>}, {4, Make<BoardLevel3>},
+    {5, Make<BoardLevel4>},       {6, Make<BoardLevelUp>},      {7, Make<BoardLevel5>},
 };
 
 } // namespace
 
-RaceBoard::RaceBoard(BoardHost* host, int race)
+RaceBoard::RaceBoard(BoardHost* host, int race, Construction construction)
     : Board(host), identity(RaceIdentity::Of(race) ? RaceIdentity::Of(race) : RaceIdentity::Of(1))
 {
-    name = identity->gadgetName;
-    titleText = identity->title;
-    if (host->difficulty != BoardHost::Pipsqueak && !host->practice &&
-        identity->race >= RaceIdentity::kFirstUnlockableRace)
-        host->raceUnlocked[identity->race - RaceIdentity::kFirstUnlockableRace] = true;
-    raceColour = Color(identity->colour[0], identity->colour[1], identity->colour[2], identity->colour[3]);
-    LoadRaceData(identity->raceKey);
-    songName = identity->songName;
+    if (construction == Deferred)
+        return;
+    TakeName();
+    TakeTitle();
+    TakeUnlock();
+    TakeColour();
+    TakeRaceTimes();
+    TakeSong();
 }
 
 RaceBoard::~RaceBoard() = default;
+
+void RaceBoard::TakeName() { name = identity->gadgetName; }
+
+void RaceBoard::TakeTitle() { titleText = identity->title; }
+
+void RaceBoard::TakeUnlock()
+{
+    if (host->difficulty != BoardHost::Pipsqueak && !host->practice &&
+        identity->race >= RaceIdentity::kFirstUnlockableRace)
+        host->raceUnlocked[identity->race - RaceIdentity::kFirstUnlockableRace] = true;
+}
+
+void RaceBoard::TakeColour()
+{
+    raceColour = Color(identity->colour[0], identity->colour[1], identity->colour[2], identity->colour[3]);
+}
+
+void RaceBoard::TakeRaceTimes() { LoadRaceData(identity->raceKey); }
+
+void RaceBoard::TakeSong() { songName = identity->songName; }
 
 void RaceBoard::Load()
 {
     LoadLevel(identity->levelName);
     Board::Load();
     SetupLevel();
+}
+
+bool RaceBoard::Named(const TriggerHit& hit, const char* text)
+{
+    return hit.part && strcasecmp(hit.part->name.c_str(), text) == 0;
+}
+
+bool RaceBoard::StartsWith(const char* markerName, const char* keyword)
+{
+    return strncasecmp(markerName, keyword, std::strlen(keyword)) == 0;
+}
+
+bool RaceBoard::LevelHalted() const
+{
+    const PlayerRecord* only = OnlyPlayer();
+    return only && only->ball && only->ball->frozen;
 }
 
 Board* RaceBoard::Create(BoardHost* host, int race)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/board/Board.h"
+#include "game/board/BoardHost.h"
 
 struct RaceIdentity;
 
@@ -11,8 +12,11 @@ struct RaceIdentity;
 // loading of its level. A race whose own mechanisms are not built plays as this board.
 class RaceBoard : public Board {
 public:
+    // Deferred: the subclass takes its identity step by step itself.
+    enum Construction { Whole, Deferred };
+
     // race: 1-12; anything else is taken as race 1.
-    RaceBoard(BoardHost* host, int race);
+    RaceBoard(BoardHost* host, int race, Construction construction = Whole);
     ~RaceBoard() override;
 
     // Loads the level and its collision mesh, the common start, then the set-up from markers.
@@ -33,6 +37,24 @@ protected:
     // becomes the board's marker object: true the first time, false when it was handed over
     // already (a second marker of a single object is then ignored) or was never preloaded.
     bool HandOver(MeshWorld* preloaded);
+
+    // The steps of taking the identity, in this order.
+    void TakeName();
+    void TakeTitle();
+    // Reaching a race from the fourth on, off PIPSQUEAK and outside practice, unlocks it.
+    void TakeUnlock();
+    void TakeColour();
+    void TakeRaceTimes();
+    void TakeSong();
+
+    // The board's tick stops before the level when the only player's ball is frozen (its time
+    // ran out); races whose own steps stop with it ask before the tick.
+    bool LevelHalted() const;
+    bool Hard() const { return host->difficulty != BoardHost::Pipsqueak; }
+
+    // Names compared ignoring case: a touched part's whole name, or a marker's first letters.
+    static bool Named(const TriggerHit& hit, const char* name);
+    static bool StartsWith(const char* name, const char* keyword);
 
 private:
     std::vector<std::unique_ptr<MeshWorld>> preloaded;

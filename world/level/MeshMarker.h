@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Vector.h"
+
 class Material;
 
 // A named point of a level: where the board places balls, safe spots and level objects.
@@ -10,6 +12,8 @@ class MeshMarker {
 public:
     MeshMarker();
     virtual ~MeshMarker();
+
+    Vector Position() const { return Vector(position[0], position[1], position[2]); }
 
     std::string name;
     float position[3] = {0.0f, 0.0f, 0.0f};

@@ -2,7 +2,7 @@
 
 #include "game/courses/BoardLevel1.h"
 #include "game/courses/RaceIdentity.h"
-#include "tests/game/board/BoardFixture.h"
+#include "tests/game/courses/RaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +10,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
 
-// Race boards read "racedata.xml" and "levels\..." from the current folder.
-class RaceBoardTest : public BoardFixture {
+// Race boards read "racedata.xml", "levels\..." and their obstacle pieces from the current
+// folder; each test writes the race data itself.
+class RaceBoardTest : public RaceFixture {
 protected:
     void SetUp() override
     {
-        BoardFixture::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        std::filesystem::create_directories(dir / "levels");
+        RaceFixture::SetUp();
+        std::filesystem::remove("racedata.xml");
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        BoardFixture::TearDown();
-    }
-    void WriteRaces()
-    {
-        std::vector<content::RaceTimes> races;
-        for (int race = 1; race <= RaceIdentity::kRaceCount; ++race)
-            races.push_back({RaceIdentity::Of(race)->raceKey, 60.0f + race, 20, 22, 28, 34, 42});
-        ASSERT_TRUE(content::WriteRaceData("racedata.xml", races));
-    }
-    std::filesystem::path previous;
+    void WriteRaces() { WriteRaceTimes(); }
 };
 
 } // namespace
@@ -180,8 +168,8 @@ TEST_F(RaceBoardTest, MissingLevelCouldNotLoad)
 
 TEST_F(RaceBoardTest, ObstacleMarkersOfTheLaterRacesAreLeftAlone)
 {
-    // The binder keywords of races 2 to 12; their obstacles are not built yet, so every board
-    // keeps the generic set-up and makes nothing of them.
+    // The binder keywords of races 2 to 12; a race without a board of its own keeps the generic
+    // set-up and makes nothing of them.
     for (const char* keyword :
          {"BRIDGE1", "BRIDGE(NOCOLLIDE)", "TIPPER1", "WATERWHEEL", "SWIRL", "GLUEBIE1", "CATAPULT1", "MACE", "MACE",
           "DRAWBRIDGE", "WINDMILL", "TRAPDOOR1", "CHOMPER", "TURRET", "LIFTER2", "SPEEDCYLINDER", "TIMEBUTTON", "BONK",
@@ -197,6 +185,8 @@ TEST_F(RaceBoardTest, ObstacleMarkersOfTheLaterRacesAreLeftAlone)
         for (int difficulty : {BoardHost::Pipsqueak, BoardHost::Frenzied}) {
             host.difficulty = difficulty;
             board.reset(RaceBoard::Create(&host, race));
+            if (typeid(*board) != typeid(RaceBoard) && race != 1)
+                continue;
             board->Load();
             EXPECT_EQ(board->attachedObjects.Count(), 0);
             EXPECT_EQ(board->colliders.Count(), 0);

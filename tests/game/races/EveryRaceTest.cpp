@@ -36,8 +36,6 @@ TEST_F(EveryRaceTest, EachRaceLoadsItsLevelFindsItsStartAndRuns)
             game->Update();
         EXPECT_FALSE(board->killed);
         EXPECT_EQ(game->playerRecords[0].brokenBalls, 0) << "a ball left alone stays on the course";
-        // The obstacles of the courses are not built yet: their markers bring no collider.
-        EXPECT_EQ(made.colliders.Count(), 0);
 
         // One drawn frame: the level, the flags at their markers and the effects.
         ++game->graphics->frameCounter;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/courses/RaceBoard.h"
+#include "game/courses/SwingingBridge.h"
+
+// The Intermediate race: a bridge over a gap that swings up and down and carries the balls
+// that ride it up.
+class BoardLevel2 : public RaceBoard {
+public:
+    explicit BoardLevel2(BoardHost* host);
+
+    void Update() override;
+    void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
+    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                            MeshMarker* marker) override;
+
+    SwingingBridge bridge;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/List.h"
+#include "engine/core/Vector.h"
+#include "game/courses/Chomper.h"
+#include "game/courses/PreloadedWorld.h"
+#include "game/courses/RaceBoard.h"
+
+class Model;
+
+// The Tower race: a castle course with catapults, trapdoors, a drawbridge, maces (off
+// PIPSQUEAK), a windmill whose sails sweep the track and a chomper in a pit.
+class BoardLevel4 : public RaceBoard {
+public:
+    static constexpr float kPennantWidth = 125.0f;
+    static constexpr float kPennantHeight = 75.0f;
+
+    explicit BoardLevel4(BoardHost* host);
+    ~BoardLevel4() override;
+
+    void Load() override;
+    void Update() override;
+    void DrawProps(Graphics* graphics) override;
+    void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
+    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                            MeshMarker* marker) override;
+
+    List catapults;     // the binder's objects, owned through the attached objects
+    List trapdoors;
+    List drawbridges;
+    List maces;
+    std::unique_ptr<PreloadedWorld> catapultWorld;
+    std::unique_ptr<PreloadedWorld> drawbridgeWorld;
+    std::unique_ptr<PreloadedWorld> maceWorld;
+    std::unique_ptr<PreloadedWorld> windmill;
+    std::unique_ptr<PreloadedWorld> turretWorld;
+    std::unique_ptr<Model> chainLink;
+    std::unique_ptr<Model> chomperModel;
+    Vector windmillPosition;
+    float windmillAngle = 0.0f;
+    Chomper chomper;
+
+private:
+    void TurnWindmill();
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/List.h"
+#include "game/courses/PreloadedWorld.h"
+#include "game/courses/RaceBoard.h"
+
+class BonkHammer;
+class Model;
+class SawBlade;
+
+// The Expert race: off PIPSQUEAK a hammer that chases the balls, two saws that cut through
+// breakable bridges and fans that blow; on every difficulty judges who hold up scores after
+// the big jump and a bell that gives extra time.
+class BoardLevel5 : public RaceBoard {
+public:
+    static constexpr int kJudgeModels = 3;
+    // What ringing the bell gives a player, once a race.
+    static constexpr int kBellTime = 500;
+
+    explicit BoardLevel5(BoardHost* host);
+    ~BoardLevel5() override;
+
+    void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
+    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                            MeshMarker* marker) override;
+
+    std::unique_ptr<PreloadedWorld> bridgeWorld;
+    std::unique_ptr<Model> judgeModels[kJudgeModels];
+    BonkHammer* hammer = nullptr;   // the last one built; owned through the attached objects
+    SawBlade* saw1 = nullptr;
+    SawBlade* saw2 = nullptr;
+    List bridgeGroup1;              // BreakableBridge*
+    List bridgeGroup2;
+    List judges;
+    bool bellPaid[BoardHost::kPlayerCount] = {};
+
+private:
+    void MakeSaw(const char* name, const Vector& at, MeshWorld** object);
+    void MakeBridge(const char* name, MeshMarker* marker, MeshWorld** object, MeshCollision** collider);
+    // The hard-only triggers of the hammer and the saws; false for other names.
+    bool HazardTrigger(const std::string& name);
+};

@@ -1,0 +1,183 @@
+#include "game/objects/Blockdawg.h"
+
+#include <cmath>
+
+#include "engine/app/GlobalObjects.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Graphics.h"
+#include "game/ball/Ball.h"
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/BoardSounds.h"
+#include "game/fx/Particle.h"
+#include "world/level/MeshCollision.h"
+#include "world/level/PathSpline.h"
+#include "world/mesh/Model.h"
+#include "world/physics/Geometry.h"
+
+namespace {
+
+constexpr float kHopFactor = 0.5f;
+constexpr int kStarCount = 18;
+constexpr float kStarRing = 50.0f;
+constexpr float kStarLift = 25.0f;
+constexpr float kStarSpeed = 10.0f;
+constexpr int kStepTicks = 15;
+constexpr float kStepVolume = 0.25f;
+constexpr float kBigLength = 1.75f;
+constexpr float kShadowLift = 3.0f;
+constexpr float kShoeSide = 15.0f;
+constexpr float kShoeLift = 22.0f;
+constexpr float kBigShoeAlong = 30.0f;
+constexpr float kDegrees = 3.1415927f / 180.0f;
+
+float Signed(int below) { return float(GlobalObjects::TheRandom().Get(below, true)); }
+
+} // namespace
+
+Blockdawg* Blockdawg::Create(Board* board, const Vector& position, MeshWorld* geometry, PathSpline* path)
+{
+    return path ? new Blockdawg(board, position, geometry, path) : nullptr;
+}
+
+Blockdawg::Blockdawg(Board* owner, const Vector& at, MeshWorld* geometry, PathSpline* walked)
+    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), position(at), path(walked)
+{
+    if (geometry)
+        CloneShared(geometry);
+    const int points = path ? path->PointCount() : 0;
+    pathParameter = points > 2 ? float(GlobalObjects::TheRandom().Get(points - 2)) : 0.0f;
+    Matrix place;
+    place.Translate(position.x, position.y, position.z);
+    ResetTransform();
+    MultiplyTransform(place);
+    collision = new MeshCollision(this);
+}
+
+bool Blockdawg::Update()
+{
+    Random& random = GlobalObjects::TheRandom();
+    stepSpeed = float(random.Get(10)) / 40.0f + 0.03f;
+    if (stamping)
+        Stamp();
+    else
+        Walk();
+    Place();
+    WatchForBalls();
+    Step();
+    return true;
+}
+
+void Blockdawg::Stamp()
+{
+    hop *= kHopFactor;
+    if (hop > 1.0f)
+        return;
+    hop = 0.0f;
+    if (stamped)
+        return;
+    stamped = true;
+    PlayAtPoint(board->host->resources->soundDawgsmash, position, 1.0f);
+    Random& random = GlobalObjects::TheRandom();
+    for (int i = 0; i < kStarCount; ++i) {
+        const float a = float(i * 20) * kDegrees;
+        auto* star = new Particle(board->host->resources);
+        star->position = position + Vector(kStarRing * std::sin(a), kStarLift, kStarRing * std::cos(a));
+        star->velocity = Vector(kStarSpeed * std::sin(a), 0.0f, kStarSpeed * std::cos(a)) *
+                         (1.0f / float(random.Get(20) + 20));
+        board->effects.Add(star);
+    }
+}
+
+void Blockdawg::Walk()
+{
+    const float end = float(path->PointCount() - 1);
+    pathParameter += direction * stepSpeed;
+    if (pathParameter >= end)
+        pathParameter -= end;
+    const Vector next = path->PointAt(pathParameter);
+    facing = Vector(next.x - position.x, 0.0f, next.z - position.z);
+    facing.Normalize();
+    position.x = next.x;
+    position.z = next.z;
+}
+
+void Blockdawg::Place()
+{
+    Matrix place;
+    place.FaceDirection(facing.x, facing.y, facing.z);
+    if (!stamping)
+        place.RotateZ(Signed(3));
+    place.Translate(position.x, position.y, position.z);
+    place.Translate(0.0f, hop + (stamping ? 0.0f : Signed(3)), 0.0f);
+
+    shadowTransform.Identity();
+    if (big)
+        shadowTransform.Scale(1.0f, 1.0f, kBigLength);
+    shadowTransform.FaceDirection(facing.x, facing.y, facing.z);
+    shadowTransform.Translate(0.0f, kShadowLift, 0.0f);
+    shadowTransform.Translate(position.x, position.y, position.z);
+
+    ResetTransform();
+    MultiplyTransform(place);
+}
+
+void Blockdawg::WatchForBalls()
+{
+    for (int i = 0; i < board->balls.Count(); ++i) {
+        const Vector d = static_cast<Ball*>(board->balls.Get(i))->position - position;
+        if (OctagonalDistance(int(d.x), int(d.z), 0, 0) <= unsigned(kStampReach))
+            stamping = true;
+    }
+}
+
+void Blockdawg::Step()
+{
+    if (--stepTimer >= 0 || stamping)
+        return;
+    stepTimer = kStepTicks;
+    const GlobalResources* res = board->host->resources;
+    PlayAtDistance(*board, foot ? res->soundDawgstep2 : res->soundDawgstep1, position, kStepVolume);
+    foot = !foot;
+}
+
+void Blockdawg::Draw(bool rootPass, int mode)
+{
+    MeshWorld::Draw(rootPass, mode);
+    const GlobalResources* res = board->host->resources;
+    if (!graphics || !graphics->device)
+        return;
+    if (!stamping) {
+        Random& random = GlobalObjects::TheRandom();
+        for (float side : {kShoeSide, -kShoeSide}) {
+            Model* shoe = random.Get(2) == 1 ? res->dawgShoe2Mesh : res->dawgShoeMesh;
+            DrawShoe(shoe, side, big ? kBigShoeAlong : 0.0f);
+        }
+        if (big) {
+            for (float side : {kShoeSide, -kShoeSide}) {
+                Model* shoe = random.Get(2) == 1 ? res->dawgShoe2Mesh : res->dawgShoeMesh;
+                DrawShoe(shoe, side, -kBigShoeAlong);
+            }
+        }
+    }
+    if (res->dawgShadowMesh) {
+        graphics->BeginDepthBias();
+        res->dawgShadowMesh->DrawMeshAt(&shadowTransform, nullptr);
+        graphics->EndDepthBias();
+    }
+}
+
+void Blockdawg::DrawShoe(Model* shoe, float side, float along) const
+{
+    const int jitter = int(stepSpeed * 40.0f);
+    Matrix place;
+    place.Translate(side, 0.0f, Signed(jitter) + along);
+    place.RotateY(Signed(30));
+    place.RotateX(Signed(45));
+    place.FaceDirection(facing.x, facing.y, facing.z);
+    place.Translate(0.0f, kShoeLift, 0.0f);
+    const float x = Signed(jitter), y = Signed(jitter), z = Signed(jitter);
+    place.Translate(position.x + x, position.y + y, position.z + z);
+    if (shoe)
+        shoe->DrawMeshAt(&place, nullptr);
+}

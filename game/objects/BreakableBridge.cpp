@@ -1,0 +1,72 @@
+#include "game/objects/BreakableBridge.h"
+
+#include <algorithm>
+
+#include "engine/core/Matrix.h"
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/BoardSounds.h"
+#include "world/level/MeshCollision.h"
+
+namespace {
+
+constexpr int kWhole = 100;        // the timer of a bridge that has not cracked
+constexpr int kHangTicks = 50;
+constexpr float kCrackTilt = -10.0f;
+constexpr float kCrackDrop = 6.0f;
+constexpr float kFallGrowth = 1.08f;
+constexpr float kFastestFall = 50.0f;
+constexpr float kGoneBelow = -20000.0f;
+constexpr float kTiltPerTick = 0.25f;
+
+} // namespace
+
+BreakableBridge::BreakableBridge(Board* owner, const Vector& at, float markerHeading, MeshWorld* geometry)
+    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), position(at), heading(markerHeading)
+{
+    if (geometry)
+        CloneShared(geometry);
+    Place();
+    collision = new MeshCollision(this);
+}
+
+void BreakableBridge::Place()
+{
+    Matrix place;
+    place.RotateZ(tilt);
+    place.RotateY(360.0f - heading);
+    place.Translate(position.x, position.y, position.z);
+    ResetTransform();
+    MultiplyTransform(place);
+}
+
+void BreakableBridge::Break()
+{
+    if (timer < kWhole)
+        return;
+    board->levelObjects.Add(this);
+    fallSpeed = 1.0f;
+    timer = kHangTicks;
+    tilt = kCrackTilt * tiltSign;
+    position.y -= kCrackDrop;
+    Place();
+    PlayAtDistance(*board, board->host->resources->soundCrack, position);
+}
+
+bool BreakableBridge::Update()
+{
+    if (timer >= kWhole)
+        return true;
+    if (timer > 0) {
+        if (--timer > 0)
+            return true;
+        PlayAtPoint(board->host->resources->soundCrumble, position, 1.0f);
+    }
+    fallSpeed = std::min(fallSpeed * kFallGrowth, kFastestFall);
+    position.y -= fallSpeed;
+    if (position.y < kGoneBelow)
+        return false;
+    tilt -= tiltSign * kTiltPerTick;
+    Place();
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+#include "world/level/MeshWorld.h"
+
+class Board;
+class MeshCollision;
+
+// A bridge piece that cracks when a saw passes, hangs a moment and falls away.
+class BreakableBridge : public MeshWorld {
+public:
+    // A shared instance of the board's bridge world, turned by the marker's heading.
+    BreakableBridge(Board* board, const Vector& position, float heading, MeshWorld* geometry);
+
+    bool Update() override;
+    // Cracks: the bridge tilts, drops a little and starts its count to the fall (once).
+    void Break();
+
+    Board* board;              // not owned
+    Vector position;
+    float heading;
+    float tilt = 0.0f;
+    float fallSpeed = 0.0f;
+    int timer = 100;
+    MeshCollision* collision;  // the board's once placed as a collider
+    float tiltSign = 1.0f;
+
+private:
+    void Place();
+};
