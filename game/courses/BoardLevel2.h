@@ -14,5 +14,10 @@ public:
     void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
                             MeshMarker* marker) override;
 
+    MeshWorld* bridgeWorld;              // the board's; attached by its marker
+    MeshCollision* bridgeCollision;      // follows the bridge; placed unless the marker says not
     SwingingBridge bridge;
+
+private:
+    struct Binder;   // the marker keywords, in the source
 };

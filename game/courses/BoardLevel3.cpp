@@ -1,7 +1,6 @@
 #include "game/courses/BoardLevel3.h"
 
 #include <cstdio>
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "engine/audio/Sound.h"
@@ -9,6 +8,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
+#include "game/courses/MarkerBinder.h"
 #include "game/courses/Turning.h"
 #include "game/objects/Gluebie.h"
 #include "world/level/MeshCollision.h"
@@ -31,9 +31,48 @@ constexpr float kSwirlPull = 0.1f;
 
 } // namespace
 
+struct BoardLevel3::Binder {
+    // The wheel and the swirl are single pieces: a second marker of either is ignored.
+    static void WaterWheel(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object,
+                           MeshCollision** collider)
+    {
+        if (!board.HandOver(board.wheelWorld))
+            return;
+        board.wheelCentre = marker.Position();
+        board.wheelAngle = 0.0f;
+        *object = board.wheelWorld;
+        if (board.HandOver(board.wheelCollision))
+            *collider = board.wheelCollision;
+    }
+
+    static void Swirl(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+    {
+        if (!board.HandOver(board.swirlWorld))
+            return;
+        board.swirlCentre = marker.Position();
+        *object = board.swirlWorld;
+        if (board.HandOver(board.swirlCollision))
+            *collider = board.swirlCollision;
+    }
+
+    static void Gluebie(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+    {
+        auto* made = new ::Gluebie(&board, board.gluebieWorld);
+        made->position = marker.Position();
+        board.tarAndGlue.gluebies.Add(made);
+        board.ListObject(made);
+        *object = made;
+    }
+
+    static constexpr BinderRow<BoardLevel3> kRows[] = {
+        {"WATERWHEEL", Match::Prefix, false, WaterWheel},
+        {"SWIRL", Match::Prefix, false, Swirl},
+        {"GLUEBIE", Match::Prefix, true, Gluebie},
+    };
+};
+
 BoardLevel3::BoardLevel3(BoardHost* host) : RaceBoard(host, kRace, Deferred)
 {
-    Graphics* graphics = app ? app->graphics : nullptr;
     Crumb(1);
     TakeName();
     Crumb(2);
@@ -41,17 +80,18 @@ BoardLevel3::BoardLevel3(BoardHost* host) : RaceBoard(host, kRace, Deferred)
     Crumb(3);
     TakeUnlock();
     Crumb(4);
-    tipper = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level3-Tipper", false);
+    tipperWorld = PreloadWorld("Levels\\Level3-Tipper");
     Crumb(5);
-    tipper->collision = new MeshCollision(tipper->world);
+    tipperCollision = PreloadCollision(tipperWorld);
     Crumb(6);
-    waterWheel = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level3-WaterWheel", true);
+    wheelWorld = PreloadWorld("Levels\\Level3-WaterWheel");
+    wheelCollision = PreloadCollision(wheelWorld);
     Crumb(7);
-    swirl = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level3-Swirl", false);
+    swirlWorld = PreloadWorld("Levels\\Level3-Swirl");
     Crumb(8);
-    swirl->collision = new MeshCollision(swirl->world);
+    swirlCollision = PreloadCollision(swirlWorld);
     Crumb(9);
-    gluebie = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level3-Gluebie", false);
+    gluebieWorld = PreloadWorld("Levels\\Level3-Gluebie");
     Crumb(10);
     if (Sound* creak = host->resources->soundWheelcreak) {
         wheelCreak = creak->NextChannel();
@@ -96,25 +136,7 @@ void BoardLevel3::CreateMarkerObject(const char* name, MeshWorld** object, MeshC
                                      MeshMarker* marker)
 {
     Board::CreateMarkerObject(name, object, collider, marker);
-    if (StartsWith(name, "WATERWHEEL")) {
-        if (!waterWheel->Handed()) {
-            wheelCentre = marker->Position();
-            wheelAngle = 0.0f;
-        }
-        waterWheel->Hand(object, collider);
-    }
-    if (StartsWith(name, "SWIRL")) {
-        if (!swirl->Handed())
-            swirlCentre = marker->Position();
-        swirl->Hand(object, collider);
-    }
-    if (StartsWith(name, "GLUEBIE") && Hard()) {
-        auto* made = new Gluebie(this, gluebie->world);
-        made->position = marker->Position();
-        tarAndGlue.gluebies.Add(made);
-        levelObjects.Add(made);
-        *object = made;
-    }
+    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel3::OnBallEvent(Ball* ball, const TriggerHit& hit)
@@ -123,13 +145,14 @@ void BoardLevel3::OnBallEvent(Ball* ball, const TriggerHit& hit)
         Board::OnBallEvent(ball, hit);
         return;
     }
-    if (Named(hit, "N:WATERWHEEL")) {
+    const std::string& part = hit.part->name;
+    if (Matches(part, "N:WATERWHEEL", Match::Exact)) {
         ball->touchFlags[kWheelRideFlag] = 1;
-    } else if (Named(hit, "N:WHEELEMBED")) {
+    } else if (Matches(part, "N:WHEELEMBED", Match::Exact)) {
         ball->teleportPoint = TurnedAbout(ball->position, wheelCentre, Axis::X, kEmbedTurn);
         ball->teleport = true;
         ball->noControlTicks = kEmbedNoControlTicks;
-    } else if (Named(hit, "N:SWIRL")) {
+    } else if (Matches(part, "N:SWIRL", Match::Exact)) {
         ball->touchFlags[kSwirlRideFlag] = 1;
     } else {
         Board::OnBallEvent(ball, hit);
@@ -153,8 +176,8 @@ void BoardLevel3::TurnWheel()
     wheelTurnSpeed = kWheelStep;
     Matrix place = RotationAbout(Axis::X, wheelAngle);
     place.Translate(wheelCentre.x, wheelCentre.y, wheelCentre.z);
-    waterWheel->world->ResetTransform();
-    waterWheel->world->MultiplyTransform(place);
+    wheelWorld->ResetTransform();
+    wheelWorld->MultiplyTransform(place);
     if (wheelCreak && wheelCreak->HasBuffer())
         wheelCreak->SetVolume(DistanceVolumeAt(*this, wheelCentre));
     for (int i = 0; i < balls.Count(); ++i) {
@@ -170,8 +193,8 @@ void BoardLevel3::TurnSwirl()
     swirlAngle += step;
     Matrix place = RotationAbout(Axis::Y, swirlAngle);
     place.Translate(swirlCentre.x, swirlCentre.y, swirlCentre.z);
-    swirl->world->ResetTransform();
-    swirl->world->MultiplyTransform(place);
+    swirlWorld->ResetTransform();
+    swirlWorld->MultiplyTransform(place);
     for (int i = 0; i < balls.Count(); ++i) {
         auto* ball = static_cast<Ball*>(balls.Get(i));
         int32_t& carried = ball->boardValues[kSwirlSpeedValue];

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Vector.h"
-#include "game/courses/PreloadedWorld.h"
 #include "game/courses/RaceBoard.h"
 #include "game/courses/TarAndGlue.h"
 
@@ -30,10 +27,15 @@ public:
                             MeshMarker* marker) override;
 
     TarAndGlue tarAndGlue{20};
-    std::unique_ptr<PreloadedWorld> tipper;
-    std::unique_ptr<PreloadedWorld> waterWheel;
-    std::unique_ptr<PreloadedWorld> swirl;
-    std::unique_ptr<PreloadedWorld> gluebie;
+    // The board's pieces; the wheel and the swirl with their collision meshes are attached
+    // by their markers, the tipper and gluebie worlds are shared by the objects made on them.
+    MeshWorld* tipperWorld = nullptr;
+    MeshCollision* tipperCollision = nullptr;
+    MeshWorld* wheelWorld = nullptr;
+    MeshCollision* wheelCollision = nullptr;
+    MeshWorld* swirlWorld = nullptr;
+    MeshCollision* swirlCollision = nullptr;
+    MeshWorld* gluebieWorld = nullptr;
     Vector wheelCentre;
     float wheelAngle = 0.0f;
     float wheelTurnSpeed = 0.0f;
@@ -42,6 +44,7 @@ public:
     SoundChannel* wheelCreak = nullptr;   // belongs to its sound
 
 private:
+    struct Binder;   // the marker keywords, in the source
     void TurnWheel();
     void TurnSwirl();
     void Crumb(int step);

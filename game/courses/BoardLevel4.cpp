@@ -1,7 +1,6 @@
 #include "game/courses/BoardLevel4.h"
 
 #include <cmath>
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
@@ -10,6 +9,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
+#include "game/courses/MarkerBinder.h"
 #include "game/objects/ClothFlag.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -36,14 +36,55 @@ std::unique_ptr<Model> LoadModel(Graphics* graphics, const char* name)
 
 } // namespace
 
+struct BoardLevel4::Binder {
+    // A single piece: a second windmill marker is ignored.
+    static void Windmill(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                         MeshCollision** collider)
+    {
+        if (!board.HandOver(board.windmillWorld))
+            return;
+        board.windmillPosition = marker.Position();
+        board.windmillAngle = float(GlobalObjects::TheRandom().Get(360));
+        *object = board.windmillWorld;
+        if (board.HandOver(board.windmillCollision))
+            *collider = board.windmillCollision;
+    }
+
+    static void Chomper(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld**, MeshCollision**)
+    {
+        board.chomper.position = marker.Position() - Vector(0.0f, kChomperBelowMarker, 0.0f);
+    }
+
+    static void Turret(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                       MeshCollision** collider)
+    {
+        auto* turret = new MeshWorld(board.turretWorld->graphics);
+        turret->CloneShared(board.turretWorld);
+        Matrix place;
+        const Vector at = marker.Position();
+        place.Translate(at.x, at.y, at.z);
+        turret->ResetTransform();
+        turret->MultiplyTransform(place);
+        *object = turret;
+        *collider = new MeshCollision(turret);
+    }
+
+    static constexpr BinderRow<BoardLevel4> kRows[] = {
+        {"WINDMILL", Match::Prefix, false, Windmill},
+        {"CHOMPER", Match::Prefix, false, Chomper},
+        {"TURRET", Match::Prefix, false, Turret},
+    };
+};
+
 BoardLevel4::BoardLevel4(BoardHost* host) : RaceBoard(host, kRace)
 {
     Graphics* graphics = app ? app->graphics : nullptr;
-    catapultWorld = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level4-Catapult", false);
-    drawbridgeWorld = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level4-Drawbridge", false);
-    maceWorld = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level4-Mace", false);
-    windmill = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level4-Windmill", true);
-    turretWorld = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level4-Turret", false);
+    catapultWorld = PreloadWorld("Levels\\Level4-Catapult");
+    drawbridgeWorld = PreloadWorld("Levels\\Level4-Drawbridge");
+    maceWorld = PreloadWorld("Levels\\Level4-Mace");
+    windmillWorld = PreloadWorld("Levels\\Level4-Windmill");
+    windmillCollision = PreloadCollision(windmillWorld);
+    turretWorld = PreloadWorld("Levels\\Level4-Turret");
     chainLink = LoadModel(graphics, "Meshes\\YellowLink");
     chomperModel = LoadModel(graphics, "Meshes\\Chomper");
 }
@@ -65,24 +106,7 @@ void BoardLevel4::CreateMarkerObject(const char* name, MeshWorld** object, MeshC
                                      MeshMarker* marker)
 {
     Board::CreateMarkerObject(name, object, collider, marker);
-    const Vector at = marker->Position();
-    if (StartsWith(name, "WINDMILL") && !windmill->Handed()) {
-        windmillPosition = at;
-        windmillAngle = float(GlobalObjects::TheRandom().Get(360));
-        windmill->Hand(object, collider);
-    }
-    if (StartsWith(name, "CHOMPER"))
-        chomper.position = at - Vector(0.0f, kChomperBelowMarker, 0.0f);
-    if (StartsWith(name, "TURRET")) {
-        auto* turret = new MeshWorld(turretWorld->world->graphics);
-        turret->CloneShared(turretWorld->world);
-        Matrix place;
-        place.Translate(at.x, at.y, at.z);
-        turret->ResetTransform();
-        turret->MultiplyTransform(place);
-        *object = turret;
-        *collider = new MeshCollision(turret);
-    }
+    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel4::Update()
@@ -100,8 +124,8 @@ void BoardLevel4::TurnWindmill()
     Matrix place;
     place.RotateX(windmillAngle);
     place.Translate(windmillPosition.x, windmillPosition.y, windmillPosition.z);
-    windmill->world->ResetTransform();
-    windmill->world->MultiplyTransform(place);
+    windmillWorld->ResetTransform();
+    windmillWorld->MultiplyTransform(place);
 }
 
 void BoardLevel4::DrawProps(Graphics* graphics)
@@ -113,7 +137,7 @@ void BoardLevel4::DrawProps(Graphics* graphics)
 void BoardLevel4::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
     if (ball && hit.part) {
-        if (Named(hit, "E:BITE"))
+        if (Matches(hit.part->name, "E:BITE", Match::Exact))
             chomper.Bite();
     }
     Board::OnBallEvent(ball, hit);

@@ -5,7 +5,6 @@
 #include "engine/core/List.h"
 #include "engine/core/Vector.h"
 #include "game/courses/Chomper.h"
-#include "game/courses/PreloadedWorld.h"
 #include "game/courses/RaceBoard.h"
 
 class Model;
@@ -31,11 +30,14 @@ public:
     List trapdoors;
     List drawbridges;
     List maces;
-    std::unique_ptr<PreloadedWorld> catapultWorld;
-    std::unique_ptr<PreloadedWorld> drawbridgeWorld;
-    std::unique_ptr<PreloadedWorld> maceWorld;
-    std::unique_ptr<PreloadedWorld> windmill;
-    std::unique_ptr<PreloadedWorld> turretWorld;
+    // The board's pieces: the obstacles share the first three; the windmill and its collision
+    // mesh are attached by their marker, each turret is an instance of the turret world.
+    MeshWorld* catapultWorld = nullptr;
+    MeshWorld* drawbridgeWorld = nullptr;
+    MeshWorld* maceWorld = nullptr;
+    MeshWorld* windmillWorld = nullptr;
+    MeshCollision* windmillCollision = nullptr;
+    MeshWorld* turretWorld = nullptr;
     std::unique_ptr<Model> chainLink;
     std::unique_ptr<Model> chomperModel;
     Vector windmillPosition;
@@ -43,5 +45,6 @@ public:
     Chomper chomper;
 
 private:
+    struct Binder;   // the marker keywords, in the source
     void TurnWindmill();
 };

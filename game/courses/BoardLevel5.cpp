@@ -1,11 +1,11 @@
 #include "game/courses/BoardLevel5.h"
 
 #include <cstring>
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/courses/MarkerBinder.h"
 #include "game/objects/BonkHammer.h"
 #include "game/objects/BreakableBridge.h"
 #include "game/objects/Fan.h"
@@ -21,14 +21,75 @@ namespace {
 
 constexpr int kRace = 7;
 
+// The binder's "contains" test: with case.
 bool NameHas(const char* name, const char* text) { return std::strstr(name, text) != nullptr; }
 
 } // namespace
 
-BoardLevel5::BoardLevel5(BoardHost* host) : RaceBoard(host, kRace)
+struct BoardLevel5::Binder {
+    static void Hammer(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object,
+                       MeshCollision** collider)
+    {
+        board.hammer = new BonkHammer(&board, marker.Position());
+        board.ListObject(board.hammer);
+        *object = board.hammer;
+        *collider = board.hammer->collision;
+    }
+
+    static void Fan(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+    {
+        auto* fan = new ::Fan(&board, marker.Position(), marker.rotation[1]);
+        board.ListObject(fan);
+        fan->slow = NameHas(name, "SLOW");
+        fan->super = NameHas(name, "SUPER");
+        if (NameHas(name, "UP"))
+            fan->Reset(true);
+        *object = fan;
+    }
+
+    static void Saw(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+    {
+        auto* saw = new SawBlade(&board, marker.Position());
+        board.ListObject(saw);
+        if (NameHas(name, "1")) {
+            board.saw1 = saw;
+            saw->SetNumber(1);
+            saw->bridges = &board.bridgeGroup1;
+        }
+        if (NameHas(name, "2")) {
+            board.saw2 = saw;
+            saw->SetNumber(2);
+            saw->bridges = &board.bridgeGroup2;
+        }
+        *object = saw;
+    }
+
+    static void Bridge(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                       MeshCollision** collider)
+    {
+        auto* bridge = new BreakableBridge(&board, marker.Position(), marker.rotation[1], board.bridgeWorld);
+        if (NameHas(name, "1"))
+            board.bridgeGroup1.Add(bridge);
+        if (NameHas(name, "2"))
+            board.bridgeGroup2.Add(bridge);
+        if (NameHas(name, "NEG"))
+            bridge->tiltSign = -1.0f;
+        *object = bridge;
+        *collider = bridge->collision;
+    }
+
+    static constexpr BinderRow<BoardLevel5> kRows[] = {
+        {"BONK", Match::Prefix, true, Hammer},
+        {"FAN", Match::Prefix, true, Fan},
+        {"SAWBLADE", Match::Prefix, true, Saw},
+        {"BRIDGE", Match::Prefix, false, Bridge},
+    };
+};
+
+BoardLevel5::BoardLevel5(BoardHost* host) : RaceBoard(host, kRace), bridgeWorld(PreloadWorld("Levels\\Level5-Bridge"))
 {
+    PreloadCollision(bridgeWorld);
     Graphics* graphics = app ? app->graphics : nullptr;
-    bridgeWorld = std::make_unique<PreloadedWorld>(graphics, "Levels\\Level5-Bridge", true);
     for (auto& model : judgeModels) {
         model = std::make_unique<Model>(graphics);
         model->Load("meshes\\furryjudge", true);
@@ -41,56 +102,7 @@ void BoardLevel5::CreateMarkerObject(const char* name, MeshWorld** object, MeshC
                                      MeshMarker* marker)
 {
     Board::CreateMarkerObject(name, object, collider, marker);
-    const Vector at = marker->Position();
-    if (StartsWith(name, "BONK") && Hard()) {
-        hammer = new BonkHammer(this, at);
-        levelObjects.Add(hammer);
-        *object = hammer;
-        *collider = hammer->collision;
-    }
-    if (StartsWith(name, "FAN") && Hard()) {
-        auto* fan = new Fan(this, at, marker->rotation[1]);
-        levelObjects.Add(fan);
-        fan->slow = NameHas(name, "SLOW");
-        fan->super = NameHas(name, "SUPER");
-        if (NameHas(name, "UP"))
-            fan->Reset(true);
-        *object = fan;
-    }
-    if (StartsWith(name, "SAWBLADE") && Hard())
-        MakeSaw(name, at, object);
-    if (StartsWith(name, "BRIDGE"))
-        MakeBridge(name, marker, object, collider);
-}
-
-void BoardLevel5::MakeSaw(const char* name, const Vector& at, MeshWorld** object)
-{
-    auto* saw = new SawBlade(this, at);
-    levelObjects.Add(saw);
-    if (NameHas(name, "1")) {
-        saw1 = saw;
-        saw->SetNumber(1);
-        saw->bridges = &bridgeGroup1;
-    }
-    if (NameHas(name, "2")) {
-        saw2 = saw;
-        saw->SetNumber(2);
-        saw->bridges = &bridgeGroup2;
-    }
-    *object = saw;
-}
-
-void BoardLevel5::MakeBridge(const char* name, MeshMarker* marker, MeshWorld** object, MeshCollision** collider)
-{
-    auto* bridge = new BreakableBridge(this, marker->Position(), marker->rotation[1], bridgeWorld->world);
-    if (NameHas(name, "1"))
-        bridgeGroup1.Add(bridge);
-    if (NameHas(name, "2"))
-        bridgeGroup2.Add(bridge);
-    if (NameHas(name, "NEG"))
-        bridge->tiltSign = -1.0f;
-    *object = bridge;
-    *collider = bridge->collision;
+    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 bool BoardLevel5::HazardTrigger(const std::string& name)
@@ -108,7 +120,7 @@ bool BoardLevel5::HazardTrigger(const std::string& name)
         {"E:ACTIVATESAW2", [](BoardLevel5& b) { if (b.saw2) b.saw2->Activate(); }},
     };
     for (const Row& row : kRows) {
-        if (strcasecmp(name.c_str(), row.trigger) == 0) {
+        if (Matches(name, row.trigger, Match::Exact)) {
             if (Hard())
                 row.react(*this);
             return true;

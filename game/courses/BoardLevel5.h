@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/List.h"
-#include "game/courses/PreloadedWorld.h"
 #include "game/courses/RaceBoard.h"
 
 class BonkHammer;
@@ -26,7 +25,7 @@ public:
     void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
                             MeshMarker* marker) override;
 
-    std::unique_ptr<PreloadedWorld> bridgeWorld;
+    MeshWorld* bridgeWorld;   // the board's, shared by the breakable bridges
     std::unique_ptr<Model> judgeModels[kJudgeModels];
     BonkHammer* hammer = nullptr;   // the last one built; owned through the attached objects
     SawBlade* saw1 = nullptr;
@@ -37,8 +36,7 @@ public:
     bool bellPaid[BoardHost::kPlayerCount] = {};
 
 private:
-    void MakeSaw(const char* name, const Vector& at, MeshWorld** object);
-    void MakeBridge(const char* name, MeshMarker* marker, MeshWorld** object, MeshCollision** collider);
+    struct Binder;   // the marker keywords, in the source
     // The hard-only triggers of the hammer and the saws; false for other names.
     bool HazardTrigger(const std::string& name);
 };

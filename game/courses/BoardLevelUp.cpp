@@ -1,12 +1,13 @@
 #include "game/courses/BoardLevelUp.h"
 
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
+#include "game/board/NameMatch.h"
 #include "game/objects/VacuumTube.h"
+#include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/MeshPart.h"
@@ -23,10 +24,9 @@ constexpr float kPoppedOutRadius = 26.0f;
 
 BoardLevelUp::BoardLevelUp(BoardHost* host) : RaceBoard(host, kRace)
 {
-    Graphics* graphics = app ? app->graphics : nullptr;
-    lifterWorld = std::make_unique<PreloadedWorld>(graphics, "levels\\levelup-lifter", false);
-    speedCylinderWorld = std::make_unique<PreloadedWorld>(graphics, "levels\\levelup-speedcylinder", false);
-    buttonWorld = std::make_unique<PreloadedWorld>(graphics, "levels\\levelup-button", false);
+    lifterWorld = PreloadWorld("levels\\levelup-lifter");
+    speedCylinderWorld = PreloadWorld("levels\\levelup-speedcylinder");
+    buttonWorld = PreloadWorld("levels\\levelup-button");
 }
 
 BoardLevelUp::~BoardLevelUp() = default;
@@ -44,13 +44,20 @@ void BoardLevelUp::MakeVacuumTubes()
     if (!levelWorld)
         return;
     for (auto& marker : levelWorld->data->markers) {
-        if (!StartsWith(marker->name.c_str(), "VAC-IN"))
+        if (!Matches(marker->name, "VAC-IN", Match::Prefix))
             continue;
         const std::string suffix = marker->name.substr(6);
         const Vector outlet = levelWorld->FindMarker(("VAC-OUT" + suffix).c_str());
         const Vector aim = levelWorld->FindMarker(("VAC-VEC" + suffix).c_str());
         vacuumTubes.push_back(std::make_unique<VacuumTube>(this, marker->Position(), outlet, aim));
     }
+}
+
+void BoardLevelUp::ForgetBall(Ball* ball)
+{
+    RaceBoard::ForgetBall(ball);
+    for (auto& tube : vacuumTubes)
+        tube->Forget(ball);
 }
 
 void BoardLevelUp::UpdateLevel()
@@ -69,11 +76,12 @@ void BoardLevelUp::CreateMarkerObject(const char* name, MeshWorld** object, Mesh
 void BoardLevelUp::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
     if (ball && hit.part) {
-        if (Named(hit, "E:HELPINERTIA"))
+        const std::string& part = hit.part->name;
+        if (Matches(part, "E:HELPINERTIA", Match::Exact))
             ball->gravityCap = kHelpedGravityCap;
-        if (Named(hit, "E:UNHELPINERTIA"))
+        if (Matches(part, "E:UNHELPINERTIA", Match::Exact))
             ball->gravityCap = Ball::kDefaultGravityCap;
-        if (Named(hit, "E:VACPOPOUT")) {
+        if (Matches(part, "E:VACPOPOUT", Match::Exact)) {
             ball->radius = kPoppedOutRadius;
             PlayAtDistance(*this, host->resources->soundPopout, ball->position);
         }

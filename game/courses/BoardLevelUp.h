@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "game/courses/PreloadedWorld.h"
 #include "game/courses/RaceBoard.h"
 
 class VacuumTube;
@@ -24,9 +23,13 @@ public:
                             MeshMarker* marker) override;
 
     std::vector<std::unique_ptr<VacuumTube>> vacuumTubes;
-    std::unique_ptr<PreloadedWorld> lifterWorld;
-    std::unique_ptr<PreloadedWorld> speedCylinderWorld;
-    std::unique_ptr<PreloadedWorld> buttonWorld;
+    // The board's pieces, shared by the objects made on them.
+    MeshWorld* lifterWorld = nullptr;
+    MeshWorld* speedCylinderWorld = nullptr;
+    MeshWorld* buttonWorld = nullptr;
+
+    // The tubes let go of a ball the board deletes.
+    void ForgetBall(Ball* ball) override;
 
 private:
     void MakeVacuumTubes();

@@ -1,8 +1,6 @@
 #include "game/courses/RaceBoard.h"
 
 #include <algorithm>
-#include <cstring>
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
@@ -18,8 +16,6 @@
 #include "game/courses/RaceIdentity.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
-#include "world/mesh/MeshPart.h"
-#include "world/physics/TriggerHit.h"
 
 namespace {
 
@@ -82,16 +78,6 @@ void RaceBoard::Load()
     LoadLevel(identity->levelName);
     Board::Load();
     SetupLevel();
-}
-
-bool RaceBoard::Named(const TriggerHit& hit, const char* text)
-{
-    return hit.part && strcasecmp(hit.part->name.c_str(), text) == 0;
-}
-
-bool RaceBoard::StartsWith(const char* markerName, const char* keyword)
-{
-    return strncasecmp(markerName, keyword, std::strlen(keyword)) == 0;
 }
 
 bool RaceBoard::LevelHalted() const

@@ -52,10 +52,6 @@ protected:
     bool LevelHalted() const;
     bool Hard() const { return host->difficulty != BoardHost::Pipsqueak; }
 
-    // Names compared ignoring case: a touched part's whole name, or a marker's first letters.
-    static bool Named(const TriggerHit& hit, const char* name);
-    static bool StartsWith(const char* name, const char* keyword);
-
 private:
     std::vector<std::unique_ptr<MeshWorld>> preloaded;
 };

@@ -21,16 +21,6 @@ constexpr float kSoundVolume = 0.5f;
 
 } // namespace
 
-SwingingBridge::SwingingBridge(Graphics* graphics, const char* worldName) : piece(graphics, worldName, true) {}
-
-void SwingingBridge::Place(const Vector& markerPosition, bool solid, MeshWorld** object, MeshCollision** collider)
-{
-    if (piece.Handed())
-        return;
-    pivot = markerPosition;
-    piece.Hand(object, collider, solid);
-}
-
 void SwingingBridge::Update(Board& board)
 {
     const GlobalResources* res = board.host->resources;
@@ -72,6 +62,6 @@ void SwingingBridge::Update(Board& board)
     Matrix place;
     place.RotateZ(-angle);
     place.Translate(pivot.x, pivot.y, pivot.z);
-    piece.world->ResetTransform();
-    piece.world->MultiplyTransform(place);
+    world->ResetTransform();
+    world->MultiplyTransform(place);
 }

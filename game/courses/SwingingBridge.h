@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "game/courses/PreloadedWorld.h"
 
 class Board;
-class Graphics;
-class MeshCollision;
 class MeshWorld;
 
 // A drawbridge on a hinge that swings up and down on a fixed cycle: it waits up, lowers,
-// slams with a blast, waits down and rises again, carrying the balls that ride it up.
+// slams with a blast, waits down and rises again, carrying the balls that ride it up. Its
+// world and collision mesh are the board's (the collision mesh follows the world).
 class SwingingBridge {
 public:
     enum State { Up = 0, Lowering = 1, Down = 2, Raising = 3 };
@@ -17,19 +15,14 @@ public:
     // The ball touch flag that says the ball rides the bridge this tick.
     static constexpr int kRideFlag = 0;
 
-    // Loads the bridge world and builds the collision mesh that follows it.
-    SwingingBridge(Graphics* graphics, const char* worldName);
+    explicit SwingingBridge(MeshWorld* world) : world(world) {}
 
-    // The binder's part: the pivot is the marker's position; the board takes the world (and,
-    // unless solid is false, the collision mesh) as the marker's object and collider. A second
-    // marker gets nothing.
-    void Place(const Vector& markerPosition, bool solid, MeshWorld** object, MeshCollision** collider);
-    // One tick of the cycle, then the transform about the pivot.
+    // One tick of the cycle, then the transform: the swing about z, then the pivot.
     void Update(Board& board);
     // Only the rising bridge carries a ball that touches it.
     bool Carries() const { return state == Raising; }
 
-    PreloadedWorld piece;
+    MeshWorld* world;   // the board's
     Vector pivot;
     float angle = kUpAngle;
     int state = Up;

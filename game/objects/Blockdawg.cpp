@@ -7,10 +7,9 @@
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
+#include "engine/core/Matrix.h"
+#include "game/board/GlobalResources.h"
 #include "game/fx/Particle.h"
-#include "world/level/MeshCollision.h"
 #include "world/level/PathSpline.h"
 #include "world/mesh/Model.h"
 #include "world/physics/Geometry.h"
@@ -41,17 +40,14 @@ Blockdawg* Blockdawg::Create(Board* board, const Vector& position, MeshWorld* ge
 }
 
 Blockdawg::Blockdawg(Board* owner, const Vector& at, MeshWorld* geometry, PathSpline* walked)
-    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), position(at), path(walked)
+    : LevelObject(owner, geometry), position(at), path(walked)
 {
-    if (geometry)
-        CloneShared(geometry);
     const int points = path ? path->PointCount() : 0;
     pathParameter = points > 2 ? float(GlobalObjects::TheRandom().Get(points - 2)) : 0.0f;
     Matrix place;
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
-    collision = new MeshCollision(this);
+    Place(place);
+    BuildCollision();
 }
 
 bool Blockdawg::Update()
@@ -62,7 +58,7 @@ bool Blockdawg::Update()
         Stamp();
     else
         Walk();
-    Place();
+    Turn();
     WatchForBalls();
     Step();
     return true;
@@ -77,11 +73,11 @@ void Blockdawg::Stamp()
     if (stamped)
         return;
     stamped = true;
-    PlayAtPoint(board->host->resources->soundDawgsmash, position, 1.0f);
+    PlayAt(Resources().soundDawgsmash, position, 1.0f);
     Random& random = GlobalObjects::TheRandom();
     for (int i = 0; i < kStarCount; ++i) {
         const float a = float(i * 20) * kDegrees;
-        auto* star = new Particle(board->host->resources);
+        auto* star = new Particle(&Resources());
         star->position = position + Vector(kStarRing * std::sin(a), kStarLift, kStarRing * std::cos(a));
         star->velocity = Vector(kStarSpeed * std::sin(a), 0.0f, kStarSpeed * std::cos(a)) *
                          (1.0f / float(random.Get(20) + 20));
@@ -102,7 +98,7 @@ void Blockdawg::Walk()
     position.z = next.z;
 }
 
-void Blockdawg::Place()
+void Blockdawg::Turn()
 {
     Matrix place;
     place.FaceDirection(facing.x, facing.y, facing.z);
@@ -118,8 +114,7 @@ void Blockdawg::Place()
     shadowTransform.Translate(0.0f, kShadowLift, 0.0f);
     shadowTransform.Translate(position.x, position.y, position.z);
 
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
 }
 
 void Blockdawg::WatchForBalls()
@@ -136,15 +131,15 @@ void Blockdawg::Step()
     if (--stepTimer >= 0 || stamping)
         return;
     stepTimer = kStepTicks;
-    const GlobalResources* res = board->host->resources;
-    PlayAtDistance(*board, foot ? res->soundDawgstep2 : res->soundDawgstep1, position, kStepVolume);
+    const GlobalResources& res = Resources();
+    PlayNear(foot ? res.soundDawgstep2 : res.soundDawgstep1, position, kStepVolume);
     foot = !foot;
 }
 
 void Blockdawg::Draw(bool rootPass, int mode)
 {
     MeshWorld::Draw(rootPass, mode);
-    const GlobalResources* res = board->host->resources;
+    const GlobalResources* res = &Resources();
     if (!graphics || !graphics->device)
         return;
     if (!stamping) {

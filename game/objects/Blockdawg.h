@@ -2,15 +2,13 @@
 
 #include "engine/core/Matrix.h"
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
+#include "game/objects/LevelObject.h"
 
-class Board;
-class MeshCollision;
 class PathSpline;
 
 // A block creature that walks its level path on two (a big one on four) shoes and stamps down
 // for good once a ball comes near.
-class Blockdawg : public MeshWorld {
+class Blockdawg : public LevelObject {
 public:
     static constexpr int kStampReach = 200;
 
@@ -22,8 +20,6 @@ public:
     bool Update() override;
     void Draw(bool rootPass, int mode) override;
 
-    Board* board;              // not owned
-    MeshCollision* collision;  // the board's once placed as a collider
     Vector position;
     Vector facing;
     PathSpline* path;          // the level's
@@ -41,7 +37,7 @@ public:
 private:
     void Stamp();
     void Walk();
-    void Place();
+    void Turn();
     void WatchForBalls();
     void Step();
     void DrawShoe(class Model* shoe, float side, float along) const;

@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "engine/app/GlobalObjects.h"
-#include "engine/app/App.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
-#include "world/level/MeshCollision.h"
+#include "game/board/GlobalResources.h"
 #include "world/physics/Geometry.h"
 
 namespace {
@@ -47,10 +45,9 @@ MeshTriangle GroundTriangle(const Vector& a, const Vector& b, const Vector& c)
 } // namespace
 
 BonkHammer::BonkHammer(Board* owner, const Vector& at)
-    : MeshWorld(owner && owner->app ? owner->app->graphics : nullptr, kWorldName), board(owner), head(at),
-      handle(at + Vector(10.0f, 0.0f, -10.0f)), impact(FindMarker("IMPACT"))
+    : LevelObject(owner, kWorldName), head(at), handle(at + Vector(10.0f, 0.0f, -10.0f)), impact(FindMarker("IMPACT"))
 {
-    collision = new MeshCollision(this);
+    BuildCollision();
     if (const MeshWorld* level = board->levelWorld) {
         safeSmack = level->FindMarker("HAMMERSAFESMACK");
         const Vector a1 = level->FindMarker("HAMMERAREA1"), a2 = level->FindMarker("HAMMERAREA2");
@@ -58,7 +55,7 @@ BonkHammer::BonkHammer(Board* owner, const Vector& at)
         area[0] = GroundTriangle(a1, a2, a3);
         area[1] = GroundTriangle(a2, a3, a4);
     }
-    Place();
+    Turn();
 }
 
 void BonkHammer::CallHammer()
@@ -66,7 +63,7 @@ void BonkHammer::CallHammer()
     if (!alertPending)
         return;
     alertPending = false;
-    PlayAtDistance(*board, board->host->resources->soundPopup, head);
+    PlayNear(Resources().soundPopup, head);
     board->OnObjectEvent("BONKPOPUP");
 }
 
@@ -117,7 +114,7 @@ bool BonkHammer::Update()
             break;
         }
     }
-    Place();
+    Turn();
     return true;
 }
 
@@ -155,7 +152,7 @@ void BonkHammer::ChooseTarget()
 
 void BonkHammer::Strike()
 {
-    PlayAtPoint(board->host->resources->soundThwomp, head, 1.0f);
+    PlayAt(Resources().soundThwomp, head, 1.0f);
     swingAngle = kStruck;
     attackState = Recoiling;
     recoilTimer = kRecoilTicks;
@@ -181,12 +178,11 @@ void BonkHammer::Strike()
     board->ShakeBalls(impact.x, impact.y, impact.z);
 }
 
-void BonkHammer::Place()
+void BonkHammer::Turn()
 {
     Matrix place;
     place.RotateX(kStruck - swingAngle);
     place.FaceDirection(handle.x - head.x, 0.0f, handle.z - head.z);
     place.Translate(head.x, head.y - float(depth), head.z);
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
 }

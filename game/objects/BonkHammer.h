@@ -1,16 +1,12 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
+#include "game/objects/LevelObject.h"
 #include "world/mesh/MeshTriangle.h"
-
-class Ball;
-class Board;
-class MeshCollision;
 
 // A giant hammer that waits under the floor, pops up when called and, once chasing, picks the
 // nearest ball in its area, leads it and smashes down on it.
-class BonkHammer : public MeshWorld {
+class BonkHammer : public LevelObject {
 public:
     enum AttackState { Lifting = 0, Swinging = 1, Recoiling = 2 };
     static constexpr int kHiddenDepth = 1000;
@@ -23,11 +19,9 @@ public:
     // Starts the chase (once): the first blow falls where the hammer stands.
     void Chase();
 
-    Board* board;              // not owned
     Vector head;
     Vector handle;
     Vector impact;
-    MeshCollision* collision;  // the board's once placed as a collider
     bool alertPending = true;
     bool chasing = false;
     int depth = kHiddenDepth;
@@ -43,5 +37,5 @@ private:
     bool InArea(const Vector& p) const;
     void ChooseTarget();
     void Strike();
-    void Place();
+    void Turn();
 };

@@ -4,9 +4,7 @@
 
 #include "engine/core/Matrix.h"
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
-#include "world/level/MeshCollision.h"
+#include "game/board/GlobalResources.h"
 
 namespace {
 
@@ -22,35 +20,32 @@ constexpr float kTiltPerTick = 0.25f;
 } // namespace
 
 BreakableBridge::BreakableBridge(Board* owner, const Vector& at, float markerHeading, MeshWorld* geometry)
-    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), position(at), heading(markerHeading)
+    : LevelObject(owner, geometry), position(at), heading(markerHeading)
 {
-    if (geometry)
-        CloneShared(geometry);
-    Place();
-    collision = new MeshCollision(this);
+    Turn();
+    BuildCollision();
 }
 
-void BreakableBridge::Place()
+void BreakableBridge::Turn()
 {
     Matrix place;
     place.RotateZ(tilt);
     place.RotateY(360.0f - heading);
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
 }
 
 void BreakableBridge::Break()
 {
     if (timer < kWhole)
         return;
-    board->levelObjects.Add(this);
+    board->ListObject(this);
     fallSpeed = 1.0f;
     timer = kHangTicks;
     tilt = kCrackTilt * tiltSign;
     position.y -= kCrackDrop;
-    Place();
-    PlayAtDistance(*board, board->host->resources->soundCrack, position);
+    Turn();
+    PlayNear(Resources().soundCrack, position);
 }
 
 bool BreakableBridge::Update()
@@ -60,13 +55,13 @@ bool BreakableBridge::Update()
     if (timer > 0) {
         if (--timer > 0)
             return true;
-        PlayAtPoint(board->host->resources->soundCrumble, position, 1.0f);
+        PlayAt(Resources().soundCrumble, position, 1.0f);
     }
     fallSpeed = std::min(fallSpeed * kFallGrowth, kFastestFall);
     position.y -= fallSpeed;
     if (position.y < kGoneBelow)
         return false;
     tilt -= tiltSign * kTiltPerTick;
-    Place();
+    Turn();
     return true;
 }

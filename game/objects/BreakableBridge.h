@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
-
-class Board;
-class MeshCollision;
+#include "game/objects/LevelObject.h"
 
 // A bridge piece that cracks when a saw passes, hangs a moment and falls away.
-class BreakableBridge : public MeshWorld {
+class BreakableBridge : public LevelObject {
 public:
     // A shared instance of the board's bridge world, turned by the marker's heading.
     BreakableBridge(Board* board, const Vector& position, float heading, MeshWorld* geometry);
@@ -16,15 +13,13 @@ public:
     // Cracks: the bridge tilts, drops a little and starts its count to the fall (once).
     void Break();
 
-    Board* board;              // not owned
     Vector position;
     float heading;
     float tilt = 0.0f;
     float fallSpeed = 0.0f;
     int timer = 100;
-    MeshCollision* collision;  // the board's once placed as a collider
     float tiltSign = 1.0f;
 
 private:
-    void Place();
+    void Turn();
 };

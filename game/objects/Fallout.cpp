@@ -1,10 +1,7 @@
 #include "game/objects/Fallout.h"
 
 #include "engine/core/Matrix.h"
-#include "game/board/Board.h"
-#include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
-#include "world/level/MeshCollision.h"
+#include "game/board/GlobalResources.h"
 
 namespace {
 
@@ -15,20 +12,17 @@ constexpr int kStepsPerTick = 2;
 } // namespace
 
 Fallout::Fallout(Board* owner, const Vector& at, MeshWorld* geometry)
-    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), position(at)
+    : LevelObject(owner, geometry), position(at)
 {
-    if (geometry)
-        CloneShared(geometry);
     Matrix place;
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
-    collision = new MeshCollision(this);
+    Place(place);
+    BuildCollision();
 }
 
 void Fallout::Fall()
 {
-    PlayAtDistance(*board, board->host->resources->soundCrack, position);
+    PlayNear(Resources().soundCrack, position);
     fallSpeed = 1.0f;
 }
 
@@ -42,7 +36,6 @@ bool Fallout::Update()
     }
     Matrix place;
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
     return position.y >= kGoneBelow;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundChannel.h"
@@ -12,7 +11,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
+#include "game/board/GlobalResources.h"
 #include "world/mesh/Model.h"
 #include "world/physics/Geometry.h"
 
@@ -65,8 +64,7 @@ void SetVolume(SoundChannel* channel, float volume)
 } // namespace
 
 Fan::Fan(Board* owner, const Vector& at, float angle)
-    : MeshWorld(owner && owner->app ? owner->app->graphics : nullptr), board(owner), position(at),
-      heading(360.0f - angle), bladeAngle(float(GlobalObjects::TheRandom().Get(360)))
+    : LevelObject(owner), position(at), heading(360.0f - angle), bladeAngle(float(GlobalObjects::TheRandom().Get(360)))
 {
     Matrix m;
     m.RotateY(heading);
@@ -91,7 +89,7 @@ Fan::~Fan()
 void Fan::Reset(bool randomSpeed)
 {
     off = false;
-    const GlobalResources* res = board->host->resources;
+    const GlobalResources* res = &Resources();
     startChannel = res->soundFanStart ? res->soundFanStart->NextChannel() : nullptr;
     blowChannel = res->soundFanBlow ? res->soundFanBlow->NextChannel() : nullptr;
     if (startChannel && startChannel->HasBuffer()) {
@@ -120,7 +118,7 @@ bool Fan::Update()
         }
         return true;
     }
-    const float volume = DistanceVolumeAt(*board, position);
+    const float volume = DistanceVolume(position);
     if (stopping)
         Stop(volume);
     else
@@ -187,7 +185,7 @@ void Fan::Blow()
 
 void Fan::Draw(bool, int)
 {
-    const GlobalResources* res = board->host->resources;
+    const GlobalResources* res = &Resources();
     if (!graphics || !graphics->device)
         return;
     if (super)

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
+#include "game/objects/LevelObject.h"
 #include "world/mesh/MeshTriangle.h"
 
-class Board;
 class SoundChannel;
 
 // A fan that hides under the floor, rises when a ball comes near and blows the balls in the
 // cone in front of it. Drawn from the shared fan models; balls do not collide with it.
-class Fan : public MeshWorld {
+class Fan : public LevelObject {
 public:
     static constexpr float kHiddenDepth = 500.0f;
 
@@ -22,7 +21,6 @@ public:
     // Starts the fan, with a random speed when asked.
     void Reset(bool randomSpeed);
 
-    Board* board;                  // not owned
     Vector position;
     float heading;
     float bladeAngle;

@@ -4,7 +4,6 @@
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
 #include "game/fx/GlueDrop.h"
 
 namespace {
@@ -19,10 +18,8 @@ constexpr int kDropSpread = 10;
 
 } // namespace
 
-Gluebie::Gluebie(Board* owner, MeshWorld* geometry) : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner)
+Gluebie::Gluebie(Board* owner, MeshWorld* geometry) : LevelObject(owner, geometry)
 {
-    if (geometry)
-        CloneShared(geometry);
     Random& random = GlobalObjects::TheRandom();
     squash = float(random.Get(50) + 50) / 100.0f;
     size = float(random.Get(25) + 75) / 100.0f;
@@ -36,8 +33,7 @@ bool Gluebie::Update()
     place.ScaleUniform(size);
     place.Translate(0.0f, kLift, 0.0f);
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
 
     if (!busy) {
         squash += squashSpeed;
@@ -48,7 +44,7 @@ bool Gluebie::Update()
             const float dx = float(random.Get(kDropSpread, true));
             const float dy = size * 60.0f - 25.0f;
             const float dz = float(random.Get(kDropSpread, true));
-            board->effects.Add(new GlueDrop(board->host->resources, position + Vector(dx, dy, dz)));
+            board->effects.Add(new GlueDrop(&Resources(), position + Vector(dx, dy, dz)));
         }
     }
     if (squash <= kHalf) {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
-
-class Board;
+#include "game/objects/LevelObject.h"
 
 // A glue blob that squashes and stretches, drips a drop of glue at each peak and holds still
 // while it holds a ball. The board measures balls from its centre point and sets busy.
-class Gluebie : public MeshWorld {
+class Gluebie : public LevelObject {
 public:
     // The model is lifted by this much and squashed about its own centre.
     static constexpr float kLift = 55.0f;
@@ -18,7 +16,6 @@ public:
     bool Update() override;
     void Draw(bool rootPass, int mode) override;
 
-    Board* board;           // not owned
     Vector position;
     Vector centre;          // position raised by kLift, refreshed each update
     float squash;

@@ -1,10 +1,7 @@
 #include "game/objects/PathSaw.h"
 
 #include "engine/core/Matrix.h"
-#include "game/board/Board.h"
-#include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
-#include "world/level/MeshCollision.h"
+#include "game/board/GlobalResources.h"
 #include "world/level/PathSpline.h"
 
 namespace {
@@ -24,15 +21,12 @@ PathSaw* PathSaw::Create(Board* board, const Vector& position, MeshWorld* geomet
 }
 
 PathSaw::PathSaw(Board* owner, const Vector& at, MeshWorld* geometry, PathSpline* followed)
-    : MeshWorld(geometry ? geometry->graphics : nullptr), board(owner), path(followed), position(at)
+    : LevelObject(owner, geometry), path(followed), position(at)
 {
-    if (geometry)
-        CloneShared(geometry);
     Matrix place;
     place.Translate(position.x, position.y, position.z);
-    ResetTransform();
-    MultiplyTransform(place);
-    collision = new MeshCollision(this);
+    Place(place);
+    BuildCollision();
 }
 
 bool PathSaw::Update()
@@ -40,14 +34,14 @@ bool PathSaw::Update()
     if (!active)
         return true;
     if (state == Down || state == Up) {
-        Pause(board->host->resources->soundSaw);
+        Pause(Resources().soundSaw);
         return true;
     }
     Matrix rest;
     rest.RotateZ(180.0f);
     Follow(kStep);
     DiveOrSurface();
-    Place(rest, 0.0f);
+    Turn(rest, 0.0f);
     return true;
 }
 
@@ -57,7 +51,7 @@ void PathSaw::Pause(Sound* riseSound)
         return;
     state = state == Up ? Diving : Surfacing;
     if (state == Surfacing)
-        PlayAtPoint(riseSound, position, 1.0f);
+        PlayAt(riseSound, position, 1.0f);
 }
 
 bool PathSaw::Follow(float step)
@@ -90,12 +84,11 @@ void PathSaw::DiveOrSurface()
     }
 }
 
-void PathSaw::Place(const Matrix& rest, float drop)
+void PathSaw::Turn(const Matrix& rest, float drop)
 {
     Matrix place = rest;
     place.FaceDirection(facing.x, facing.y, facing.z);
     place.Translate(position.x, position.y, position.z);
     place.Translate(0.0f, height - drop, 0.0f);
-    ResetTransform();
-    MultiplyTransform(place);
+    Place(place);
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
+#include "game/objects/LevelObject.h"
 
-class Board;
-class MeshCollision;
 class PathSpline;
 
 // A saw that follows a level path once active, diving under the floor and surfacing in a
 // rhythm; at the path's end it keeps diving and surfacing on the spot.
-class PathSaw : public MeshWorld {
+class PathSaw : public LevelObject {
 public:
     enum State { Diving = 0, Down = 1, Surfacing = 2, Up = 3 };
 
@@ -20,8 +18,6 @@ public:
 
     bool Update() override;
 
-    Board* board;              // not owned
-    MeshCollision* collision;  // the board's once placed as a collider
     PathSpline* path;          // the level's
     Vector position;
     float pathParameter = 0.0f;
@@ -38,5 +34,5 @@ protected:
     bool Follow(float step);
     void DiveOrSurface();
     // rest, face direction, the position, then the height (less drop).
-    void Place(const Matrix& rest, float drop);
+    void Turn(const Matrix& rest, float drop);
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/List.h"
 #include "engine/core/Matrix.h"
@@ -10,8 +9,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/board/BoardHost.h"
-#include "game/board/BoardSounds.h"
+#include "game/board/GlobalResources.h"
 #include "game/fx/DustParticle.h"
 #include "game/objects/BreakableBridge.h"
 #include "world/mesh/Model.h"
@@ -38,7 +36,7 @@ float Signed(int below) { return float(GlobalObjects::TheRandom().Get(below, tru
 } // namespace
 
 SawBlade::SawBlade(Board* owner, const Vector& at)
-    : MeshWorld(owner && owner->app ? owner->app->graphics : nullptr), board(owner), position(at), home(at),
+    : LevelObject(owner), position(at), home(at),
       spinAngle(float(GlobalObjects::TheRandom().Get(360)))
 {
 }
@@ -57,13 +55,13 @@ void SawBlade::Alert()
     if (!waiting)
         return;
     waiting = false;
-    PlayAtDistance(*board, board->host->resources->soundSawstartup, position);
+    PlayNear(Resources().soundSawstartup, position);
 }
 
 void SawBlade::Activate()
 {
     cutting = true;
-    PlayAtDistance(*board, board->host->resources->soundSawcut, position);
+    PlayNear(Resources().soundSawcut, position);
 }
 
 bool SawBlade::Update()
@@ -97,7 +95,7 @@ void SawBlade::Dust()
 {
     if (--dustTimer > 0 || !(cutting || (spinSpeed > 2.0f && spinSpeed < 8.0f)))
         return;
-    auto* dust = new DustParticle(board->host->resources);
+    auto* dust = new DustParticle(&Resources());
     const float dx = Signed(5), dy = Signed(10), dz = Signed(5);
     if (number == 2)
         dust->position = Vector(position.x + kDustAhead + dx, position.y - kDustBelow + dy, position.z + dz);
@@ -146,7 +144,7 @@ void SawBlade::BreakBalls()
 
 void SawBlade::Draw(bool, int)
 {
-    const GlobalResources* res = board->host->resources;
+    const GlobalResources* res = &Resources();
     if (!graphics || !graphics->device)
         return;
     if (res->sawBladeMesh) {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "world/level/MeshWorld.h"
+#include "game/objects/LevelObject.h"
 
-class Board;
 class List;
 
 // A saw blade that waits under the floor, rises spinning when alerted and, once activated,
 // cuts straight across the course (saw 1 toward -z, saw 2 toward +x), breaking the balls in
 // its way and, as it passes its break spot, one bridge of its group. Drawn from the shared
 // saw models; balls do not collide with it.
-class SawBlade : public MeshWorld {
+class SawBlade : public LevelObject {
 public:
     SawBlade(Board* board, const Vector& position);
 
@@ -24,7 +23,6 @@ public:
     // Starts cutting along its track.
     void Activate();
 
-    Board* board;              // not owned
     Vector position;           // the blade's centre
     Vector home;
     float heading = 0.0f;

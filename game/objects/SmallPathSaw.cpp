@@ -1,8 +1,7 @@
 #include "game/objects/SmallPathSaw.h"
 
 #include "engine/core/Matrix.h"
-#include "game/board/Board.h"
-#include "game/board/BoardHost.h"
+#include "game/board/GlobalResources.h"
 #include "game/objects/Fallout.h"
 
 namespace {
@@ -48,12 +47,12 @@ bool SmallPathSaw::Step()
     switch (state) {
     case Down:
     case Up:
-        Pause(board->host->resources->soundSawspeedy);
+        Pause(Resources().soundSawspeedy);
         return true;
     case kFallingAway:
         height -= fallSpeed;
         fallSpeed *= kFallGrowth;
-        Place(rest, kDrop);
+        Turn(rest, kDrop);
         return height >= kGoneBelow;
     default:
         if (!Follow(kStep)) {
@@ -63,7 +62,7 @@ bool SmallPathSaw::Step()
         } else {
             DiveOrSurface();
         }
-        Place(rest, kDrop);
+        Turn(rest, kDrop);
         return true;
     }
 }

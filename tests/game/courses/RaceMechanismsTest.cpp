@@ -99,7 +99,7 @@ TEST_F(RaceMechanismsTest, SwingingBridgeRunsItsCycleAndOnlyTheRisingBridgeCarri
     Matrix want = RotationAbout(Axis::Z, -bridge.angle);
     want.Translate(400, 0, 0);
     for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(bridge.piece.world->transform->m[i], want.m[i], 1e-4f);
+        EXPECT_NEAR(bridge.world->transform->m[i], want.m[i], 1e-4f);
 
     Ball* ball = PlayerBall();
     ball->position = Vector(200, 60, 0);

@@ -40,11 +40,12 @@ public:
 
 class HazardsTest : public FolderBoardFixture {
 protected:
-    // The board deletes the object with its attached objects.
+    // The board deletes the object and its collision copy with its marker objects.
     template <typename Object>
     Object* Own(Object* object)
     {
-        board->attachedObjects.Add(object);
+        board->AttachObject(object);
+        board->AttachCollider(object->collision);
         return object;
     }
 
