@@ -1,4 +1,6 @@
-// The five bitmap fonts, rasterised at the size each folder name gives.
+// The five bitmap fonts, rasterised at the size each folder name gives, except where the heads-up
+// display needs otherwise: its clock's three digits must fit the timer panel, and the small score
+// must stay readable on a 640 x 480 screen, where everything is drawn at 0.8 of its size.
 
 #include "content/generator/Output.h"
 #include "content/writers/FontWriter.h"
@@ -13,11 +15,13 @@ struct FontSpec {
     const char* folder;
     int pixels;
     int pageSize;
+    int widthPercent;
 };
 
 const FontSpec kFonts[] = {
-    {"fonts\\showcardgothic28", 28, 512}, {"fonts\\arialnarrow12bold", 12, 256}, {"fonts\\showcardgothic14", 14, 256},
-    {"fonts\\showcardgothic72", 72, 512}, {"fonts\\showcardgothic16", 16, 256},
+    {"fonts\\showcardgothic28", 28, 512, 100}, {"fonts\\arialnarrow12bold", 12, 256, 100},
+    {"fonts\\showcardgothic14", 17, 256, 100},  {"fonts\\showcardgothic72", 72, 512, 78},
+    {"fonts\\showcardgothic16", 16, 256, 100},
 };
 
 // Every glyph sits in a cell of its advance by the line height, pen at the cell's top-left,
@@ -30,7 +34,7 @@ void MakeFont(Output& out, const FontSpec& face) {
     std::vector<Image> pages{Image(face.pageSize, face.pageSize, 0xffffff00)};
     int penX = 0, penY = 0;
     for (int code = 32; code <= 126; ++code) {
-        GlyphBitmap g = raster.Glyph(static_cast<unsigned char>(code), face.pixels);
+        GlyphBitmap g = raster.Glyph(static_cast<unsigned char>(code), face.pixels, face.widthPercent);
         FontGlyph record;
         record.code = static_cast<std::uint8_t>(code);
         record.advance = g.advance;

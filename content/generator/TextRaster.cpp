@@ -11,10 +11,12 @@ struct TextRaster::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     int size = 0;
-    void Size(int pixels) {
-        if (pixels != size) {
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    int width = 100;
+    void Size(int pixels, int widthPercent = 100) {
+        if (pixels != size || widthPercent != width) {
+            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>((pixels * widthPercent + 50) / 100), static_cast<FT_UInt>(pixels));
             size = pixels;
+            width = widthPercent;
         }
     }
 };
@@ -40,10 +42,10 @@ TextRaster::~TextRaster() {
 
 bool TextRaster::Loaded() const { return face->face != nullptr; }
 
-GlyphBitmap TextRaster::Glyph(unsigned char code, int pixelSize) {
+GlyphBitmap TextRaster::Glyph(unsigned char code, int pixelSize, int widthPercent) {
     GlyphBitmap out;
     if (!face->face) return out;
-    face->Size(pixelSize);
+    face->Size(pixelSize, widthPercent);
     if (FT_Load_Char(face->face, code, FT_LOAD_RENDER) != 0) return out;
     FT_GlyphSlot slot = face->face->glyph;
     out.width = static_cast<int>(slot->bitmap.width);

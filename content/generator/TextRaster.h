@@ -19,7 +19,8 @@ public:
     explicit TextRaster(const std::string& facePath);
     ~TextRaster();
     bool Loaded() const;
-    GlyphBitmap Glyph(unsigned char code, int pixelSize);
+    // widthPercent narrows (below 100) or widens the glyphs and their advances.
+    GlyphBitmap Glyph(unsigned char code, int pixelSize, int widthPercent = 100);
     int Ascender(int pixelSize);
     int Descender(int pixelSize);  // positive, below the baseline
     int Width(const std::string& text, int pixelSize);

@@ -546,6 +546,7 @@ void App::SetLogicalResolution(int width, int height)
         mouseScaleX = static_cast<float>(windowWidth) / static_cast<float>(width);
         mouseScaleY = static_cast<float>(windowHeight) / static_cast<float>(height);
     }
+    Sys().SetVirtualScreen(width, height);
 }
 
 void App::OnActivate(bool nowActive)

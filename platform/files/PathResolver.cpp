@@ -3,6 +3,8 @@
 
 #include "platform/files/Files.h"
 
+#include "platform/files/DataFolder.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -103,6 +105,9 @@ std::string ResolvePath(std::string_view path)
     if (!given.empty() && given[0] == '/') {
         resolved.push_back('/');
         start = 1;
+    } else if (!DataFolder().empty()) {
+        // The data folder's own spelling is exact.
+        resolved = DataFolder() + "/";
     }
     bool parentExists = true;
     while (start <= given.size()) {

@@ -42,10 +42,19 @@ bool ParseButton(const ScriptStep& step, size_t index, int& button, std::string&
 }
 
 struct Pointer {
-  int x = 0, y = 0;  // window pixels
+  int x = 0, y = 0;  // client pixels
 };
 Pointer gPointer;
 bool gAltDown = false;
+
+// A "key" step holds the key this long, so that the keyboard poll of at least one update
+// turn sees it down.
+constexpr uint32_t kKeyPressMs = 50;
+struct PendingRelease {
+  uint32_t due;
+  int key;
+};
+std::vector<PendingRelease> gPendingReleases;
 
 // The registries are never destroyed: services add and remove entries while the program's
 // global objects are destroyed.
@@ -67,10 +76,12 @@ void PostMouse(System& system, MessageKind kind, int button) {
   system.PostMessage(m);
 }
 
+// x, y: virtual-screen units.
 void MovePointer(System& system, int x, int y) {
+  system.VirtualToClient(x, y);
   gPointer = {x, y};
-  const Rect32 client = system.MainWindowClientRect();
-  system.SetCursorPos(client.left + x, client.top + y);
+  system.ClientToScreen(x, y);
+  system.SetCursorPos(x, y);
   PostMouse(system, MessageKind::MouseMove, 0);
 }
 
@@ -130,7 +141,7 @@ const std::vector<BuiltInStep>& BuiltInSteps() {
        int key;
        if (!KeyArgument(step, key, e)) return false;
        PostKey(s, key, true);
-       PostKey(s, key, false);
+       gPendingReleases.push_back({s.GetTickCount() + kKeyPressMs, key});
        return true;
      }},
     {"type", [](System& s, const ScriptStep& step, std::string&) {
@@ -272,6 +283,7 @@ bool ParseScript(const std::string& text, uint32_t startTime, std::vector<Script
 void ScriptRunner::SetSteps(std::vector<ScriptStep> steps) {
   steps_ = std::move(steps);
   next_ = 0;
+  gPendingReleases.clear();
   gPointer = {};
   gAltDown = false;
 }
@@ -291,6 +303,15 @@ bool ScriptRunner::Load(const std::string& path, uint32_t startTime, std::string
 }
 
 void ScriptRunner::RunDue(System& system, uint32_t now) {
+  for (size_t i = 0; i < gPendingReleases.size();) {
+    if (static_cast<int32_t>(now - gPendingReleases[i].due) < 0) {
+      ++i;
+      continue;
+    }
+    const int key = gPendingReleases[i].key;
+    gPendingReleases.erase(gPendingReleases.begin() + static_cast<ptrdiff_t>(i));
+    PostKey(system, key, false);
+  }
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_];
     if (static_cast<int32_t>(now - step.time) < 0) return;
@@ -307,6 +328,16 @@ void ScriptRunner::RunDue(System& system, uint32_t now) {
     ScriptLog(now, "script error: " + error);
     system.Exit(2);
   }
+}
+
+bool ScriptRunner::Finished() const { return next_ >= steps_.size() && gPendingReleases.empty(); }
+
+void FailScript(System& system, const std::string& error) {
+  const uint32_t now = system.GetTickCount();
+  std::fprintf(stderr, "tumblewick: script: %s\n", error.c_str());
+  ScriptLog(now, "script error: " + error);
+  system.Exit(2);
+  std::abort();  // Exit never returns
 }
 
 void ScriptLog(uint32_t tick, const std::string& text) {

@@ -11,11 +11,12 @@
 // their time; a time earlier than the previous step's runs right after it. Blank lines and
 // lines starting with # are ignored. Key names are virtual-key names compared regardless of
 // case (RETURN, ESCAPE, SPACE, LEFT, UP, RIGHT, DOWN, SHIFT, CONTROL, ALT, F1..F12, A..Z, 0..9).
-// Mouse positions are window pixels; buttons are left, right or middle (or 0, 1, 2).
+// Mouse positions are in the virtual screen the program draws on (the game's 800 x 600),
+// whatever the window's size; buttons are left, right or middle (or 0, 1, 2).
 //
 //     keydown KEY          key press (sent as a system key while ALT is held)
 //     keyup KEY            key release
-//     key KEY              press and release
+//     key KEY              press, and release 50 ms later
 //     type TEXT            the rest of the line as typed characters
 //     move X Y             move the pointer
 //     mousedown [BUTTON]   press at the pointer (default left)
@@ -74,13 +75,17 @@ class ScriptRunner {
   void SetSteps(std::vector<ScriptStep> steps);
   // Runs every step due at now. A failing step reports and ends the process.
   void RunDue(System& system, uint32_t now);
-  bool Finished() const { return next_ >= steps_.size(); }
+  bool Finished() const;
   bool Active() const { return !steps_.empty(); }
 
  private:
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
 };
+
+// Ends a scripted session with a message and exit code 2 (a step that failed after it ran,
+// such as a screenshot that could not be written).
+[[noreturn]] void FailScript(System& system, const std::string& error);
 
 // Appends "<tick> <text>" to the session log, when TUMBLEWICK_SCRIPT_LOG names one.
 void ScriptLog(uint32_t tick, const std::string& text);

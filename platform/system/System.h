@@ -46,7 +46,7 @@ enum class MessageKind {
   Char,         // key: the character typed
   SysKeyDown,   // key pressed while Alt is held (Alt itself included)
   SysKeyUp,     // key released while Alt is held, and Alt's own release
-  MouseMove,    // x, y: window pixels, signed (left of or above the window is negative)
+  MouseMove,    // x, y: client pixels, signed (left of or above the client area is negative)
   MouseDown,    // button (0 left, 1 right, 2 middle), x, y
   MouseUp,      // button, x, y
   MouseWheel,   // delta: signed, 120 a notch, positive away from the user
@@ -97,6 +97,15 @@ class System {
   // The native window (an SDL_Window*) for the GL backend; null when headless.
   virtual void* NativeWindow() const = 0;
   virtual bool IsPointerOverMainWindow() const = 0;
+
+  // Client pixels are those of the client area the program asked for (its width x height).
+  // A window that the display made larger (full screen) shows that area scaled to fit; mouse
+  // messages still carry client pixels.
+  // The virtual screen the program draws on, in which scripted pointer positions are given.
+  virtual void SetVirtualScreen(int width, int height) = 0;
+  virtual void VirtualToClient(int& x, int& y) const = 0;
+  // A client pixel in screen coordinates (for SetCursorPos).
+  virtual void ClientToScreen(int& x, int& y) const = 0;
 
   // Takes the next message, if any. Also runs due timers and scripted steps.
   virtual bool PeekMessage(Message& out) = 0;

@@ -34,6 +34,17 @@ bool SystemBase::PeekMessage(Message& out) {
   return true;
 }
 
+void SystemBase::SetVirtualScreen(int width, int height) {
+  virtualWidth_ = width;
+  virtualHeight_ = height;
+}
+
+void SystemBase::VirtualToClient(int& x, int& y) const {
+  if (virtualWidth_ <= 0 || virtualHeight_ <= 0 || clientWidth_ <= 0 || clientHeight_ <= 0) return;
+  x = int(int64_t(x) * clientWidth_ / virtualWidth_);
+  y = int(int64_t(y) * clientHeight_ / virtualHeight_);
+}
+
 void SystemBase::PostMessage(const Message& message) { queue_.push_back(message); }
 
 void SystemBase::SetTimer(int timerId, uint32_t intervalMs) {

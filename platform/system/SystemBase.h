@@ -22,6 +22,9 @@ class SystemBase : public System {
   void Yield() override { clock_.Yield(); }
   void Sleep(uint32_t ms) override { clock_.Sleep(ms); }
 
+  void SetVirtualScreen(int width, int height) override;
+  void VirtualToClient(int& x, int& y) const override;
+
   Clock& GetClock() { return clock_; }
   ScriptRunner& Script() { return script_; }
   // Loads TUMBLEWICK_SCRIPT when set; a broken script ends the process with a message.
@@ -31,6 +34,12 @@ class SystemBase : public System {
   // Moves pending native events into the queue.
   virtual void PumpNative() {}
   void Log(const std::string& text) { ScriptLog(clock_.Now(), text); }
+  // The client area's size as the program last asked for it.
+  void SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+  }
+  int clientWidth_ = 0, clientHeight_ = 0;
 
  private:
   struct Timer {
@@ -44,6 +53,7 @@ class SystemBase : public System {
   ScriptRunner script_;
   std::deque<Message> queue_;
   std::vector<Timer> timers_;
+  int virtualWidth_ = 0, virtualHeight_ = 0;
 };
 
 // Writes a message box's caption and text to stderr.

@@ -1,10 +1,16 @@
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/GlobalObjects.h"
+#include "platform/files/DataFolder.h"
 #include "shell/app/CrashTestHook.h"
 #include "shell/app/GameApp.h"
 
 namespace {
+
+// Before anything reads or writes a file: the game's files lie in its data folder, wherever
+// it was started from.
+const bool dataFolderFound = platform::UseGameDataFolder() || (std::exit(1), false);
 
 // The program-wide objects first (the crash reporter among them, so a crash from here on is
 // reported), the game last: it is destroyed first at exit.
@@ -16,6 +22,7 @@ GameApp theGame;
 
 int main(int argc, char** argv)
 {
+    (void)dataFolderFound;
     (void)globalObjectsBuilt;
     (void)startupTestHookRan;
     std::string commandLine;

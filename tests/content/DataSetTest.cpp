@@ -524,5 +524,47 @@ TEST_F(DataSet, GenerationIsDeterministicAndClearsStaleCaches) {
     fs::remove_all(again);
 }
 
+// What the race's heads-up display must show, in 800 x 600 units: the clock's seconds drawn
+// right-aligned 38 right of the timer panel's middle, which reaches 88 left of it (6 of that is
+// the panel's round end), tenths drawn left-aligned there within the panel's 92 (with their
+// shadow, 5 to the right); the corner score readable at 0.8 of that size (a 640 x 480 screen).
+TEST_F(DataSet, TheHeadsUpDisplayFontsFitTheirPanelAndStayReadable) {
+    ASSERT_TRUE(result.ok) << result.message;
+    auto load = [&](const char* folder, FontFile& font, Image& page) {
+        ASSERT_TRUE(ReadFontDescription(LoadFile(Find(std::string(folder) + "\\font.description")), font)) << folder;
+        ASSERT_TRUE(ReadPng(LoadFile(Find(std::string(folder) + "\\data0.png")), page)) << folder;
+    };
+    auto glyph = [](const FontFile& font, char c) {
+        for (const FontGlyph& g : font.glyphs)
+            if (g.code == static_cast<std::uint8_t>(c)) return g;
+        return FontGlyph{};
+    };
+    auto widest = [&](const FontFile& font) {
+        int most = 0;
+        for (char c = '0'; c <= '9'; ++c) most = std::max(most, glyph(font, c).advance);
+        return most;
+    };
+    FontFile big, small, score;
+    Image bigPage, smallPage, scorePage;
+    load("fonts\\showcardgothic72", big, bigPage);
+    load("fonts\\showcardgothic28", small, smallPage);
+    load("fonts\\showcardgothic14", score, scorePage);
+    EXPECT_LE(3 * widest(big), 88 + 38 - 6) << "three-digit seconds spill out of the panel";
+    EXPECT_LE(glyph(small, '.').advance + widest(small) + 5, 92 - 38) << "tenths spill out of the panel";
+    // The ink height of a digit of the score font, on a 640 x 480 screen.
+    const FontGlyph zero = glyph(score, '0');
+    int top = -1, bottom = -1;
+    for (int y = 0; y < static_cast<int>(zero.height); ++y)
+        for (int x = 0; x < static_cast<int>(zero.width); ++x)
+            if (scorePage.At(static_cast<int>(zero.x) + x, static_cast<int>(zero.y) + y)[3] > 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_GE((bottom - top + 1) * 0.8, 9.5) << "score digits too small to read at 640 x 480";
+    // Score and value lines stand 18 apart: the digits must not reach into the line below.
+    EXPECT_LE(bottom + 1, 18 + top);
+}
+
 }  // namespace
 }  // namespace content

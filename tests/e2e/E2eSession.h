@@ -98,6 +98,8 @@ struct SessionOptions {
     std::map<fs::path, std::string> replace;
     // the tick count: virtual (exactly repeatable) or real
     std::string clock = "virtual";
+    // false: the session's folder holds no data and the game is not told where it lies
+    bool linkData = true;
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -111,11 +113,14 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     std::vector<fs::path> leaveOut = options.leaveOut;
     for (const auto& [path, contents] : options.replace)
         leaveOut.push_back(path);
-    LinkSampleData(dir, leaveOut);
+    if (options.linkData)
+        LinkSampleData(dir, leaveOut);
     for (const auto& [path, contents] : options.replace)
         std::ofstream(dir / path, std::ios::binary) << contents;
     std::ofstream(dir / "session.script") << script;
     std::string environment = "TUMBLEWICK_VIDEO=" + options.video + " ";
+    if (options.linkData)
+        environment += "TUMBLEWICK_DATA='" + dir.string() + "' ";
     // The driver named in the environment wins over the one the game asks for.
     if (options.video == "offscreen")
         environment += "SDL_VIDEODRIVER=offscreen ";

@@ -93,8 +93,8 @@ TEST(LoadingSession, AMissingOrDamagedFileIsReported)
 // opens the maker's site while the screen is listed, and does nothing on the backdrop.
 TEST(LoadingSession, PromptAnswersToControllersOtherThanTheMouse)
 {
-    // Window pixels of a 640 x 480 window (0.8 of the logical screen).
-    const std::string makerClick = "click 589 429";
+    // Virtual-screen positions, whatever the window's size.
+    const std::string makerClick = "click 736 536";
     struct Case {
         const char* name;
         std::string steps;
@@ -103,11 +103,12 @@ TEST(LoadingSession, PromptAnswersToControllersOtherThanTheMouse)
     const std::string loaded = std::to_string(kLoaded);
     const Case cases[] = {
         {"key", loaded + " keydown RETURN\n+100 keyup RETURN\n", true},
+        {"key-tap", loaded + " key RETURN\n", true},
         {"key-while-loading", "500 keydown RETURN\n+100 keyup RETURN\n", false},
         {"joystick", loaded + " joybutton 1 0 down\n+100 joybutton 1 0 up\n", true},
         {"joystick-while-loading", "500 joybutton 1 0 down\n+100 joybutton 1 0 up\n", false},
-        {"click-on-prompt", loaded + " click 320 460\n", true},
-        {"click-elsewhere", loaded + " click 120 240\n", false},
+        {"click-on-prompt", loaded + " click 400 575\n", true},
+        {"click-elsewhere", loaded + " click 150 300\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

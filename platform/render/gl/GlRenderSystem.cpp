@@ -3,6 +3,8 @@
 #include "platform/crash/SystemFacts.h"
 #include "platform/image/PngEncoder.h"
 #include "platform/system/Script.h"
+#include "platform/system/ScreenFit.h"
+#include "platform/system/System.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -285,7 +287,24 @@ public:
 
     DeviceCaps Caps() const override { return caps_; }
 
-    RenderResult BeginScene() override { return RenderResult::Ok; }
+    // The window may have changed size since the viewport was placed (a full-screen window
+    // reaches the desktop's size only after it is shown): place it again, and clear the bars
+    // beside a back buffer whose aspect differs from the window's.
+    RenderResult BeginScene() override {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+        if (width != placedWidth_ || height != placedHeight_) SetViewport(viewport_);
+        const GlRect whole = ToDrawable(Viewport{0, 0, parameters_.backBufferWidth, parameters_.backBufferHeight});
+        if (whole.x > 0 || whole.y > 0) {
+            Flush();
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT);
+            dirtyRaster_ = true;
+        }
+        return RenderResult::Ok;
+    }
     RenderResult EndScene() override { return RenderResult::Ok; }
 
     RenderResult Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
@@ -402,6 +421,7 @@ public:
     void SetViewport(const Viewport& viewport) override {
         Flush();
         viewport_ = viewport;
+        SDL_GL_GetDrawableSize(window_, &placedWidth_, &placedHeight_);
         const GlRect area = ToDrawable(viewport);
         glViewport(area.x, area.y, area.width, area.height);
         glDepthRange(viewport.minZ, viewport.maxZ);
@@ -633,8 +653,8 @@ private:
     };
 
     // Places a back-buffer rectangle in the window's drawable, from the bottom. When the window
-    // could not take the back buffer's size (a full-screen mode the display lacks), the back
-    // buffer is stretched over the whole drawable.
+    // is not the back buffer's size (full screen on a larger desktop), the back buffer is scaled
+    // to fit the drawable with its aspect kept, centred between bars.
     GlRect ToDrawable(const Viewport& viewport) const {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window_, &width, &height);
@@ -644,9 +664,12 @@ private:
             return {GLint(viewport.x), GLint(height) - GLint(viewport.y) - GLint(viewport.height),
                     GLsizei(viewport.width), GLsizei(viewport.height)};
         }
-        const double sx = double(width) / backWidth, sy = double(height) / backHeight;
-        const GLint left = GLint(viewport.x * sx + 0.5), right = GLint((viewport.x + viewport.width) * sx + 0.5);
-        const GLint top = GLint(viewport.y * sy + 0.5), bottom = GLint((viewport.y + viewport.height) * sy + 0.5);
+        const FitRect fit = FitInside(backWidth, backHeight, width, height);
+        const double sx = double(fit.width) / backWidth, sy = double(fit.height) / backHeight;
+        const GLint left = fit.x + GLint(viewport.x * sx + 0.5);
+        const GLint right = fit.x + GLint((viewport.x + viewport.width) * sx + 0.5);
+        const GLint top = fit.y + GLint(viewport.y * sy + 0.5);
+        const GLint bottom = fit.y + GLint((viewport.y + viewport.height) * sy + 0.5);
         return {left, GLint(height) - bottom, GLsizei(right - left), GLsizei(bottom - top)};
     }
 
@@ -1039,6 +1062,7 @@ private:
     GlTexture* textures_[kMaxTextureStages] = {};
     float transforms_[3][16] = {};
     Viewport viewport_;
+    int placedWidth_ = 0, placedHeight_ = 0;   // the drawable's size when the viewport was placed
     MaterialDesc material_;
     LightDesc lights_[kMaxLights];
     bool lightEnabled_[kMaxLights] = {};
@@ -1106,7 +1130,7 @@ void RegisterScreenshotStep(std::shared_ptr<GlContext> context) {
         }
         const std::string path = step.args[0];
         context->device->RequestFrameCapture([path](const FrameImage& frame) {
-            if (!SaveFrame(path, frame)) std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
+            if (!SaveFrame(path, frame)) FailScript(CurrentSystem(), "screenshot: cannot write " + path);
         });
         return true;
     });

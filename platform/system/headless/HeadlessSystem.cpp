@@ -20,6 +20,7 @@ HeadlessSystem::HeadlessSystem(bool virtualClock) : SystemBase(virtualClock) {}
 
 bool HeadlessSystem::CreateMainWindow(const WindowDesc& desc) {
   window_ = desc;
+  SetClientSize(desc.width, desc.height);
   hasWindow_ = true;
   visible_ = true;
   ++windowsCreated_;
@@ -40,6 +41,7 @@ void HeadlessSystem::SetMainWindowStyle(bool fullscreen, int x, int y, int width
   window_.y = y;
   window_.width = width;
   window_.height = height;
+  SetClientSize(width, height);
   visible_ = true;
   Log("window " + Describe(window_));
 }
@@ -51,6 +53,11 @@ void HeadlessSystem::MoveMainWindow(int x, int y) {
 
 Rect32 HeadlessSystem::MainWindowClientRect() const {
   return {window_.x, window_.y, window_.x + window_.width, window_.y + window_.height};
+}
+
+void HeadlessSystem::ClientToScreen(int& x, int& y) const {
+  x += window_.x;
+  y += window_.y;
 }
 
 bool HeadlessSystem::IsPointerOverMainWindow() const {

@@ -23,6 +23,7 @@ class HeadlessSystem : public SystemBase {
   Rect32 MainWindowClientRect() const override;
   void* NativeWindow() const override { return nullptr; }
   bool IsPointerOverMainWindow() const override;
+  void ClientToScreen(int& x, int& y) const override;
 
   void SetCursor(Cursor cursor) override { cursor_ = cursor; }
   Cursor GetCursor() const override { return cursor_; }

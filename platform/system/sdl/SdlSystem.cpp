@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
 
 namespace platform {
@@ -65,7 +67,18 @@ class SdlSystem : public SystemBase {
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "tumblewick: no video: %s\n", SDL_GetError());
+      std::fprintf(stderr, "tumblewick: no display to open a window on: %s\n", SDL_GetError());
+      return;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; a game nobody can see
+    // must not start. A driver named in SDL_VIDEODRIVER is taken as asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen && (!asked || !*asked) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      std::fprintf(stderr,
+                   "tumblewick: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       return;
     }
     video_ = true;
@@ -90,13 +103,18 @@ class SdlSystem : public SystemBase {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-    window_ = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+    int x = desc.x, y = desc.y, width = desc.width, height = desc.height;
+    if (desc.fullscreen) {
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+      DesktopBounds(x, y, width, height);
+    }
+    window_ = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (!window_) {
       std::fprintf(stderr, "tumblewick: cannot create the window: %s\n", SDL_GetError());
       return false;
     }
-    Log("window \"" + desc.title + "\"");
+    SetClientSize(desc.width, desc.height);
+    Log("window \"" + desc.title + "\" " + Describe(desc.fullscreen));
     return true;
   }
 
@@ -108,23 +126,27 @@ class SdlSystem : public SystemBase {
 
   bool HasMainWindow() const override { return window_ != nullptr; }
 
+  // Full screen covers the desktop at its own mode, whatever modes the display has; the client
+  // area is scaled to fit it. The window is also placed over the desktop by hand, since without
+  // a window manager asking for full screen changes nothing on the display.
   void SetMainWindowStyle(bool fullscreen, int x, int y, int width, int height) override {
     if (!window_) return;
-    if (!fullscreen) SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, width, height);
+    SetClientSize(width, height);
     if (fullscreen) {
-      SDL_DisplayMode mode;
-      if (SDL_GetWindowDisplayMode(window_, &mode) == 0) {
-        mode.w = width;
-        mode.h = height;
-        SDL_SetWindowDisplayMode(window_, &mode);
-      }
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+      int dx = 0, dy = 0, dw = width, dh = height;
+      DesktopBounds(dx, dy, dw, dh);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, dx, dy);
+      SDL_SetWindowSize(window_, dw, dh);
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, width, height);
       SDL_SetWindowPosition(window_, x, y);
     }
     SDL_ShowWindow(window_);
-    Log(fullscreen ? "window fullscreen" : "window windowed");
+    Log("window " + Describe(fullscreen));
   }
 
   void MoveMainWindow(int x, int y) override {
@@ -146,6 +168,15 @@ class SdlSystem : public SystemBase {
   void* NativeWindow() const override { return window_; }
 
   bool IsPointerOverMainWindow() const override { return window_ && SDL_GetMouseFocus() == window_; }
+
+  void ClientToScreen(int& x, int& y) const override {
+    if (!window_) return;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    PictureToArea(ClientFit(), clientWidth_, clientHeight_, x, y);
+    x += wx;
+    y += wy;
+  }
 
   void SetCursor(Cursor cursor) override {
     current_ = cursor;
@@ -276,6 +307,7 @@ class SdlSystem : public SystemBase {
         m.kind = MessageKind::MouseMove;
         m.x = event.motion.x;
         m.y = event.motion.y;
+        WindowToClient(m.x, m.y);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -285,6 +317,7 @@ class SdlSystem : public SystemBase {
         m.kind = event.type == SDL_MOUSEBUTTONDOWN ? MessageKind::MouseDown : MessageKind::MouseUp;
         m.x = event.button.x;
         m.y = event.button.y;
+        WindowToClient(m.x, m.y);
         break;
       case SDL_MOUSEWHEEL:
         m.kind = MessageKind::MouseWheel;
@@ -296,6 +329,36 @@ class SdlSystem : public SystemBase {
     }
     PostMessage(m);
     return true;
+  }
+
+  void DesktopBounds(int& x, int& y, int& width, int& height) const {
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+  }
+
+  // Where the client area shows in the window (the window's own units).
+  FitRect ClientFit() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return FitInside(clientWidth_, clientHeight_, w, h);
+  }
+
+  void WindowToClient(int& x, int& y) const {
+    if (window_) AreaToPicture(ClientFit(), clientWidth_, clientHeight_, x, y);
+  }
+
+  std::string Describe(bool fullscreen) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %dx%d in %dx%d", fullscreen ? "fullscreen" : "windowed", clientWidth_,
+                  clientHeight_, w, h);
+    return text;
   }
 
   bool offscreen_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -346,3 +348,43 @@ TEST_F(GlRenderDeviceTest, VertexColoursStandInForTheMaterialColoursTheSourcesNa
 }
 
 }  // namespace
+
+// A window larger than the back buffer (full screen on a larger desktop) shows the whole back
+// buffer scaled to fit, between black bars where the aspects differ.
+TEST_F(GlRenderDeviceTest, TheBackBufferFillsALargerWindowBetweenBars) {
+    struct Case {
+        int width, height;
+        int barX, barY;   // the picture's top-left corner in the window
+    };
+    const Case cases[] = {{128, 128, 0, 0}, {256, 128, 64, 0}, {128, 192, 0, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        device.reset();
+        WindowDesc desc;
+        desc.title = "device";
+        desc.width = c.width;
+        desc.height = c.height;
+        ASSERT_TRUE(CurrentSystem().CreateMainWindow(desc));
+        parameters.window = CurrentSystem().NativeWindow();
+        device = system->CreateDevice(parameters.window, VertexProcessing::Hardware, parameters, nullptr);
+        ASSERT_TRUE(device);
+        device->BeginScene();
+        device->Clear(ClearTarget | ClearZBuffer, 0xffff0000u, 1.0f, 0);
+        FrameImage frame;
+        ASSERT_TRUE(device->ReadBackBuffer(frame));
+        ASSERT_EQ(int(frame.width), c.width);
+        ASSERT_EQ(int(frame.height), c.height);
+        auto at = [&](int x, int y) { return frame.pixels[size_t(y) * frame.width + size_t(x)] & 0xffffffu; };
+        const int pictureWidth = c.width - 2 * c.barX, pictureHeight = c.height - 2 * c.barY;
+        EXPECT_EQ(at(c.barX, c.barY), 0xff0000u);
+        EXPECT_EQ(at(c.barX + pictureWidth - 1, c.barY + pictureHeight - 1), 0xff0000u);
+        if (c.barX > 0) {
+            EXPECT_EQ(at(c.barX - 1, c.height / 2), 0u);
+            EXPECT_EQ(at(c.width - c.barX, c.height / 2), 0u);
+        }
+        if (c.barY > 0) {
+            EXPECT_EQ(at(c.width / 2, c.barY - 1), 0u);
+            EXPECT_EQ(at(c.width / 2, c.height - c.barY), 0u);
+        }
+    }
+}

@@ -76,10 +76,9 @@ TEST(ScriptRun, StepsWaitForTheirTimeAndPostTheirMessages)
     EXPECT_TRUE(Drain(system).empty());
     system.GetClock().Advance(10);
     auto m = Drain(system);
-    ASSERT_EQ(m.size(), 2u);
+    ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].kind, MessageKind::KeyDown);
     EXPECT_EQ(m[0].key, 'A');
-    EXPECT_EQ(m[1].kind, MessageKind::KeyUp);
 
     system.GetClock().Advance(20);
     m = Drain(system);
@@ -100,14 +99,48 @@ TEST(ScriptRun, StepsWaitForTheirTimeAndPostTheirMessages)
     system.GetCursorPos(x, y);
     EXPECT_EQ(x, 64 + 5);
     EXPECT_EQ(y, 64 - 7);
+    EXPECT_FALSE(system.Script().Finished());
+
+    // The key's release, 50 ms after its press.
+    system.GetClock().Advance(30);
+    m = Drain(system);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].kind, MessageKind::KeyUp);
+    EXPECT_EQ(m[0].key, 'A');
     EXPECT_TRUE(system.Script().Finished());
+}
+
+// Pointer positions are given in the program's virtual screen and arrive in client pixels.
+TEST(ScriptRun, PointerPositionsAreVirtualScreenUnits)
+{
+    HeadlessSystem system;
+    system.CreateMainWindow({"t", 64, 64, 640, 480, false});
+    system.SetVirtualScreen(800, 600);
+    Load(system, "0 click 400 575\n");
+    const auto m = Drain(system);
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].kind, MessageKind::MouseDown);
+    EXPECT_EQ(m[1].x, 320);
+    EXPECT_EQ(m[1].y, 460);
+    int x = 0, y = 0;
+    system.GetCursorPos(x, y);
+    EXPECT_EQ(x, 64 + 320);
+    EXPECT_EQ(y, 64 + 460);
 }
 
 TEST(ScriptRun, KeysPressedWhileAltIsHeldAreSystemKeys)
 {
     HeadlessSystem system;
     Load(system, "0 keydown ALT\n0 keydown RETURN\n0 keyup RETURN\n0 keyup ALT\n0 key RETURN\n");
-    const auto m = Drain(system);
+    auto m = Drain(system);
+    // A key step's release comes 50 ms after its press, so that a keyboard poll sees the key down.
+    EXPECT_FALSE(system.Script().Finished());
+    system.GetClock().Advance(49);
+    EXPECT_TRUE(Drain(system).empty());
+    system.GetClock().Advance(1);
+    for (const Message& release : Drain(system))
+        m.push_back(release);
+    EXPECT_TRUE(system.Script().Finished());
     const MessageKind expected[] = {MessageKind::SysKeyDown, MessageKind::SysKeyDown, MessageKind::SysKeyUp,
                                     MessageKind::SysKeyUp,   MessageKind::KeyDown,    MessageKind::KeyUp};
     ASSERT_EQ(m.size(), std::size(expected));
@@ -127,6 +160,8 @@ TEST(ScriptRun, RegisteredStepsAndKeyListenersFollowTheScript)
     HeadlessSystem system;
     Load(system, "5 shot frame one.png\n5 key ESCAPE\n");
     system.GetClock().Advance(5);
+    Drain(system);
+    system.GetClock().Advance(50);
     Drain(system);
     platform::RemoveScriptKeyListener(listener);
     EXPECT_EQ(seen, std::vector<std::string>{"frame one.png"});

@@ -48,6 +48,9 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
     const fs::path folder = LinkSampleData(data, "tw-raceshot");
     ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
     const fs::path previous = fs::current_path();
+    // A frame kept by name lands where the test was started, not in its own passing folder.
+    const char* keepName = std::getenv("TW_RACE_SHOT");
+    const std::string keep = keepName && *keepName ? fs::absolute(keepName).string() : std::string();
     fs::current_path(folder);
     {
         auto game = std::make_unique<DirectStartGame>();
@@ -85,8 +88,8 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
                 darker += (b.r + b.g + b.b) - (a.r + a.g + a.b) > 30;
             }
         EXPECT_GT(darker, 20) << "no ball shadow on the floor";
-        if (const char* keep = std::getenv("TW_RACE_SHOT")) {
-            SaveFramePng(frame, keep);
+        if (!keep.empty()) {
+            SaveFramePng(frame, keep.c_str());
         }
         // The frame is more than the fog colour: the course fills the lower half.
         int differing = 0;

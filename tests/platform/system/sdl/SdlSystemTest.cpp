@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/system/sdl/SdlSystem.h"
 
 // The SDL backend on SDL's offscreen driver: a real window with no display.
@@ -28,4 +30,71 @@ TEST(SdlSystem, MainWindowIsCreatedRestyledAndDestroyed)
     system->DestroyMainWindow();
     EXPECT_FALSE(system->HasMainWindow());
     EXPECT_EQ(system->NativeWindow(), nullptr);
+}
+
+namespace {
+
+// The client position of a button press made at a window position.
+platform::Message PressAt(platform::System& system, SDL_Window* window, int x, int y)
+{
+    platform::Message m;
+    while (system.PeekMessage(m)) {
+    }
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+    while (system.PeekMessage(m))
+        if (m.kind == platform::MessageKind::MouseDown)
+            return m;
+    ADD_FAILURE() << "no press arrived";
+    return m;
+}
+
+}  // namespace
+
+// Full screen covers the desktop whatever modes the display has; the client area the program
+// asked for is scaled to fit it, and mouse positions arrive in client pixels.
+TEST(SdlSystem, FullScreenCoversTheDesktopAndPressesArriveInClientPixels)
+{
+    auto system = platform::CreateSdlSystem(true, true);
+    ASSERT_TRUE(system->CreateMainWindow({"Tumblewick", 1, 1, 640, 480, true}));
+    SDL_Window* window = static_cast<SDL_Window*>(system->NativeWindow());
+    SDL_Rect desktop;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, desktop.w);
+    EXPECT_EQ(h, desktop.h);
+
+    // Back to a window and full screen again: the same every time.
+    system->SetMainWindowStyle(false, 63, 63, 640, 480);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    platform::Message m = PressAt(*system, window, 320, 240);
+    EXPECT_EQ(m.x, 320);
+    EXPECT_EQ(m.y, 240);
+    system->SetMainWindowStyle(true, 0, 0, 640, 480);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, desktop.w);
+    EXPECT_EQ(h, desktop.h);
+
+    // A window of a wider aspect shows the client area between bars left and right.
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, 1280, 720);
+    struct Case {
+        int windowX, windowY, clientX, clientY;
+    };
+    const Case cases[] = {{640, 360, 320, 240}, {160, 0, 0, 0}, {1119, 719, 639, 479}, {100, 360, -40, 240}};
+    for (const Case& c : cases) {
+        m = PressAt(*system, window, c.windowX, c.windowY);
+        EXPECT_EQ(m.x, c.clientX) << c.windowX;
+        EXPECT_EQ(m.y, c.clientY) << c.windowY;
+    }
+    system->DestroyMainWindow();
 }
