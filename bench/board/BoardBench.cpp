@@ -20,8 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One update of the Warm-Up race on the sample data, past the countdown, with one or four
-// players' balls, resting or rolling.
+// One update of the Warm-Up race on the sample data, past the countdown, with one to four
+// players' balls, resting or rolling. The race clock is kept running, so that every update is
+// a live one (a race whose time is up freezes its balls).
 void BoardTick(benchmark::State& state)
 {
     const int balls = int(state.range(0));
@@ -71,7 +72,13 @@ void BoardTick(benchmark::State& state)
         // Steered: the mouse held ahead, so the balls roll up the first straight; they are put
         // back on their spots (untimed) before they reach its end.
         const bool steered = state.range(1) != 0;
+        const int32_t runningLow = board->raceData.timeLimit / 2;
         for (auto _ : state) {
+            for (int i = 0; i < balls; ++i) {
+                PlayerRecord& record = game->playerRecords[i];
+                if (record.clock < runningLow)
+                    record.clock = board->raceData.timeLimit;
+            }
             if (steered)
                 system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2 - 20);
             board->Update();
@@ -83,6 +90,7 @@ void BoardTick(benchmark::State& state)
             }
         }
         state.counters["broken"] = game->playerRecords[0].brokenBalls;
+        state.counters["frozen"] = game->playerRecords[0].ball && game->playerRecords[0].ball->frozen ? 1 : 0;
     }
     fs::current_path(previous);
     fs::remove_all(folder);
@@ -91,4 +99,4 @@ void BoardTick(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BoardTick)->ArgNames({"balls", "steered"})->ArgsProduct({{1, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoardTick)->ArgNames({"balls", "steered"})->ArgsProduct({{1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -185,6 +185,7 @@ void BM_PeakMemoryAfterLoading(benchmark::State& state)
             setenv("TUMBLEWICK_CLOCK", "virtual", 1);
             setenv("TUMBLEWICK_AUDIO", "null", 1);
             setenv("TUMBLEWICK_SCRIPT", "session.script", 1);
+            setenv("TUMBLEWICK_DATA", dir.c_str(), 1);
             unsetenv("TUMBLEWICK_DEBUG_SOCKET");
             setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
             execl(TW_BINARY_DIR "/tumblewick", "tumblewick", static_cast<char*>(nullptr));

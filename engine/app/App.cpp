@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,7 +197,12 @@ bool App::RunPass()
     if (quit)
         return false;
     platform::System& system = Sys();
-    system.Yield();
+    // Nothing due: wait for the next due time or the next message instead of spinning.
+    const int32_t idle = MillisecondsUntilDue(system.GetTickCount());
+    if (idle > 0)
+        system.WaitForMessage(static_cast<uint32_t>(idle));
+    else
+        system.Yield();
     currentOperation = "Background";
     updateInterval = 1000 / updateRate;
 
@@ -244,6 +250,16 @@ bool App::RunPass()
     }
     lastDraw = system.GetTickCount();
     return true;
+}
+
+int32_t App::MillisecondsUntilDue(uint32_t now) const
+{
+    const int32_t interval = 1000 / updateRate;
+    // An update turn is due once now - last due >= interval - slack; a draw once
+    // now > last draw + draw interval - slack.
+    const int32_t update = static_cast<int32_t>(lastDueUpdate + static_cast<uint32_t>(interval - kTimeSlackMs) - now);
+    const int32_t draw = static_cast<int32_t>(lastDraw + drawInterval - kTimeSlackMs + 1 - now);
+    return std::min(update, draw);
 }
 
 bool App::CanDraw() const { return graphics != nullptr; }

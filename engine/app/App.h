@@ -160,6 +160,8 @@ protected:
     // One pass of the main loop; false once the loop must end. Tests drive passes one by one.
     bool RunPass();
     void BeginRun();
+    // How long until an update or a draw turn falls due (0 or less: one is due now).
+    int32_t MillisecondsUntilDue(uint32_t now) const;
 
     uint32_t drawInterval = 0;
     uint32_t lastDraw = 0;

@@ -3,10 +3,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// Leaves new elements uninitialised: a decoder writes every pixel, so zero-filling the buffer
+// first would only cost time.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
 
 // A decoded picture: width x height pixels, top row first, each 0xAARRGGBB (in memory the
 // bytes blue, green, red, alpha). hasAlpha: the file carries an alpha channel or a
@@ -15,7 +34,7 @@ struct DecodedImage {
     uint32_t width = 0;
     uint32_t height = 0;
     bool hasAlpha = false;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;
 };
 
 // Pictures larger than this on either side are refused.

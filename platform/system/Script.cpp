@@ -330,6 +330,17 @@ void ScriptRunner::RunDue(System& system, uint32_t now) {
   }
 }
 
+bool ScriptRunner::NextTime(uint32_t& time) const {
+  bool any = false;
+  auto earliest = [&](uint32_t due) {
+    if (!any || static_cast<int32_t>(due - time) < 0) time = due;
+    any = true;
+  };
+  if (next_ < steps_.size()) earliest(steps_[next_].time);
+  for (const PendingRelease& release : gPendingReleases) earliest(release.due);
+  return any;
+}
+
 bool ScriptRunner::Finished() const { return next_ >= steps_.size() && gPendingReleases.empty(); }
 
 void FailScript(System& system, const std::string& error) {

@@ -76,6 +76,8 @@ class ScriptRunner {
   // Runs every step due at now. A failing step reports and ends the process.
   void RunDue(System& system, uint32_t now);
   bool Finished() const;
+  // When the next step (or a key step's release) falls due; false when none is left.
+  bool NextTime(uint32_t& time) const;
   bool Active() const { return !steps_.empty(); }
 
  private:

@@ -119,6 +119,9 @@ class System {
   // 32-bit millisecond count; wraps.
   virtual uint32_t GetTickCount() = 0;
   virtual void Yield() = 0;                // gives up the processor, never blocks
+  // Gives up the processor until a message may be there to take or ms have passed, whichever
+  // comes first (a timer or a scripted step that falls due counts as a message).
+  virtual void WaitForMessage(uint32_t ms) = 0;
   virtual void Sleep(uint32_t ms) = 0;
 
   // Cursors.

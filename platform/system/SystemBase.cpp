@@ -1,5 +1,6 @@
 #include "platform/system/SystemBase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,6 +44,26 @@ void SystemBase::VirtualToClient(int& x, int& y) const {
   if (virtualWidth_ <= 0 || virtualHeight_ <= 0 || clientWidth_ <= 0 || clientHeight_ <= 0) return;
   x = int(int64_t(x) * clientWidth_ / virtualWidth_);
   y = int(int64_t(y) * clientHeight_ / virtualHeight_);
+}
+
+void SystemBase::WaitForMessage(uint32_t ms) {
+  if (!queue_.empty()) return;
+  const uint32_t now = clock_.Now();
+  uint32_t wait = ms;
+  auto until = [&](uint32_t due) {
+    const int32_t left = static_cast<int32_t>(due - now);
+    wait = std::min(wait, left > 0 ? static_cast<uint32_t>(left) : 0u);
+  };
+  uint32_t step = 0;
+  if (script_.NextTime(step)) until(step);
+  for (const Timer& timer : timers_) until(timer.due);
+  if (wait == 0) {
+    clock_.Yield();
+  } else if (clock_.IsVirtual()) {
+    clock_.Advance(wait);
+  } else {
+    WaitNative(wait);
+  }
 }
 
 void SystemBase::PostMessage(const Message& message) { queue_.push_back(message); }

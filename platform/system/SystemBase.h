@@ -21,6 +21,7 @@ class SystemBase : public System {
   uint32_t GetTickCount() override { return clock_.Now(); }
   void Yield() override { clock_.Yield(); }
   void Sleep(uint32_t ms) override { clock_.Sleep(ms); }
+  void WaitForMessage(uint32_t ms) override;
 
   void SetVirtualScreen(int width, int height) override;
   void VirtualToClient(int& x, int& y) const override;
@@ -33,6 +34,8 @@ class SystemBase : public System {
  protected:
   // Moves pending native events into the queue.
   virtual void PumpNative() {}
+  // Blocks until a native event arrives or ms have passed (real clock only).
+  virtual void WaitNative(uint32_t ms) { clock_.Sleep(ms); }
   void Log(const std::string& text) { ScriptLog(clock_.Now(), text); }
   // The client area's size as the program last asked for it.
   void SetClientSize(int width, int height) {

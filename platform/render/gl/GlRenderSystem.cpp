@@ -142,9 +142,10 @@ const GlFormat* FindGlFormat(PixelFormat format) {
 class GlTexture : public DeviceTexture {
 public:
     struct Level {
-        uint32_t width, height;
-        std::vector<uint8_t> locked;   // only while the level is locked
+        uint32_t width = 0, height = 0;
+        std::unique_ptr<uint8_t[]> locked;   // only while the level is locked
         bool isLocked = false;
+        bool written = false;                 // GL holds pixels for it
     };
 
     GlTexture(std::shared_ptr<GlContext> context, uint32_t width, uint32_t height, uint32_t levels,
@@ -153,12 +154,15 @@ public:
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // A new texture reads as zeros, as its first lock shows.
-        const std::vector<uint8_t> zeros(LevelBytes(width, height));
+        // Storage only: a level is uploaded once, when it is first written. Until then it reads
+        // as zeros, as a new texture does.
         for (uint32_t i = 0; i < levels; ++i) {
             glTexImage2D(GL_TEXTURE_2D, GLint(i), format.internal, GLsizei(width), GLsizei(height), 0,
-                         format.data, format.type, zeros.data());
-            levels_.push_back(Level{width, height, {}});
+                         format.data, format.type, nullptr);
+            Level entry;
+            entry.width = width;
+            entry.height = height;
+            levels_.push_back(std::move(entry));
             width = std::max(1u, width / 2);
             height = std::max(1u, height / 2);
         }
@@ -179,11 +183,18 @@ public:
         if (level >= levels_.size() || !context_->alive) return RenderResult::InvalidCall;
         Level& data = levels_[level];
         if (!data.isLocked) {
-            data.locked.resize(LevelBytes(data.width, data.height));
-            if (!(flags & LockDiscard)) ReadLevel(level, data.locked.data());
+            // Not zero-filled: a discarding lock's caller writes every byte.
+            const size_t bytes = LevelBytes(data.width, data.height);
+            data.locked.reset(new uint8_t[bytes]);
+            if (!(flags & LockDiscard)) {
+                if (data.written)
+                    ReadLevel(level, data.locked.get());
+                else
+                    std::memset(data.locked.get(), 0, bytes);
+            }
             data.isLocked = true;
         }
-        out.bits = data.locked.data();
+        out.bits = data.locked.get();
         out.pitch = data.width * PixelFormatBytes(format_.format);
         return RenderResult::Ok;
     }
@@ -191,17 +202,33 @@ public:
 
     // Level pixels from GL, rows tightly packed.
     void ReadLevel(uint32_t level, uint8_t* out) {
+        if (!levels_[level].written) {
+            std::memset(out, 0, LevelBytes(levels_[level].width, levels_[level].height));
+            return;
+        }
         Bind();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, GLint(level), format_.data, format_.type, out);
     }
     void WriteLevel(uint32_t level, const uint8_t* bits) {
         if (!context_->alive) return;
-        const Level& data = levels_[level];
+        Level& data = levels_[level];
+        data.written = true;
         Bind();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height),
                         format_.data, format_.type, bits);
+    }
+
+    // Before the first draw with it: levels never written become blank.
+    void BlankUnwritten() {
+        if (blanked_) return;
+        blanked_ = true;
+        for (uint32_t i = 0; i < levels_.size(); ++i) {
+            if (levels_[i].written) continue;
+            const std::vector<uint8_t> zeros(LevelBytes(levels_[i].width, levels_[i].height));
+            WriteLevel(i, zeros.data());
+        }
     }
 
     const Level* GetLevel(uint32_t level) const { return level < levels_.size() ? &levels_[level] : nullptr; }
@@ -222,6 +249,7 @@ private:
     GlFormat format_;
     GLuint name_ = 0;
     std::vector<Level> levels_;
+    bool blanked_ = false;
 };
 
 template <class Base, class FormatType>
@@ -907,6 +935,7 @@ private:
             return;
         }
         glEnable(GL_TEXTURE_2D);
+        texture->BlankUnwritten();
         if (boundTexture_ != texture->Name()) {
             glBindTexture(GL_TEXTURE_2D, texture->Name());
             boundTexture_ = texture->Name();
@@ -1098,9 +1127,9 @@ RenderResult GlTexture::Unlock(uint32_t level) {
     Level& data = levels_[level];
     // Screen triangles already given still draw with the old picture.
     if (context_->device) context_->device->Flush();
-    WriteLevel(level, data.locked.data());
+    WriteLevel(level, data.locked.get());
     data.isLocked = false;
-    std::vector<uint8_t>().swap(data.locked);
+    data.locked.reset();
     return RenderResult::Ok;
 }
 

@@ -192,13 +192,25 @@ class SdlSystem : public SystemBase {
 
   Cursor GetCursor() const override { return current_; }
 
+  // Reading or moving the pointer is a round trip to the display server: it is read once per
+  // event pump and served from there, and moved only when it is not where it is asked to be.
   void GetCursorPos(int& x, int& y) const override {
-    x = y = 0;
-    if (video_) SDL_GetGlobalMouseState(&x, &y);
+    if (!pointerKnown_) {
+      pointerX_ = pointerY_ = 0;
+      if (video_) SDL_GetGlobalMouseState(&pointerX_, &pointerY_);
+      pointerKnown_ = true;
+    }
+    x = pointerX_;
+    y = pointerY_;
   }
 
   void SetCursorPos(int x, int y) override {
+    int nowX = 0, nowY = 0;
+    GetCursorPos(nowX, nowY);
+    if (x == nowX && y == nowY) return;
     if (video_) SDL_WarpMouseGlobal(x, y);
+    pointerX_ = x;
+    pointerY_ = y;
   }
 
   void CaptureMouse(bool capture) override {
@@ -227,7 +239,15 @@ class SdlSystem : public SystemBase {
   }
 
  protected:
+  void WaitNative(uint32_t ms) override {
+    if (video_)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    else
+      GetClock().Sleep(ms);
+  }
+
   void PumpNative() override {
+    pointerKnown_ = false;
     if (!video_) return;
     SDL_Event event;
     bool took = false;
@@ -363,6 +383,8 @@ class SdlSystem : public SystemBase {
 
   bool offscreen_;
   bool video_ = false;
+  mutable bool pointerKnown_ = false;
+  mutable int pointerX_ = 0, pointerY_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Cursor* cursors_[4] = {};
   Cursor current_ = Cursor::Arrow;

@@ -116,6 +116,34 @@ TEST_F(AppTest, EightyEightUpdatesASecondRunEveryElevenMilliseconds)
     EXPECT_NEAR(app->draws, 1000 / 9, 2);
 }
 
+// Between due times the loop waits instead of spinning, and a message that comes due while it
+// waits is taken at its time.
+TEST_F(AppTest, TheLoopWaitsForTheNextDueTimeOrMessageInsteadOfSpinning)
+{
+    std::vector<uint32_t> stepTimes;
+    platform::RegisterScriptStep("mark", [&](platform::System& s, const platform::ScriptStep&, std::string&) {
+        stepTimes.push_back(s.GetTickCount());
+        return true;
+    });
+    std::vector<platform::ScriptStep> steps;
+    std::string error;
+    const uint32_t start = system->GetTickCount();
+    ASSERT_TRUE(platform::ParseScript("503 mark\n+250 mark\n", start, steps, error)) << error;
+    system->Script().SetSteps(std::move(steps));
+    app->updateRate = 88;
+    app->BeginRun();
+    int passes = 0;
+    const uint32_t end = start + 1000;
+    while (static_cast<int32_t>(system->GetTickCount() - end) < 0) {
+        ASSERT_TRUE(app->RunPass());
+        ++passes;
+    }
+    EXPECT_NEAR(app->updates, 91, 1);
+    EXPECT_NEAR(app->draws, 1000 / 9, 2);
+    EXPECT_LE(passes, 2 * (app->updates + app->draws));
+    EXPECT_EQ(stepTimes, (std::vector<uint32_t>{start + 503, start + 753}));
+}
+
 TEST_F(AppTest, AfterAStallAboutOneSecondOfUpdatesCatchesUpNineAtATime)
 {
     app->updateRate = 88;
