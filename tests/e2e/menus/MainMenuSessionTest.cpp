@@ -26,8 +26,7 @@ protected:
                                                     "+100 joyaxis 1 0 1000\n"
                                                     "+100 joyaxis 1 0 0\n"
                                                     "+300 screenshot stick.png\n"
-                                                    // the window is 640 x 480: logical (700, 560)
-                                                    "+100 move 560 448\n"
+                                                    "+100 move 700 560\n"
                                                     "+300 screenshot mouse.png\n"
                                                     "+100 keydown ESCAPE\n"
                                                     "+100 keyup ESCAPE\n"

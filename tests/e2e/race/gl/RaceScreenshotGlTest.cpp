@@ -91,10 +91,11 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         if (!keep.empty()) {
             SaveFramePng(frame, keep.c_str());
         }
-        // The frame is more than the fog colour: the course fills the lower half.
+        // The frame is more than the fog colour: the course is drawn (where it lies on screen
+        // follows the ball's roll).
         int differing = 0;
-        const Rgb fog = PixelOf(frame, 0, 0);
-        for (uint32_t y = frame.height / 2; y < frame.height; y += 8)
+        const Rgb fog = PixelOf(frame, 0, frame.height - 1);
+        for (uint32_t y = 0; y < frame.height; y += 8)
             for (uint32_t x = 0; x < frame.width; x += 8) {
                 const Rgb c = PixelOf(frame, int(x), int(y));
                 differing += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b) > 40;
