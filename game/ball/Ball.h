@@ -200,6 +200,12 @@ protected:
     void AdvanceRunPhase(const Vector& newPosition);
     // Farthest from the far point draws first.
     void UpdateSortKey();
+    // The first count pieces of a broken ball (shell halves, then the rodent) into the board's
+    // extra balls; piece i starts at point i, or at the ball, falling in the gravity mode.
+    void SpawnPieces(int count, const std::vector<Vector>* points, int mode);
+    // The shell-like balls without a rodent: mesh at the position, scaled by the radius, with
+    // the glare unless fading out; rebuilt once a frame.
+    void DrawPlainBall(Graphics* graphics, Model* mesh);
 
 private:
     // What one physics step hands from the move to the contact walks and the gravity law.

@@ -38,6 +38,9 @@ constexpr float kDizzyFadeTicks = 50.0f;
 constexpr float kShadowScale = 0.93f;
 constexpr float kShadowCull = 100.0f;
 constexpr float kPopupRise = 50.0f;
+// Balls without a rodent carry the glare at this scale for this radius.
+constexpr float kGlareRadius = 35.0f;
+constexpr float kGlareScale = 1.31f;
 
 void DrawBillboard(Sprite* sprite, const Vector& at, float scale, Material* material)
 {
@@ -251,4 +254,28 @@ void Ball::DrawDepth(Graphics* graphics)
     m.Translate(position.x, position.y, position.z);
     shell->DrawMeshAt(&m, nullptr);
     graphics->device->SetRenderState(platform::RenderState::ColorWriteEnable, platform::ColorWriteAll);
+}
+
+void Ball::DrawPlainBall(Graphics* graphics, Model* mesh)
+{
+    if (!graphics)
+        return;
+    const GlobalResources* res = host ? host->resources : nullptr;
+    if (frameStamp != graphics->frameCounter) {
+        transform.SetPosition(position.x, position.y, position.z, false);
+        transform.SetUniformScale(radius / kRodentRadius);
+        transform.Rebuild();
+    }
+    const bool fading = alpha != 1.0f;
+    if (fading)
+        graphics->SetTintAlpha(alpha);
+    graphics->SetDepthWrite(false);
+    if (mesh)
+        mesh->DrawMeshAt(&transform, nullptr);
+    if (!fadingOut && res)
+        DrawBillboard(res->ballBorderSprite, position, radius / kGlareRadius * kGlareScale, &glareMaterial);
+    graphics->SetDepthWrite(true);
+    if (fading)
+        graphics->tint = false;
+    frameStamp = graphics->frameCounter;
 }

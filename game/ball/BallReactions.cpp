@@ -169,38 +169,44 @@ void Ball::Shatter(const std::vector<Vector>* points)
     Play(sound, 1.0f);
     if (board) {
         board->ShakeBalls(position.x, position.y, position.z);
-        Random& random = GlobalObjects::TheRandom();
         // Pieces placed by the caller keep the ordinary gravity.
-        const int mode = points ? 0 : ModeIndex(gravityMode);
-        for (int i = 0; i < kPieceCount; ++i) {
-            auto* piece = new BallShard(board);
-            piece->fadingOut = true;
-            piece->Init();
-            piece->body->velocity = body->velocity;
-            const Vector start = points && size_t(i) < points->size() ? (*points)[size_t(i)] : position;
-            piece->position = start;
-            piece->transform.SetPosition(start.x, start.y, start.z, false);
-            piece->SetTint(tint);
-            piece->playerNumber = -1;
-            piece->response = kPieceResponse;
-            piece->bounce = kPieceBounce;
-            piece->radius = radius;
-            piece->SetGravityMode(mode);
-            piece->Push(kGravityModes[mode].up * kPieceLift, piece->strength);
-            piece->shellMesh = i + 1;
-            board->extraBalls.Add(piece);
-            const float a = float(random.Get(5, true));
-            const float b = float(random.Get(10));
-            const float c = float(random.Get(5, true));
-            if (mode == 1)
-                piece->Push(b, a, c, piece->strength);
-            else if (mode == 2)
-                piece->Push(a, c, -b, piece->strength);
-            else
-                piece->Push(a, b, c, piece->strength);
-        }
+        SpawnPieces(kPieceCount, points, points ? 0 : ModeIndex(gravityMode));
     }
     StarBurst();
+}
+
+void Ball::SpawnPieces(int count, const std::vector<Vector>* points, int mode)
+{
+    if (!board)
+        return;
+    Random& random = GlobalObjects::TheRandom();
+    for (int i = 0; i < count; ++i) {
+        auto* piece = new BallShard(board);
+        piece->fadingOut = true;
+        piece->Init();
+        piece->body->velocity = body->velocity;
+        const Vector start = points && size_t(i) < points->size() ? (*points)[size_t(i)] : position;
+        piece->position = start;
+        piece->transform.SetPosition(start.x, start.y, start.z, false);
+        piece->SetTint(tint);
+        piece->playerNumber = -1;
+        piece->response = kPieceResponse;
+        piece->bounce = kPieceBounce;
+        piece->radius = radius;
+        piece->SetGravityMode(mode);
+        piece->Push(kGravityModes[mode].up * kPieceLift, piece->strength);
+        piece->shellMesh = i + 1;
+        board->extraBalls.Add(piece);
+        const float a = float(random.Get(5, true));
+        const float b = float(random.Get(10));
+        const float c = float(random.Get(5, true));
+        if (mode == 1)
+            piece->Push(b, a, c, piece->strength);
+        else if (mode == 2)
+            piece->Push(a, c, -b, piece->strength);
+        else
+            piece->Push(a, b, c, piece->strength);
+    }
 }
 
 void Ball::StarBurst()

@@ -99,6 +99,8 @@ public:
     // The record of a player number, or null.
     PlayerRecord* RecordOf(int playerNumber) const;
 
+    // Whether a list holds the item.
+    static bool Listed(const List& list, const void* item);
     // Marker objects. An object is attached once: the board owns it and the level world draws
     // it. A collider is placed once: the board owns it and the balls collide with it.
     void AttachObject(MeshWorld* object);
@@ -173,16 +175,12 @@ public:
     List collisionMeshes;
 
 protected:
-    // Whether a list holds the item.
-    static bool Listed(const List& list, const void* item);
-
-    // Level set-up from markers. Bad balls, mouse traps, secrets and signs are not built yet;
-    // their helpers place nothing.
-    void PlaceBadBalls() {}
-    void PlaceMouseTraps() {}
-    void PlaceSecrets() {}
+    // Level set-up from markers.
+    void PlaceBadBalls();
+    void PlaceMouseTraps();
+    void PlaceSecrets();
     void PlaceFlags();
-    void PlaceSigns() {}
+    void PlaceSigns();
     void PlaceMarkerObjects();
     void PlacePlayerBall(PlayerRecord* record, int position);
     // Started without a tournament to hand over the race time, a timed race takes its limit.
@@ -197,9 +195,9 @@ protected:
 
     // Trigger reactions that need the board.
     void GoalReaction(Ball* ball);
-    // Hooks for objects not built yet: a touched secret is found, a touched mouse trap springs.
-    void MarkSecretFound(const TriggerHit& hit) { (void)hit; }
-    void SpringMouseTrap(const TriggerHit& hit) { (void)hit; }
+    // A touched secret is found; a touched mouse trap springs.
+    void MarkSecretFound(const TriggerHit& hit);
+    void SpringMouseTrap(const TriggerHit& hit);
     // The goal signs show the plain or lit picture, mirrored in a mirrored tournament.
     void ShowGoalSigns(bool lit);
 

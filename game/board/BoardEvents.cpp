@@ -35,19 +35,6 @@ constexpr float kTrapFlingSpeed = 20.0f;
 constexpr float kTrapFlingHeight = 15.0f;
 constexpr int kPartyWinPoints = 4;   // arena points for winning a party race
 
-// The tag pairs inside a trigger name, in order, as (tag, value) texts; visit returns false to
-// skip the rest.
-template <typename Visit>
-void ForEachTag(const std::string& name, Visit visit)
-{
-    XmlReader reader;
-    reader.OpenString(name.c_str());
-    while (std::unique_ptr<XmlElement> tag{reader.NextElement()}) {
-        if (!visit(tag->Name(), tag->Content()))
-            return;
-    }
-}
-
 bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 void Play(Sound* sound, float volume)

@@ -1,9 +1,13 @@
 #include "game/objects/LevelObject.h"
 
 #include "engine/app/App.h"
+#include "engine/app/GlobalObjects.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/Matrix.h"
+#include "engine/core/MatrixMath.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/Graphics.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/GlobalResources.h"
@@ -71,9 +75,21 @@ void LevelObject::Place(const Matrix& placement)
     MultiplyTransform(placement);
 }
 
+int LevelObject::RandomBelow(int n, bool maybeNegative) { return GlobalObjects::TheRandom().Get(n, maybeNegative); }
+
+Vector LevelObject::TurnedBy(const Matrix& m, const Vector& direction) { return Vec3TransformNormal(direction, m.m); }
+
+Vector LevelObject::MovedBy(const Matrix& m, const Vector& point) { return Vec3TransformCoord(point, m.m); }
+
 const GlobalResources& LevelObject::Resources() const
 {
     return board && board->host && board->host->resources ? *board->host->resources : kNoResources;
+}
+
+void LevelObject::ShiftPlanes(float by) const
+{
+    if (graphics)
+        graphics->SetProjection(graphics->nearPlane + by, graphics->farPlane + by);
 }
 
 float LevelObject::DistanceVolume(const Vector& at) const

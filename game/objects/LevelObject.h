@@ -46,8 +46,16 @@ protected:
     // The transform becomes the given one (rotations first, then the translation).
     void Place(const Matrix& placement);
 
+    // A random whole number below n from the one generator, with a random sign when asked.
+    static int RandomBelow(int n, bool maybeNegative = false);
+    // A direction or a point carried through a transform.
+    static Vector TurnedBy(const Matrix& m, const Vector& direction);
+    static Vector MovedBy(const Matrix& m, const Vector& point);
+
     const GlobalResources& Resources() const;
-    Graphics* Gfx() const { return graphics; }
+    // Moves the projection's near and far planes by the same amount (and back with -by), so a
+    // flat piece drawn on a surface wins the depth test.
+    void ShiftPlanes(float by) const;
     float DistanceVolume(const Vector& at) const;
     // Sound::PlayAt; nothing for a sound that is not loaded.
     static void PlayAt(Sound* sound, const Vector& at, float volume);

@@ -1,13 +1,15 @@
 // tw-finish-race N [data folder]: plays race N (1-12, tournament order) at NORMAL on the
 // sample content, steered from its start to its goal, without a window and on the virtual
 // clock; prints the race time and exits 0 only when the goal was reached. With
-// TW_FINISH_RACE_TRACE=1 it also prints where the ball is once a second.
+// TW_FINISH_RACE_TRACE=1 it also prints where the ball is four times a second; with
+// TW_FINISH_RACE_SEED=n the random generator starts from seed n.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/Random.h"
 #include "engine/core/RegistryKey.h"
 #include "game/courses/RaceIdentity.h"
 #include "tools/racepilot/RaceRun.h"
@@ -50,6 +52,9 @@ int main(int argc, char** argv)
     PilotGame game;
     game.registryKey->SetPath(game.registrySubKey);
     game.Initialize(nullptr, "tw-finish-race");
+    // Another seed of the one random generator plays the race's random choices differently.
+    if (const char* seed = std::getenv("TW_FINISH_RACE_SEED"); seed && *seed)
+        GlobalObjects::TheRandom().Seed(std::atoi(seed));
     const char* trace = std::getenv("TW_FINISH_RACE_TRACE");
     const RaceRun run = FinishRace(game, race, kTickLimit, trace && *trace ? stdout : nullptr);
     const int hundredths = run.raceTime;

@@ -7,6 +7,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
+#include "game/objects/MouseTrap.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "world/level/MeshMarker.h"
@@ -17,6 +18,12 @@ namespace {
 
 // The pointer moves this far off the centre; only its direction counts.
 constexpr float kHandReach = 20.0f;
+// Mouse traps and enemy balls this far ahead (or a little behind) and to either side are passed
+// this far off the centre line, on their other side.
+constexpr float kDodgeAhead = 350.0f;
+constexpr float kDodgeBehind = -60.0f;
+constexpr float kDodgeWide = 200.0f;
+constexpr float kDodgeOffset = 110.0f;
 // Safe spots this near a stretch of the locus belong to it.
 constexpr float kSpotReach = 500.0f;
 // A ball this far off its segment has been put back somewhere else (a respawn).
@@ -145,7 +152,8 @@ void RacePilot::FollowSegment(const Vector& at)
 Vector RacePilot::Wanted(const Ball& ball) const
 {
     const Vector at = ball.position;
-    const Vector target = Ahead(route, segment, at, kLookAhead);
+    const Vector forward = Unit(route[segment + 1] - route[segment]);
+    const Vector target = Ahead(route, segment, at, kLookAhead) + Vector(forward.z, 0.0f, -forward.x) * Dodge(ball, forward);
     // Slow down for a turn ahead: compare the way here with the way a little further on.
     const Vector here = Unit(Ahead(route, segment, at, 20.0f) - Flat(at));
     const Vector there = Unit(Ahead(route, segment, at, kTurnLookAhead) - Ahead(route, segment, at, kTurnLookAhead - 40.0f));
@@ -158,6 +166,38 @@ Vector RacePilot::Wanted(const Ball& ball) const
     if (error.Length() < kSteerDeadZone)
         return Vector();
     return Unit(error);
+}
+
+std::vector<Vector> RacePilot::Hazards() const
+{
+    std::vector<Vector> hazards;
+    for (int i = 0; i < board.mouseTraps.Count(); ++i)
+        hazards.push_back(static_cast<MouseTrap*>(board.mouseTraps.Get(i))->position);
+    for (int i = 0; i < board.balls.Count(); ++i) {
+        auto* other = static_cast<Ball*>(board.balls.Get(i));
+        if (!other->HasPlayer() && !other->fadingOut)
+            hazards.push_back(other->position);
+    }
+    return hazards;
+}
+
+float RacePilot::Dodge(const Ball& ball, const Vector& forward) const
+{
+    const Vector side(forward.z, 0.0f, -forward.x);
+    float offset = 0.0f, nearest = 1e30f;
+    for (const Vector& hazard : Hazards()) {
+        const Vector rel = Flat(hazard - ball.position);
+        const float along = rel.x * forward.x + rel.z * forward.z;
+        const float lateral = rel.x * side.x + rel.z * side.z;
+        if (along < kDodgeBehind || along > kDodgeAhead || std::fabs(lateral) > kDodgeWide)
+            continue;
+        const float distance = rel.Length();
+        if (distance < nearest) {
+            nearest = distance;
+            offset = lateral >= 0.0f ? -kDodgeOffset : kDodgeOffset;
+        }
+    }
+    return offset;
 }
 
 void RacePilot::PushToward(const Ball& ball, const Vector& ground)
@@ -185,4 +225,13 @@ void RacePilot::Steer()
         return;
     FollowSegment(ball->position);
     PushToward(*ball, Wanted(*ball));
+}
+
+float RacePilot::NearestHazard() const
+{
+    Ball* ball = PilotBall();
+    float nearest = 1e9f;
+    for (const Vector& hazard : ball ? Hazards() : std::vector<Vector>())
+        nearest = std::min(nearest, Ground(ball->position, hazard));
+    return nearest;
 }

@@ -11,7 +11,8 @@ class GameApp;
 // Steers a player's ball along a race course as a player's hand on the mouse would: before
 // each tick the pointer is put off the window's centre toward where the ball should go. The
 // route is the course's centre line (its camera locus, start to goal); the pilot aims at a
-// point a little ahead of the ball on it and brakes before sharp turns.
+// point a little ahead of the ball on it, brakes before sharp turns and passes mouse traps and
+// enemy balls on their far side.
 class RacePilot {
 public:
     static constexpr float kLookAhead = 150.0f;
@@ -23,6 +24,8 @@ public:
     bool HasRoute() const { return route.size() >= 2; }
     // One tick's steering; call it before each update of the game.
     void Steer();
+    // How far the pilot's ball is from the nearest mouse trap or enemy ball (for traces).
+    float NearestHazard() const;
     // The hand alone: the pointer pushes the ball along a ground direction (zero: hands off).
     void PushToward(const Ball& ball, const Vector& ground);
 
@@ -34,6 +37,10 @@ private:
     void FollowSegment(const Vector& at);
     // The ground direction (unit, or zero) for the hand to push.
     Vector Wanted(const Ball& ball) const;
+    // Mouse traps and enemy balls, where they are now.
+    std::vector<Vector> Hazards() const;
+    // How far to the side of the centre line to pass the nearest hazard ahead.
+    float Dodge(const Ball& ball, const Vector& forward) const;
 
     GameApp& game;
     Board& board;

@@ -17,6 +17,7 @@ namespace {
 constexpr int kUpdatesPerSecond = 88;
 constexpr int kDrawsPerSecond = 75;
 constexpr int kCountdownLimit = 3000;
+constexpr int kTraceEvery = 22;
 
 } // namespace
 
@@ -77,11 +78,11 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace)
     while (tick - start < tickLimit && !player.stopped && !board->killed) {
         pilot.Steer();
         step();
-        if (trace && (tick - start) % kUpdatesPerSecond == 0 && player.ball) {
+        if (trace && (tick - start) % kTraceEvery == 0 && player.ball) {
             const Vector& p = player.ball->position;
-            std::fprintf(trace, "tick %d: ball at %.0f %.0f %.0f, segment %zu of %zu, clock %d, broken %d\n",
+            std::fprintf(trace, "tick %d: ball at %.0f %.0f %.0f, segment %zu of %zu, clock %d, broken %d, nearest hazard %.0f\n",
                          tick - start, p.x, p.y, p.z, pilot.segment, pilot.route.size() - 1, player.clock,
-                         player.brokenBalls);
+                         player.brokenBalls, pilot.NearestHazard());
         }
     }
     run.ticks = tick - start;

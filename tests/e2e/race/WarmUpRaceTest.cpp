@@ -114,6 +114,12 @@ TEST_F(WarmUpRaceTest, BallFallingAlongTheViewIsStillBroughtBack)
 {
     StartRace(1);
     ASSERT_TRUE(PlayUntilGo(*game, *board));
+    // Past the sign beside the first stretch, which would stop it.
+    RacePilot pilot(*game, *board);
+    for (int ticks = 0; ticks < 1000 && PlayerBall()->position.z < 700.0f; ++ticks) {
+        pilot.Steer();
+        game->Update();
+    }
     bool passedLimit = false;
     for (int ticks = 0; ticks < 3000 && Player().brokenBalls == 0; ++ticks) {
         system->SetCursorPos(game->windowWidth / 2, game->windowHeight / 2 - 20);

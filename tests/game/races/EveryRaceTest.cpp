@@ -3,6 +3,7 @@
 #include "game/courses/RaceIdentity.h"
 #include "game/objects/ClothFlag.h"
 #include "engine/graphics/Graphics.h"
+#include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ TEST_F(EveryRaceTest, EachRaceLoadsItsLevelFindsItsStartAndRuns)
             game->Update();
         EXPECT_FALSE(board->killed);
         EXPECT_EQ(game->playerRecords[0].brokenBalls, 0) << "a ball left alone stays on the course";
+        // Every collider the markers brought is solid: a child of the level's collision mesh.
+        for (int i = 0; i < made.colliders.Count(); ++i) {
+            const auto& children = made.levelCollision->children;
+            EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                                    [&](const auto& child) { return child.get() == made.colliders.Get(i); }));
+        }
 
         // One drawn frame: the level, the flags at their markers and the effects.
         ++game->graphics->frameCounter;
