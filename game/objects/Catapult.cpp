@@ -56,12 +56,15 @@ bool Catapult::Update()
             turn.RotateX((armAngle - lastAngle) * kCarryLead);
             heldBall->position = position + TurnedBy(turn, heldBall->position - position);
         }
-        if (armAngle == kArmTop && heldBall) {
-            Vector v = super ? kSuperThrowDirection : kThrow;
-            v.SetLength(super ? kSuperThrow : throwStrength);
-            heldBall->noControlTicks = 0;
-            heldBall->noCollideTicks = kThrowNoCollideTicks;
-            heldBall->body->velocity = v;
+        // Up with no ball left in the cup (it left play) the arm comes back all the same.
+        if (armAngle == kArmTop) {
+            if (heldBall) {
+                Vector v = super ? kSuperThrowDirection : kThrow;
+                v.SetLength(super ? kSuperThrow : throwStrength);
+                heldBall->noControlTicks = 0;
+                heldBall->noCollideTicks = kThrowNoCollideTicks;
+                heldBall->body->velocity = v;
+            }
             heldBall = nullptr;
             armed = false;
             returning = true;

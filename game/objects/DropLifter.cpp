@@ -66,11 +66,13 @@ bool DropLifter::Update()
     case AtRest:
         break;
     }
-    if (drop != float(lastDrop)) {
+    // The last drop is kept whole: truncated, a wind-up ending between 0 and 1 would leave the
+    // platform short of its top.
+    if (drop != lastDrop) {
         Matrix m;
         m.Translate(position.x, position.y - drop, position.z);
         Place(m);
-        lastDrop = int32_t(drop);
+        lastDrop = drop;
     }
     return true;
 }

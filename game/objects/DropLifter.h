@@ -18,7 +18,7 @@ public:
     Vector position;
     int state = AtRest;
     float drop = 0.0f;
-    int32_t lastDrop = -1;
+    float lastDrop = -1.0f;
     int32_t joltCounter = 0;
     int32_t timer = 0;
     float fallSpeed = 0.0f;

@@ -40,13 +40,6 @@ public:
 
 class LevelObjectTest : public ObjectFixture {};
 
-TriggerHit HitOn(MeshCollision* mesh)
-{
-    TriggerHit hit;
-    hit.mesh = mesh;
-    return hit;
-}
-
 } // namespace
 
 TEST_F(LevelObjectTest, ABuiltCollisionCopyMovesWithItsObjectAndLeadsBackToIt)
@@ -68,10 +61,10 @@ TEST_F(LevelObjectTest, ABuiltCollisionCopyMovesWithItsObjectAndLeadsBackToIt)
     plate->MoveTo(Vector(0, 60, 250));
     EXPECT_NEAR(Ground(0, 250), 60.0f, 0.05f) << "the copy moves in the same moment";
 
-    EXPECT_EQ(made.ObjectOf(HitOn(plate->collision)), plate);
-    EXPECT_EQ(made.TouchedObject<Plate>(HitOn(plate->collision)), plate);
-    EXPECT_EQ(made.TouchedObject<OtherObject>(HitOn(plate->collision)), nullptr) << "a checked lookup";
-    EXPECT_EQ(made.ObjectOf(HitOn(made.levelCollision)), nullptr);
+    EXPECT_EQ(made.ObjectOf(HitOn("N:PLATE", plate->collision)), plate);
+    EXPECT_EQ(made.TouchedObject<Plate>(HitOn("N:PLATE", plate->collision)), plate);
+    EXPECT_EQ(made.TouchedObject<OtherObject>(HitOn("N:PLATE", plate->collision)), nullptr) << "a checked lookup";
+    EXPECT_EQ(made.ObjectOf(HitOn("N:PLATE", made.levelCollision)), nullptr);
     EXPECT_EQ(made.ObjectOf(TriggerHit()), nullptr);
 
     // A ball rolling onto the plate reports its part with the plate's collision.
@@ -101,9 +94,9 @@ TEST_F(LevelObjectTest, SharedClonesMoveApartAndAreFoundByTheirStoredCopy)
     right->MoveTo(Vector(200, 80, 250));
     EXPECT_NEAR(Ground(-200, 250), 40.0f, 0.05f);
     EXPECT_NEAR(Ground(200, 250), 80.0f, 0.05f);
-    EXPECT_EQ(made.ObjectOf(HitOn(left->collision)), left);
-    EXPECT_EQ(made.ObjectOf(HitOn(right->collision)), right);
-    EXPECT_EQ(made.ObjectOf(HitOn(shape)), nullptr) << "the preloaded mesh itself belongs to no object";
+    EXPECT_EQ(made.ObjectOf(HitOn("N:PLATE", left->collision)), left);
+    EXPECT_EQ(made.ObjectOf(HitOn("N:PLATE", right->collision)), right);
+    EXPECT_EQ(made.ObjectOf(HitOn("N:PLATE", shape)), nullptr) << "the preloaded mesh itself belongs to no object";
     EXPECT_EQ(Vector(geometry->mesh->box.minX, geometry->mesh->box.minY, geometry->mesh->box.minZ), corner);
 }
 

@@ -4,6 +4,12 @@
 
 #include "tests/game/board/BoardFixture.h"
 
+#include "content/writers/SoundWriter.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundSystem.h"
+#include "platform/sound/null/NullSoundDevice.h"
+#include "tests/game/SpyModel.h"
+
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/physics/RayCast.h"
@@ -72,6 +78,56 @@ protected:
         return static_cast<MeshCollision*>(worlds.back().get());
     }
 
+    // Loads a short sound into every slot asked for, each with its own buffer.
+    using SoundSlot = Sound* GlobalResources::*;
+    void LoadSounds(std::initializer_list<SoundSlot> slots)
+    {
+        if (!app->soundSystem) {
+            auto owned = std::make_unique<platform::NullSoundDevice>();
+            soundDevice = owned.get();
+            app->soundSystem = new SoundSystem(app.get(), std::move(owned)); // the app deletes it
+        }
+        const std::string wav = (dir / "beep").string();
+        content::SoundData data;
+        data.samples.assign(64, 0.25f);
+        ASSERT_TRUE(content::WriteWav(wav + ".wav", data));
+        for (SoundSlot slot : slots) {
+            soundBuffers.push_back({slot, int(soundDevice->buffers.size())});
+            resources.*slot = app->soundSystem->LoadSound(wav.c_str(), 0);
+        }
+    }
+    const platform::NullSoundBufferRecord* SoundOf(SoundSlot slot) const
+    {
+        for (const auto& [loaded, buffer] : soundBuffers) {
+            if (loaded == slot)
+                return soundDevice->buffers[size_t(buffer)].get();
+        }
+        return nullptr;
+    }
+    int Plays(SoundSlot slot) const { return SoundOf(slot) ? SoundOf(slot)->plays : -1; }
+
+    // A hit on a named part of a collision mesh.
+    TriggerHit HitOn(const std::string& name, MeshCollision* mesh)
+    {
+        TriggerHit hit = Hit(name);
+        hit.mesh = mesh;
+        return hit;
+    }
+
+    // Draw calls the device received while the body ran.
+    template <typename Body>
+    size_t DrawsDuring(Body body)
+    {
+        using platform::RecordedKind;
+        auto count = [this] {
+            return backend->Count(RecordedKind::Draw) + backend->Count(RecordedKind::DrawIndexed) +
+                   backend->Count(RecordedKind::DrawUP) + backend->Count(RecordedKind::DrawIndexedUP);
+        };
+        const size_t before = count();
+        body();
+        return count() - before;
+    }
+
     ObjectBoard& MakeObjectBoard()
     {
         auto* made = new ObjectBoard(&host);
@@ -102,4 +158,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<MeshWorld>> worlds;   // loaded before the board, freed after it
+    platform::NullSoundDevice* soundDevice = nullptr;
+    std::vector<std::pair<SoundSlot, int>> soundBuffers;
+    std::vector<SpyDraw> spyDraws;
 };
