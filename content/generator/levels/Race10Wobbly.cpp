@@ -4,14 +4,23 @@
 
 namespace content {
 
+namespace {
+
+// The floor beyond each tile lies this much lower: a tile tipped toward its far side
+// (by at most about 23 with one ball on it) never leaves a wall to climb out of it.
+constexpr float kTileStep = 25;
+
+}  // namespace
+
 WorldFile Race10() {
     Course c(Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}));
     c.Start();
     const float half[7] = {150, 100, 150, 175, 155, 150, 100};
     for (int i = 0; i < 7; ++i) {
         c.Flat(250);
-        c.Gap(2 * half[i]);
-        c.Marker("WOBBLY" + std::to_string(i + 1), c.Cursor() - c.Forward() * half[i]);
+        const Vec3 centre = c.Cursor() + c.Forward() * half[i];
+        c.Gap(2 * half[i], kTileStep);
+        c.Marker("WOBBLY" + std::to_string(i + 1), centre);
         if (i == 3) {
             c.Flat(250);
             c.Turn('X');

@@ -51,6 +51,9 @@ protected:
         WritePiece("levels\\levelup-speedcylinder", {Block("N:SPEEDCYLINDER", {-120, -30, -30}, {120, 30, 30})});
         WritePiece("levels\\levelup-button", {Block("N:EXTRATIME", {-45, 0, -45}, {45, 20, 45})});
         WritePiece("Levels\\Level5-Bridge", {Block("bridge", {-150, -12, -75}, {150, 0, 75})});
+        for (int tile = 1; tile <= 7; ++tile)
+            WritePiece("Levels\\Level7-Wobbly" + std::to_string(tile), {Block("N:SQUAREWOBBLY", {-100, -20, -100}, {100, 0, 100})});
+        WritePiece("Levels\\Level7-Wavy1", {Block("N:WAVY", {-200, -25, -675}, {200, 0, 0})});
         WritePiece("levels\\level5-bonk", {Block("handle", {-10, -10, -170}, {10, 10, 0}), Block("head", {-50, -40, -240}, {50, 40, -170})},
               {content::MakeMarker("IMPACT", {0, -40, -205})});
     }
