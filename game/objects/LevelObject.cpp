@@ -34,6 +34,15 @@ LevelObject::LevelObject(Board* board, const char* worldName) : MeshWorld(Graphi
     LoadWorld(worldName);
 }
 
+LevelObject::~LevelObject()
+{
+    if (!collision || (board && Board::Listed(board->colliders, collision)))
+        return;
+    if (board)
+        board->RemoveSolid(collision);
+    delete collision;
+}
+
 bool LevelObject::OwnsCollision(const MeshCollision* touched) const
 {
     if (!touched)

@@ -25,6 +25,8 @@ public:
     LevelObject(Board* board, MeshWorld* geometry);
     // A world of its own, loaded by name.
     LevelObject(Board* board, const char* worldName);
+    // A collision copy the board never took is the object's own: it goes with the object.
+    ~LevelObject() override;
 
     // The board is about to delete the ball: nothing of the object may keep pointing at it.
     virtual void ForgetBall(Ball* ball) { (void)ball; }
@@ -32,7 +34,8 @@ public:
     // the object has the object as its root, a shared clone is compared with the stored copy.
     virtual bool OwnsCollision(const MeshCollision* touched) const;
 
-    // The collision copy balls collide with, or null; the board owns it once it is placed.
+    // The collision copy balls collide with, or null; the board owns it once it is placed
+    // (AttachCollider), else the object does.
     MeshCollision* collision = nullptr;
 
     // Makes every node of a collision mesh use the given transform (deleting its own).

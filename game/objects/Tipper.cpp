@@ -27,13 +27,6 @@ Tipper::Tipper(Board* board, const Vector& position, const float markerAngles[3]
     CloneCollision(shape);
 }
 
-Tipper::~Tipper()
-{
-    if (board)
-        board->RemoveSolid(collision);
-    delete collision;
-}
-
 bool Tipper::Update()
 {
     switch (state) {

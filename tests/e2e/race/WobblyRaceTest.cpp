@@ -6,6 +6,7 @@
 
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
+#include "tests/game/objects/AttachedOf.h"
 #include "tools/racepilot/RacePilot.h"
 #include "world/level/MeshWorld.h"
 
@@ -18,17 +19,6 @@ protected:
         RaceStart::SetUp();
         backend->logCalls = false;
     }
-
-    template <class T>
-    std::vector<T*> Objects() const
-    {
-        std::vector<T*> found;
-        for (int i = 0; i < board->attachedObjects.Count(); ++i) {
-            if (auto* object = dynamic_cast<T*>(static_cast<MeshWorld*>(board->attachedObjects.Get(i))))
-                found.push_back(object);
-        }
-        return found;
-    }
 };
 
 }  // namespace
@@ -36,8 +26,8 @@ protected:
 TEST_F(WobblyRaceTest, TilesTiltUnderTheBallAndTheWaveFloorCarriesIt)
 {
     StartRace(10);
-    const std::vector<WobblyTile*> tiles = Objects<WobblyTile>();
-    const std::vector<WavyFloor*> waves = Objects<WavyFloor>();
+    const std::vector<WobblyTile*> tiles = AttachedOf<WobblyTile>(*board);
+    const std::vector<WavyFloor*> waves = AttachedOf<WavyFloor>(*board);
     ASSERT_EQ(tiles.size(), 7u);
     ASSERT_EQ(waves.size(), 1u);
     WavyFloor* wave = waves[0];

@@ -3,6 +3,7 @@
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
 #include "tests/game/courses/RaceFixture.h"
+#include "tests/game/objects/AttachedOf.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,12 @@ protected:
     }
 };
 
+} // namespace
 
 TEST_F(BoardLevel7Test, EachTileMarkerBuildsItsTileWithItsLimits)
 {
     BoardLevel7& made = MakeWobbly();
-    const std::vector<WobblyTile*> tiles = Objects<WobblyTile>();
+    const std::vector<WobblyTile*> tiles = AttachedOf<WobblyTile>(*board);
     ASSERT_EQ(tiles.size(), 7u);
     const struct {
         bool lockedX, lockedZ;
@@ -46,7 +48,7 @@ TEST_F(BoardLevel7Test, EachTileMarkerBuildsItsTileWithItsLimits)
         EXPECT_EQ(tiles[size_t(i)]->largestTiltZ, want[i].largestZ);
         EXPECT_EQ(tiles[size_t(i)]->halfSize, want[i].half);
     }
-    const std::vector<WavyFloor*> waves = Objects<WavyFloor>();
+    const std::vector<WavyFloor*> waves = AttachedOf<WavyFloor>(*board);
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_EQ(waves[0]->segments, 28);
     EXPECT_EQ(waves[0]->amplitude, 20.0f);
@@ -60,8 +62,8 @@ TEST_F(BoardLevel7Test, EachTileMarkerBuildsItsTileWithItsLimits)
 TEST_F(BoardLevel7Test, OnlyAReportingBallTouchesTilesAndTheWaveFloor)
 {
     BoardLevel7& made = MakeWobbly();
-    WobblyTile* tile = Objects<WobblyTile>()[0];
-    WavyFloor* wave = Objects<WavyFloor>()[0];
+    WobblyTile* tile = AttachedOf<WobblyTile>(*board)[0];
+    WavyFloor* wave = AttachedOf<WavyFloor>(*board)[0];
     Ball* ball = PlayerBall();
     TriggerHit onTile = Hit("N:SQUAREWOBBLY");
     onTile.mesh = tile->collision;

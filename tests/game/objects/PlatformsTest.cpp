@@ -332,8 +332,9 @@ TEST_F(PlatformsTest, APlayerlessBallWaits50TicksOnASpawnPlatformAndAPlayerOne40
             platform->Update();
             if (platform->position.y == before && platform->sinking)
                 ++low;
-            if (platform->heldBall)
+            if (platform->heldBall) {
                 EXPECT_FLOAT_EQ(ball->position.y, platform->position.y + 41.0f);
+            }
         }
         EXPECT_FALSE(ball->frozen);
         EXPECT_TRUE(platform->rising || platform->position.y == platform->home.y);

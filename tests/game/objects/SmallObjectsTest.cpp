@@ -12,6 +12,7 @@
 #include "game/objects/SecretObject.h"
 #include "game/objects/Sign.h"
 #include "game/objects/TimeButton.h"
+#include "tests/game/objects/AttachedOf.h"
 #include "tests/game/objects/ObjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,7 @@ protected:
         return std::make_unique<Texture>(graphics.get(), path.c_str());
     }
 
-    std::vector<Sign*> Signs() const
-    {
-        std::vector<Sign*> signs;
-        for (int i = 0; i < board->attachedObjects.Count(); ++i) {
-            if (auto* sign = dynamic_cast<Sign*>(static_cast<MeshWorld*>(board->attachedObjects.Get(i))))
-                signs.push_back(sign);
-        }
-        return signs;
-    }
+    std::vector<Sign*> Signs() const { return AttachedOf<Sign>(*board); }
 };
 
 } // namespace
@@ -292,7 +285,7 @@ TEST_F(SmallObjectsTest, ATarSignShowsItsPictureOnlyOnItself)
     resources.signMirroredTexture = mirrored.get();
     level.markers.push_back(content::MakeMarker("SIGN-TARPIT", {0, 0, 300}));
     level.markers.push_back(content::MakeMarker("SIGN-TARPIT2", {200, 0, 300}));
-    ObjectBoard& made = MakeObjectBoard();
+    MakeObjectBoard();
     std::vector<Sign*> signs = Signs();
     ASSERT_EQ(signs.size(), 2u);
     EXPECT_EQ(signs[0]->picture, tar.get());
