@@ -24,6 +24,8 @@ constexpr float kDodgeAhead = 350.0f;
 constexpr float kDodgeBehind = -60.0f;
 constexpr float kDodgeWide = 200.0f;
 constexpr float kDodgeOffset = 110.0f;
+// An enemy ball closer than this (beyond both radii) is rolled round.
+constexpr float kCloseRoom = 50.0f;
 // Safe spots this near a stretch of the locus belong to it.
 constexpr float kSpotReach = 500.0f;
 // A ball this far off its segment has been put back somewhere else (a respawn).
@@ -160,7 +162,22 @@ Vector RacePilot::Wanted(const Ball& ball) const
     const float cosine = here.x * there.x + here.z * there.z;
     const float sharpness = std::clamp((1.0f - cosine) / (1.0f - kSharpTurnCosine), 0.0f, 1.0f);
     const float speed = kTopSpeed + (kCornerSpeed - kTopSpeed) * sharpness;
-    const Vector desired = Unit(target - Flat(at)) * speed;
+    Vector desired = Unit(target - Flat(at)) * speed;
+    // An enemy ball up close is rolled round, not pushed against: along its side, a little away.
+    for (int i = 0; i < board.balls.Count(); ++i) {
+        auto* other = static_cast<Ball*>(board.balls.Get(i));
+        if (other == &ball || other->HasPlayer() || other->fadingOut)
+            continue;
+        const Vector away = Flat(at - other->position);
+        if (away.Length() > ball.radius + other->radius + kCloseRoom)
+            continue;
+        const Vector out = Unit(away);
+        Vector round(-out.z, 0.0f, out.x);
+        if (round.x * desired.x + round.z * desired.z < 0.0f)
+            round = round * -1.0f;
+        desired = Unit(round + out * 0.5f) * kTopSpeed;
+        break;
+    }
     Vector error = desired - Flat(ball.body->velocity);
     error.y = 0.0f;
     if (error.Length() < kSteerDeadZone)
@@ -194,7 +211,10 @@ float RacePilot::Dodge(const Ball& ball, const Vector& forward) const
         const float distance = rel.Length();
         if (distance < nearest) {
             nearest = distance;
-            offset = lateral >= 0.0f ? -kDodgeOffset : kDodgeOffset;
+            // The side is the centre line's far side from the hazard, wherever the ball is now:
+            // a ball that drifted past the line turns back round the hazard, not into it.
+            const Vector fromLine = Flat(hazard - route[segment]);
+            offset = fromLine.x * side.x + fromLine.z * side.z >= 0.0f ? -kDodgeOffset : kDodgeOffset;
         }
     }
     return offset;
