@@ -86,10 +86,12 @@ const PieceSpec kPieces[] = {
      }},
     {"Levels\\Level3-Tipper", [] { return ObjectWorldOf({{"tipper", Tex("greenchecker.bmp"), BoxShape({0, -10, -100}, {200, 1, 100}, 128)}}); }},
     {"Levels\\Level3-WaterWheel", [] {
+         // 16 paddles close enough that a ball rides over their tips; the hub pushes out a ball
+         // that sinks between them. The tips reach 220 from the axis.
          Strips paddles;
-         for (int i = 0; i < 8; ++i) Append(paddles, Rot(BoxShape({-150, 140, -15}, {150, 220, 15}), i * 45.0f, 0, 0));
+         for (int i = 0; i < 16; ++i) Append(paddles, Rot(BoxShape({-58, 140, -20}, {58, 220, 20}), i * 22.5f, 0, 0));
          return ObjectWorldOf({{"N:WATERWHEEL", kWood, paddles},
-                               {"N:WHEELEMBED", kMetal, Rot(CylinderShape({0, -160, 0}, 140, 140, 320, 16), 0, 0, 90)}});
+                               {"N:WHEELEMBED", kMetal, Rot(CylinderShape({0, -60, 0}, 140, 140, 120, 16), 0, 0, 90)}});
      }},
     {"Levels\\Level3-Swirl", [] {
          Strips disc = CylinderShape({0, -15, 0}, 300, 300, 15, 24, 128);

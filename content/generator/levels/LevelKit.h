@@ -33,6 +33,20 @@ inline void Extras(Course& c, float fraction) {
     c.Marker("BADBALL<CHASE>500</CHASE>", c.OnLast(fraction + 0.3f, 80, 0));
 }
 
+// A trigger zone across the last floor piece at a fraction along it, 20 high above the floor.
+inline void Across(Course& c, const std::string& name, float fraction, float width = 320) {
+    Vec3 half = c.Forward().x != 0 ? Vec3{20, 30, width * 0.5f} : Vec3{width * 0.5f, 30, 20};
+    c.Zone(name, c.OnLast(fraction, 0, 20), half);
+}
+
+// Before an obstacle that crosses a gap: a ball that falls there comes back on the safe spot at
+// the end of the last piece (tagged), not past the obstacle. ReleaseGuard after the gap.
+inline void GuardGap(Course& c, const std::string& tag) {
+    Across(c, "E:SAFESWITCH(" + tag + ")", 0.6f);
+    c.SafeSpot(c.OnLast(0.9f), "(" + tag + ")");
+}
+inline void ReleaseGuard(Course& c) { Across(c, "E:SAFESWITCH", 0.3f); }
+
 // The race levels, in tournament order; the Master race also places the party-race bridge.
 WorldFile Race1();
 WorldFile Race2();

@@ -10,10 +10,12 @@ WorldFile Race3() {
     c.Flat(500);
     c.Turn('X');
     c.Flat(400);
+    GuardGap(c, "B");
     Vec3 pivot = c.Cursor();
     c.Marker("BRIDGE", pivot);
     c.Gap(400);
     c.Flat(500);
+    ReleaseGuard(c);
     Extras(c, 0.3f);
     c.Marker("SECRET", c.OnLast(0.6f, -120));
     c.Turn('Z');

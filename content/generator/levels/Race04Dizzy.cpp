@@ -1,4 +1,4 @@
-// The Dizzy race: tippers, the swirl, the water wheel, tar and gluebies.
+// The Dizzy race: a tipper and a gluebie, the swirl, the tar pool, the water wheel.
 
 #include "content/generator/levels/LevelKit.h"
 
@@ -8,12 +8,14 @@ WorldFile Race4() {
     Course c(Look("greenchecker.bmp", {0.5f, 0.85f, 0.5f}, {0.7f, 0.9f, 0.7f}, {0.42f, 0.48f, 0.42f}));
     c.Start();
     c.Flat(600);
-    c.Marker("TIPPER", c.OnLast(0.5f, -100, 1), 0);
-    c.Marker("GLUEBIE", c.OnLast(0.8f, 90));
+    c.Marker("TIPPER", c.OnLast(0.35f, -100, 1), 0);
+    // The gluebie sits on the line: it slows a passing ball and glues it.
+    c.Marker("GLUEBIE", c.OnLast(0.75f, 40));
+    GuardGap(c, "S");
     c.Gap(600);  // the swirl turns in this gap
-    Vec3 swirl = c.Cursor() - c.Forward() * 300;
-    c.Marker("SWIRL", swirl);
+    c.Marker("SWIRL", c.Cursor() - c.Forward() * 300);
     c.Flat(400);
+    ReleaseGuard(c);
     c.Turn('X');
     c.Flat(400, 520);
     // tar pool beside the path
@@ -21,12 +23,13 @@ WorldFile Race4() {
     c.Piece("N:TARPIT", kTar, {Quad(pool + Vec3{-150, 0, -80}, Vec3{0, 0, 160}, Vec3{300, 0, 0})});
     for (int i = 0; i < 3; ++i) c.Marker("TarBubble" + std::to_string(i + 1), pool + Vec3{-100.0f + 100 * i, 0, 0});
     c.Marker("SIGN-TARPIT", c.OnLast(0.1f, 200), c.Heading());
-    c.Gap(300);  // the water wheel rolls across this gap
-    Vec3 wheel = c.Cursor() - c.Forward() * 150 - Vec3{0, 215, 0};
-    c.Marker("WATERWHEEL", wheel);
-    c.Flat(500);
     c.Turn('Z');
-    c.Flat(400);
+    // The water wheel turns about x in a slot beside the line: its paddles come up through the
+    // floor and sweep back toward the start, carrying back a ball that strays onto them.
+    FloorHole slot{300, 90, 90, 60};
+    c.Flat(600, 320, true, &slot);
+    c.Marker("WATERWHEEL", c.OnLast(0.5f, 90, -200));
+    c.Flat(300);
     SecretUnlock(c, c.OnLast(0.4f, 110));
     c.Goal();
     return c.Finish();

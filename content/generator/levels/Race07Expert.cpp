@@ -1,57 +1,81 @@
-// The Expert race: hammer, fans, saws, breakable bridges, judges, bell.
+// The Expert race: the hammer's yard, tailwind fans, two saws that each cut one of a pair of
+// bridges, the judges by the big jump with the bell over it.
 
 #include "content/generator/levels/LevelKit.h"
 
 namespace content {
 
+namespace {
+
+// Two bridges side by side over the gap just jumped, in one saw's group; the saw's break spot
+// between them.
+void BridgePair(Course& c, int group, float angle) {
+    Vec3 middle = c.Cursor() - c.Forward() * 150;
+    const std::string g = std::to_string(group);
+    c.Marker("SAW" + g + "-BREAK", middle);
+    c.Marker("BRIDGE" + g, middle + c.Side() * -80, angle);
+    c.Marker("BRIDGE" + g + "NEG", middle + c.Side() * 80, angle);
+}
+
+}  // namespace
+
 WorldFile Race7() {
     Course c(Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}));
     c.Start();
-    c.Flat(800, 600);
-    c.Zone("E:CALLHAMMER", c.OnLast(0.1f, 0, 20), {300, 30, 30});
-    c.Zone("E:HAMMERCHASE", c.OnLast(0.3f, 0, 20), {300, 30, 30});
-    c.Marker("BONK", c.OnLast(0.6f, 0, 0));
-    c.Marker("HAMMERSAFESMACK", c.OnLast(0.95f, 0, 0));
-    c.Marker("HAMMERAREA1", c.OnLast(0.2f, -300));
-    c.Marker("HAMMERAREA2", c.OnLast(0.2f, 300));
-    c.Marker("HAMMERAREA3", c.OnLast(1.0f, -300));
-    c.Marker("HAMMERAREA4", c.OnLast(1.0f, 300));
-    c.Marker("FAN", c.OnLast(0.5f, 380, 40), 0);
+    // Fans by the rail that blow along the course into the hammer's yard.
+    c.Marker("FAN", c.OnLast(0.2f, 140, 0), 270);
+    // The hammer's yard: it is called on the first stretch, chases on the second (its area) and
+    // smashes where it stands first, off the line.
+    c.Flat(300, 600);
+    c.Zone("E:CALLHAMMER", c.OnLast(0.3f, 0, 20), {300, 30, 30});
+    c.Marker("FANUPSLOW", c.OnLast(0.2f, -150, 0), 270);
+    c.Flat(300, 600);
+    c.Zone("E:HAMMERCHASE", c.OnLast(0.05f, 0, 20), {300, 30, 20});
+    c.Marker("BONK", c.OnLast(0.6f, 190, 0));
+    c.Marker("HAMMERSAFESMACK", c.OnLast(0.95f, -230, 0));
+    c.Marker("HAMMERAREA1", c.OnLast(0.0f, -300));
+    c.Marker("HAMMERAREA2", c.OnLast(0.0f, 300));
+    c.Marker("HAMMERAREA3", c.OnLast(0.85f, -300));
+    c.Marker("HAMMERAREA4", c.OnLast(0.85f, 300));
+    c.Flat(400, 600);
     Strips spikes;
-    for (int i = 0; i < 6; ++i) Append(spikes, CylinderShape(c.OnLast(0.15f + 0.14f * i, -260), 14, 0, 40, 6));
+    for (int i = 0; i < 5; ++i) Append(spikes, CylinderShape(c.OnLast(0.15f + 0.17f * i, -270), 14, 0, 40, 6));
     c.Piece("spikes", Col(0.6f, 0.6f, 0.65f, 1, 1), spikes);
-    c.Zone("E:BREAK", c.OnLast(0.5f, -260, 20), {20, 20, 380});
+    c.Zone("E:BREAK", c.OnLast(0.5f, -270, 20), {12, 20, 170});
+    c.Flat(150);
     c.Turn('X');
+    // Saw 1 waits beside the course and cuts toward -z across the bridge pair.
+    c.Zone("E:ALERTSAW1", c.OnLast(0.5f, 0, 20), {160, 30, 30});
     c.Flat(500);
-    c.Zone("E:ALERTSAW1", c.OnLast(0.2f, 0, 20), {30, 30, 150});
-    c.Zone("E:ACTIVATESAW1", c.OnLast(0.9f, 0, 20), {30, 30, 150});
-    c.Marker("SAWBLADE1", c.OnLast(1.0f, 0, 0));
-    // two bridges per group side by side over each gap; a saw breaks one of them
+    c.Zone("E:ACTIVATESAW1", c.OnLast(0.05f, 0, 20), {30, 30, 160});
+    GuardGap(c, "1");
     c.Gap(300);
-    Vec3 g1 = c.Cursor() - c.Forward() * 150;
-    c.Marker("SAW1-BREAK", g1);
-    c.Marker("BRIDGE1", g1 + c.Side() * -80, 0);
-    c.Marker("BRIDGE1NEG", g1 + c.Side() * 80, 0);
+    BridgePair(c, 1, 0);
+    c.Marker("SAWBLADE1", c.Cursor() - c.Forward() * 150 + c.Side() * 700);
+    // The judges watch the big jump; the bell hangs over it.
     c.Flat(500);
-    c.Marker("JUDGE", c.OnLast(0.3f, -250));
-    c.Marker("JUDGE", c.OnLast(0.5f, -250));
-    c.Marker("JUDGE", c.OnLast(0.7f, -250));
-    c.Zone("E:ALERTJUDGES", c.OnLast(0.1f, 0, 20), {30, 30, 150});
-    c.Zone("E:JUMP", c.OnLast(0.95f, 0, 5), {20, 10, 150});
+    ReleaseGuard(c);
+    c.Zone("E:ALERTJUDGES", c.OnLast(0.1f, 0, 20), {30, 30, 160});
+    for (float at : {0.35f, 0.55f, 0.75f}) c.Marker("JUDGE", c.OnLast(at, -260));
+    c.Ramp(200, 50);
+    c.Zone("E:JUMP", c.OnLast(0.95f, 0, 5), {10, 10, 160});
+    c.Gap(100, 120);
+    Vec3 bell = c.Cursor() - c.Forward() * 50;
+    c.Marker("BELL", bell + Vec3{0, 330, 0});
+    c.Zone("E:BELL", bell + Vec3{0, 60, 0}, {30, 110, 160});
+    c.Flat(500);
+    c.Zone("E:SCORE8", c.OnLast(0.15f, 0, 20), {60, 30, 160});
     c.Turn('Z');
-    c.Flat(400);
-    c.Zone("E:SCORE8", c.OnLast(0.3f, 0, 20), {150, 30, 30});
-    c.Zone("E:ALERTSAW2", c.OnLast(0.4f, 0, 20), {150, 30, 30});
-    c.Zone("E:ACTIVATESAW2", c.OnLast(0.9f, 0, 20), {150, 30, 30});
-    c.Marker("SAWBLADE2", c.OnLast(1.0f, -400, 0));
+    // Saw 2 waits to the left and cuts toward +x across the second pair.
+    c.Flat(500);
+    c.Zone("E:ALERTSAW2", c.OnLast(0.05f, 0, 20), {160, 30, 30});
+    c.Zone("E:ACTIVATESAW2", c.OnLast(0.15f, 0, 20), {160, 30, 30});
+    GuardGap(c, "2");
     c.Gap(300);
-    Vec3 g2 = c.Cursor() - c.Forward() * 150;
-    c.Marker("SAW2-BREAK", g2);
-    c.Marker("BRIDGE2", g2 + c.Side() * -80, 90);
-    c.Marker("BRIDGE2NEG", g2 + c.Side() * 80, 90);
+    BridgePair(c, 2, 90);
+    c.Marker("SAWBLADE2", c.Cursor() - c.Forward() * 150 + c.Side() * -700);
     c.Flat(400);
-    c.Marker("BELL", c.OnLast(0.6f, 0, 260));
-    c.Zone("E:BELL", c.OnLast(0.6f, 0, 20), {150, 30, 30});
+    ReleaseGuard(c);
     SecretUnlock(c, c.OnLast(0.3f, 120));
     c.Goal();
     return c.Finish();
