@@ -10,8 +10,9 @@ WorldFile Race2() {
     int bumper = 1;
     for (int i = 0; i < 4; ++i) {
         c.Flat(400, 420);
-        Bumper(c, bumper++, c.OnLast(0.5f, -90));
-        Bumper(c, bumper++, c.OnLast(0.75f, 90));
+        // one bumper of each pair stands on the line: a ball that runs into it is kicked on
+        Bumper(c, bumper++, c.OnLast(0.45f, i % 2 ? 40 : -40));
+        Bumper(c, bumper++, c.OnLast(0.75f, i % 2 ? -95 : 95));
         c.Zone(i % 2 ? "E:DROPIN" : "E:NODIZZY<TIME>300</TIME>", c.OnLast(0.98f, 0, 10), {200, 20, 200});
         c.Step(70);
         if (i == 1) c.Turn('X');

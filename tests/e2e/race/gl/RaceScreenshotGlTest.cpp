@@ -17,6 +17,7 @@
 #include "game/board/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "tests/gl/FramePixels.h"
+#include "tools/racepilot/RacePilot.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ platform::FrameImage DrawFrame(GameApp& game)
 
 // The Warm-Up race on the real OpenGL device of an offscreen window, a while after GO: the
 // level, the ball with its shadow and the heads-up clock are drawn. TW_RACE_SHOT names a PNG to
-// keep the frame; TW_RACE picks another race (1-12) to look at.
+// keep the frame; TW_RACE picks another race (1-12) to look at, and TW_RACE_TICKS lets the race
+// pilot steer the ball that many ticks along the course first (to see its obstacles at work).
 TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
 {
     setenv("TUMBLEWICK_VIDEO", "sdl", 1);
@@ -63,8 +65,13 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         game->playerRecords[0].inactive = false;
         Board* board = ListRaceBoard(*game, race);
         ASSERT_TRUE(PlayUntilGo(*game, *board));
-        for (int tick = 0; tick < 150; ++tick)
+        const int ticks = std::getenv("TW_RACE_TICKS") ? std::atoi(std::getenv("TW_RACE_TICKS")) : 150;
+        RacePilot pilot(*game, *board);
+        for (int tick = 0; tick < ticks; ++tick) {
+            if (std::getenv("TW_RACE_TICKS"))
+                pilot.Steer();
             game->Update();
+        }
 
         platform::FrameImage frame = DrawFrame(*game);
         ASSERT_GT(frame.width, 0u);
