@@ -1,4 +1,5 @@
-// The Tower race: trapdoors, the catapult, the mace, the windmill and the chomper.
+// The Tower race: maces that fall across the track, the windmill whose sails sweep it, a
+// trapdoor beside the line, the drawbridge over the gap, a catapult on a spur and the chomper.
 
 #include "content/generator/levels/LevelKit.h"
 
@@ -7,27 +8,40 @@ namespace content {
 WorldFile Race5() {
     Course c(Look("yelllowchecker.png", {1, 0.85f, 0.4f}, {0.8f, 0.8f, 0.95f}, {0.45f, 0.45f, 0.42f}));
     c.Start();
-    c.Flat(500);
-    c.Marker("WINDMILL", c.OnLast(0.5f, 260, 200));
-    c.Marker("TURRET", c.OnLast(0.9f, -320, -40));
+    // Two maces stand by the left rail and fall across the track toward +x, out of step.
+    c.Flat(700);
+    Across(c, "E:MACETRIGGER", 0.05f);
+    c.Marker("MACE", c.OnLast(0.4f, -300));
+    c.Marker("MACE", c.OnLast(0.75f, -300));
+    c.Marker("TURRET", c.OnLast(0.55f, 330, -40));
+    c.Flat(150);
     c.Turn('X');
-    c.Flat(500, 520);
-    c.Zone("E:MACETRIGGER", c.OnLast(0.1f, 0, 20), {40, 30, 150});
-    c.Marker("MACE", c.OnLast(0.4f, -230), 90);
-    c.Marker("MACE", c.OnLast(0.75f, -230), 90);
-    // a catapult on a spur throws balls back over the path toward -z
-    c.Piece("spur", Tex(c.look.tile), BoxShape(c.OnLast(0.5f, 260, -40) - Vec3{120, 0, 0}, c.OnLast(0.5f, 500, 0) + Vec3{120, 0, 0}, 128));
-    c.Marker("CATAPULT", c.OnLast(0.5f, 360, 0));
-    c.Zone("E:OPENSESAME", c.OnLast(0.9f, 0, 20), {30, 30, 200});
-    c.Gap(360);  // the drawbridge falls across this gap, hinged on its far side
-    c.Marker("DRAWBRIDGE", c.Cursor() - Vec3{0, 0, 0});
-    FloorHole trap{200, 0, 60, 47.5f};
-    c.Flat(400, 320, true, &trap);
-    c.Marker("TRAPDOOR", c.OnLast(0.5f, 0, 0));
-    c.Turn('Z');
+    // The windmill turns about x over the track: its sails sweep down across it.
     c.Flat(500);
-    c.Marker("CHOMPER", c.OnLast(0.5f, 0, 20));
-    c.Zone("E:BITE", c.OnLast(0.5f, 0, 20), {120, 30, 40});
+    c.Marker("WINDMILL", c.OnLast(0.6f, 0, 335));
+    // The trapdoor opens under a ball that strays onto it, beside the line.
+    FloorHole trap{150, 100, 60, 47.5f};
+    c.Flat(300, 320, true, &trap);
+    c.Marker("TRAPDOOR", c.OnLast(0.5f, 100, 0));
+    // The drawbridge stands on the far side of the gap and falls back across it when a ball
+    // comes up to it.
+    c.Flat(400);
+    Across(c, "E:OPENSESAME", 0.2f);
+    GuardGap(c, "D");
+    c.Gap(360);
+    c.Marker("DRAWBRIDGE", c.Cursor());
+    c.Flat(400);
+    ReleaseGuard(c);
+    // A catapult on a spur to the right throws a ball that rolls into its cup back over the
+    // track toward -z.
+    c.Piece("spur", Tex(c.look.tile), BoxShape(c.OnLast(0.5f, 160, -40) - Vec3{110, 0, 0}, c.OnLast(0.5f, 420, 0) + Vec3{110, 0, 0}, 128));
+    c.Marker("CATAPULT", c.OnLast(0.5f, 180, 0));
+    c.Turn('Z');
+    // The chomper sits in a pit by the track and bites at a ball that passes.
+    c.Flat(500);
+    c.Marker("CHOMPER", c.OnLast(0.5f, -230, 20));
+    c.Piece("pit", Col(0.35f, 0.25f, 0.2f), BoxShape(c.OnLast(0.5f, -290, -60) - Vec3{0, 0, 70}, c.OnLast(0.5f, -170, -20) + Vec3{0, 0, 70}));
+    Across(c, "E:BITE", 0.45f);
     SecretUnlock(c, c.OnLast(0.8f, 120, 0));
     c.Goal();
     return c.Finish();
