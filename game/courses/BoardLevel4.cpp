@@ -4,13 +4,19 @@
 
 #include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
+#include "game/board/GlobalResources.h"
 #include "game/courses/MarkerBinder.h"
+#include "game/objects/Catapult.h"
 #include "game/objects/ClothFlag.h"
+#include "game/objects/Drawbridge.h"
+#include "game/objects/Mace.h"
+#include "game/objects/TowerTrapdoor.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -26,6 +32,9 @@ constexpr float kEasyWindmillStep = 0.5f;
 constexpr int kWhooshEvery = 90;
 constexpr int kWhooshAt = 45;
 constexpr float kChomperBelowMarker = 20.0f;
+constexpr int kCatapultNoControlTicks = 1000;
+constexpr int kTrapdoorOpenTicks = 10;
+constexpr float kTrapdoorClosedBelow = 10.0f;
 
 std::unique_ptr<Model> LoadModel(Graphics* graphics, const char* name)
 {
@@ -37,6 +46,55 @@ std::unique_ptr<Model> LoadModel(Graphics* graphics, const char* name)
 } // namespace
 
 struct BoardLevel4::Binder {
+    static void Catapult(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                         MeshCollision** collider)
+    {
+        auto* catapult = new ::Catapult(&board, board.catapultWorld);
+        catapult->position = marker.Position();
+        board.ListObject(catapult);
+        board.catapults.Add(catapult);
+        *object = catapult;
+        *collider = catapult->collision;
+    }
+
+    // The second mace starts as if it had just struck, so the two fall out of step.
+    static void Mace(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+    {
+        auto* mace = new ::Mace(&board, board.maceWorld);
+        mace->position = marker.Position();
+        mace->heading = 360.0f - marker.rotation[1];
+        if (board.maces.Count() == 1)
+            mace->StartStruck();
+        board.ListObject(mace);
+        board.maces.Add(mace);
+        *object = mace;
+        *collider = mace->collision;
+    }
+
+    static void Drawbridge(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                           MeshCollision** collider)
+    {
+        auto* bridge = new ::Drawbridge(&board, board.drawbridgeWorld, board.chainLink.get());
+        bridge->position = marker.Position();
+        board.ListObject(bridge);
+        board.drawbridges.Add(bridge);
+        *object = bridge;
+        *collider = bridge->collision;
+    }
+
+    // The first leaf is the marker object; the second leaf is attached beside it.
+    static void Trapdoor(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                         MeshCollision** collider)
+    {
+        auto* trapdoor = new TowerTrapdoor(&board);
+        trapdoor->position = marker.Position();
+        board.ListObject(trapdoor);
+        board.trapdoors.Add(trapdoor);
+        trapdoor->AttachSecondLeaf();
+        *object = trapdoor;
+        *collider = trapdoor->collision;
+    }
+
     // A single piece: a second windmill marker is ignored.
     static void Windmill(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
                          MeshCollision** collider)
@@ -70,8 +128,9 @@ struct BoardLevel4::Binder {
     }
 
     static constexpr BinderRow<BoardLevel4> kRows[] = {
-        {"WINDMILL", Match::Prefix, false, Windmill},
-        {"CHOMPER", Match::Prefix, false, Chomper},
+        {"CATAPULT", Match::Prefix, false, Catapult},   {"MACE", Match::Prefix, true, Mace},
+        {"DRAWBRIDGE", Match::Prefix, false, Drawbridge}, {"WINDMILL", Match::Prefix, false, Windmill},
+        {"TRAPDOOR", Match::Prefix, false, Trapdoor},   {"CHOMPER", Match::Prefix, false, Chomper},
         {"TURRET", Match::Prefix, false, Turret},
     };
 };
@@ -137,8 +196,59 @@ void BoardLevel4::DrawProps(Graphics* graphics)
 void BoardLevel4::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
     if (ball && hit.part) {
-        if (Matches(hit.part->name, "E:BITE", Match::Exact))
+        const std::string& part = hit.part->name;
+        if (Matches(part, "E:CATAPULTBOTTOM", Match::Exact))
+            LoadCatapults(ball, hit);
+        if (Matches(part, "E:OPENSESAME", Match::Exact) && drawbridges.Count() > 0)
+            static_cast<Drawbridge*>(drawbridges.Get(0))->Open();
+        if (Matches(part, "N:TRAPDOOR", Match::Exact))
+            OpenTrapdoors(hit);
+        if (Matches(part, "E:BITE", Match::Exact))
             chomper.Bite();
+        if (Matches(part, "E:MACETRIGGER", Match::Exact)) {
+            for (int i = 0; i < maces.Count(); ++i)
+                static_cast<Mace*>(maces.Get(i))->triggered = true;
+        }
+        if (Matches(part, "N:MACE", Match::Exact) && FallingMaceTouched(hit))
+            ball->Break();
     }
     Board::OnBallEvent(ball, hit);
+}
+
+void BoardLevel4::LoadCatapults(Ball* ball, const TriggerHit& hit)
+{
+    // A ball still out of control from an earlier throw is not taken again.
+    if (ball->noControlTicks > 0)
+        return;
+    ball->noControlTicks = kCatapultNoControlTicks;
+    for (int i = 0; i < catapults.Count(); ++i) {
+        auto* catapult = static_cast<Catapult*>(catapults.Get(i));
+        if (!catapult->OwnsCollision(hit.mesh))
+            continue;
+        catapult->Take(ball);
+        if (Sound* drop = host->resources->soundDropinshort)
+            drop->Play(1.0f);
+    }
+}
+
+void BoardLevel4::OpenTrapdoors(const TriggerHit& hit)
+{
+    for (int i = 0; i < trapdoors.Count(); ++i) {
+        auto* trapdoor = static_cast<TowerTrapdoor*>(trapdoors.Get(i));
+        if (!trapdoor->OwnsCollision(hit.mesh))
+            continue;
+        if (trapdoor->openTimer == 0 && trapdoor->openAngle < kTrapdoorClosedBelow)
+            PlayAtDistance(*this, host->resources->soundTrapdoor, trapdoor->position);
+        trapdoor->openTimer = kTrapdoorOpenTicks;
+    }
+}
+
+bool BoardLevel4::FallingMaceTouched(const TriggerHit& hit) const
+{
+    for (int i = 0; i < maces.Count(); ++i) {
+        auto* mace = static_cast<Mace*>(maces.Get(i));
+        if (mace->OwnsCollision(hit.mesh) && mace->IsFalling())
+            return true;
+    }
+    return false;
 }

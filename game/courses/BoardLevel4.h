@@ -47,4 +47,9 @@ public:
 private:
     struct Binder;   // the marker keywords, in the source
     void TurnWindmill();
+    // The catapults whose cup the ball reached take it (a ball without control is ignored).
+    void LoadCatapults(Ball* ball, const TriggerHit& hit);
+    // The touched trapdoor opens (or stays open) under the ball.
+    void OpenTrapdoors(const TriggerHit& hit);
+    bool FallingMaceTouched(const TriggerHit& hit) const;
 };
