@@ -1,14 +1,17 @@
 #include "game/courses/BoardLevel5.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/courses/MarkerBinder.h"
+#include "game/objects/Bell.h"
 #include "game/objects/BonkHammer.h"
 #include "game/objects/BreakableBridge.h"
 #include "game/objects/Fan.h"
+#include "game/objects/Judge.h"
 #include "game/objects/SawBlade.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int kRace = 7;
+constexpr size_t kScoreKeyword = 7;
 
 // The binder's "contains" test: with case.
 bool NameHas(const char* name, const char* text) { return std::strstr(name, text) != nullptr; }
@@ -78,11 +82,29 @@ struct BoardLevel5::Binder {
         *collider = bridge->collision;
     }
 
+    // Judges wait hidden and unlisted until the alert; each takes the next of the three models.
+    static void Judge(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+    {
+        Model* model = board.judgeModels[board.judges.Count() % kJudgeModels].get();
+        auto* judge = new ::Judge(&board, marker.Position(), model);
+        board.judges.Add(judge);
+        *object = judge;
+    }
+
+    static void Bell(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+    {
+        board.bell = new ::Bell(&board, marker.Position());
+        board.ListObject(board.bell);
+        *object = board.bell;
+    }
+
     static constexpr BinderRow<BoardLevel5> kRows[] = {
         {"BONK", Match::Prefix, true, Hammer},
         {"FAN", Match::Prefix, true, Fan},
         {"SAWBLADE", Match::Prefix, true, Saw},
         {"BRIDGE", Match::Prefix, false, Bridge},
+        {"JUDGE", Match::Prefix, false, Judge},
+        {"BELL", Match::Prefix, false, Bell},
     };
 };
 
@@ -131,7 +153,31 @@ bool BoardLevel5::HazardTrigger(const std::string& name)
 
 void BoardLevel5::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
-    if (ball && hit.part)
-        HazardTrigger(hit.part->name);
+    if (ball && hit.part) {
+        const std::string& part = hit.part->name;
+        HazardTrigger(part);
+        if (Matches(part, "E:ALERTJUDGES", Match::Exact)) {
+            for (int i = 0; i < judges.Count(); ++i)
+                static_cast<::Judge*>(judges.Get(i))->Alert();
+        }
+        if (Matches(part, "E:SCORE", Match::Prefix)) {
+            const int base = std::atoi(part.c_str() + kScoreKeyword);
+            for (int i = 0; i < judges.Count(); ++i)
+                static_cast<::Judge*>(judges.Get(i))->ShowScore(base);
+        }
+        if (Matches(part, "E:BELL", Match::Prefix))
+            RingBell(*ball);
+    }
     Board::OnBallEvent(ball, hit);
+}
+
+void BoardLevel5::RingBell(const Ball& ball)
+{
+    if (bell)
+        bell->Ring();
+    // The time is paid once a race to each player; the bell swings at every touch.
+    if (!ball.HasPlayer() || ball.playerNumber >= BoardHost::kPlayerCount || bellPaid[ball.playerNumber])
+        return;
+    bellPaid[ball.playerNumber] = true;
+    GiveExtraTime(ball);
 }

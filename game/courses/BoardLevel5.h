@@ -5,6 +5,7 @@
 #include "engine/core/List.h"
 #include "game/courses/RaceBoard.h"
 
+class Bell;
 class BonkHammer;
 class Model;
 class SawBlade;
@@ -15,8 +16,6 @@ class SawBlade;
 class BoardLevel5 : public RaceBoard {
 public:
     static constexpr int kJudgeModels = 3;
-    // What ringing the bell gives a player, once a race.
-    static constexpr int kBellTime = 500;
 
     explicit BoardLevel5(BoardHost* host);
     ~BoardLevel5() override;
@@ -32,11 +31,13 @@ public:
     SawBlade* saw2 = nullptr;
     List bridgeGroup1;              // BreakableBridge*
     List bridgeGroup2;
-    List judges;
+    List judges;                    // Judge*, listed once alerted
+    Bell* bell = nullptr;           // the last one built
     bool bellPaid[BoardHost::kPlayerCount] = {};
 
 private:
     struct Binder;   // the marker keywords, in the source
     // The hard-only triggers of the hammer and the saws; false for other names.
     bool HazardTrigger(const std::string& name);
+    void RingBell(const Ball& ball);
 };

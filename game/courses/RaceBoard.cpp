@@ -54,6 +54,17 @@ RaceBoard::RaceBoard(BoardHost* host, int race, Construction construction)
 
 RaceBoard::~RaceBoard() = default;
 
+void RaceBoard::GiveExtraTime(const Ball& ball)
+{
+    if (!TournamentRace())
+        return;
+    PlayerRecord* record = RecordOf(ball.playerNumber);
+    if (!record)
+        return;
+    record->bonusTime = kExtraTime;
+    ShowResultPopup(BonusTimePopup, record);
+}
+
 void RaceBoard::TakeName() { name = identity->gadgetName; }
 
 void RaceBoard::TakeTitle() { titleText = identity->title; }

@@ -14,6 +14,7 @@ class RaceBoard : public Board {
 public:
     // Deferred: the subclass takes its identity step by step itself.
     enum Construction { Whole, Deferred };
+    static constexpr int kExtraTime = 500;
 
     // race: 1-12; anything else is taken as race 1.
     RaceBoard(BoardHost* host, int race, Construction construction = Whole);
@@ -51,6 +52,9 @@ protected:
     // ran out); races whose own steps stop with it ask before the tick.
     bool LevelHalted() const;
     bool Hard() const { return host->difficulty != BoardHost::Pipsqueak; }
+    // The ball's player gets five seconds of pending time with its "EXTRA TIME:" popup; the
+    // time is set, not added. Nothing in a practice race or an untimed one.
+    void GiveExtraTime(const Ball& ball);
 
 private:
     std::vector<std::unique_ptr<MeshWorld>> preloaded;
