@@ -1,11 +1,16 @@
 #include "game/courses/BoardLevelUp.h"
 
+#include <cstdlib>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/NameMatch.h"
+#include "game/courses/MarkerBinder.h"
+#include "game/objects/Lifter.h"
+#include "game/objects/SpeedCylinder.h"
+#include "game/objects/TimeButton.h"
 #include "game/objects/VacuumTube.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -20,7 +25,46 @@ constexpr float kCameraLift = 50.0f;
 constexpr float kHelpedGravityCap = 2.5f;
 constexpr float kPoppedOutRadius = 26.0f;
 
+constexpr size_t kLifterKeyword = 6;
+
 } // namespace
+
+struct BoardLevelUp::Binder {
+    // The number after the keyword is the lifter's climb (0: the default).
+    static void Lifter(BoardLevelUp& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                       MeshCollision** collider)
+    {
+        auto* lifter = new ::Lifter(&board, marker.Position(), board.lifterWorld, std::atoi(name + kLifterKeyword));
+        board.ListObject(lifter);
+        *object = lifter;
+        *collider = lifter->collision;
+    }
+
+    static void SpeedCylinder(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
+                              MeshCollision** collider)
+    {
+        const int heading = int(360.0f - marker.rotation[1]);
+        auto* cylinder = new ::SpeedCylinder(&board, marker.Position(), heading, board.speedCylinderWorld);
+        board.ListObject(cylinder);
+        *object = cylinder;
+        *collider = cylinder->collision;
+    }
+
+    static void TimeButton(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
+                           MeshCollision** collider)
+    {
+        auto* button = new ::TimeButton(&board, marker.Position(), board.buttonWorld);
+        board.ListObject(button);
+        *object = button;
+        *collider = button->collision;
+    }
+
+    static constexpr BinderRow<BoardLevelUp> kRows[] = {
+        {"LIFTER", Match::Prefix, false, Lifter},
+        {"SPEEDCYLINDER", Match::Prefix, false, SpeedCylinder},
+        {"TIMEBUTTON", Match::Prefix, false, TimeButton},
+    };
+};
 
 BoardLevelUp::BoardLevelUp(BoardHost* host) : RaceBoard(host, kRace)
 {
@@ -71,6 +115,7 @@ void BoardLevelUp::CreateMarkerObject(const char* name, MeshWorld** object, Mesh
                                       MeshMarker* marker)
 {
     Board::CreateMarkerObject(name, object, collider, marker);
+    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevelUp::OnBallEvent(Ball* ball, const TriggerHit& hit)
@@ -84,6 +129,18 @@ void BoardLevelUp::OnBallEvent(Ball* ball, const TriggerHit& hit)
         if (Matches(part, "E:VACPOPOUT", Match::Exact)) {
             ball->radius = kPoppedOutRadius;
             PlayAtDistance(*this, host->resources->soundPopout, ball->position);
+        }
+        if (Matches(part, "N:SPEEDCYLINDER", Match::Exact)) {
+            if (auto* cylinder = TouchedObject<SpeedCylinder>(hit))
+                cylinder->Touch(ball);
+        }
+        if (Matches(part, "N:EXTRATIME", Match::Exact)) {
+            // The button pays once: a pressed one only stays down.
+            auto* button = TouchedObject<TimeButton>(hit);
+            if (button && !button->pressed) {
+                button->Press();
+                GiveExtraTime(*ball);
+            }
         }
     }
     Board::OnBallEvent(ball, hit);

@@ -32,5 +32,6 @@ public:
     void ForgetBall(Ball* ball) override;
 
 private:
+    struct Binder;   // the marker keywords, in the source
     void MakeVacuumTubes();
 };

@@ -25,7 +25,8 @@ SpeedCylinder::SpeedCylinder(Board* board, const Vector& position, int heading, 
 
 void SpeedCylinder::Touch(Ball* ball)
 {
-    if (!ball)
+    // The launch's own ball update still touches the roller: that ball is not taken back on.
+    if (!ball || launching)
         return;
     if (riders.empty()) {
         PlayNear(Resources().soundSpeedcylinder, position);
@@ -47,12 +48,14 @@ void SpeedCylinder::Launch()
     // A launched ball's own update could in principle reach back here: walk a copy.
     const std::vector<Ball*> launched = riders;
     riders.clear();
+    launching = true;
     for (Ball* ball : launched) {
         ball->body->velocity = velocity;
         ball->holdPose = false;
         ball->Update();
         ball->sparkleTicks = kLaunchSparkleTicks;
     }
+    launching = false;
     PlayNear(Resources().soundExplode, position);
     heldTicks = 0;
 }

@@ -26,6 +26,7 @@ public:
     int32_t heldTicks = 0;
 
 private:
+    bool launching = false;
     bool AlongZ() const { return heading % 360 == 0; }
     void Launch();
 };

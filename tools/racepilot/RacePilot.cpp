@@ -7,7 +7,9 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
+#include "game/objects/Lifter.h"
 #include "game/objects/MouseTrap.h"
+#include "game/objects/SpeedCylinder.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "world/level/MeshMarker.h"
@@ -30,6 +32,17 @@ constexpr float kCloseRoom = 50.0f;
 constexpr float kSpotReach = 500.0f;
 // A ball this far off its segment has been put back somewhere else (a respawn).
 constexpr float kLostDistance = 300.0f;
+// A lifter this far ahead on the route is waited for at its edge; a ball this near its middle
+// (and above it) rides it. The wait ends when the lifter is down with this many ticks to spare.
+constexpr float kLifterAhead = 260.0f;
+constexpr float kLifterHalf = 70.0f;
+constexpr float kLifterEdge = 10.0f;
+constexpr float kRideHeight = 60.0f;
+constexpr int kBoardingTicks = 45;
+constexpr float kHoldSpeed = 1.5f;
+// A speed cylinder this far ahead is rolled onto slowly and stood on until it fires.
+constexpr float kCylinderAhead = 200.0f;
+constexpr float kCylinderWide = 120.0f;
 // Velocity errors below this are left alone.
 constexpr float kSteerDeadZone = 0.15f;
 // How far ahead the pilot looks for the next turn, and how sharp a turn slows it fully.
@@ -185,6 +198,47 @@ Vector RacePilot::Wanted(const Ball& ball) const
     return Unit(error);
 }
 
+bool RacePilot::WaitForLifter(const Ball& ball, Vector& holdAt) const
+{
+    const Vector at = ball.position;
+    const Vector forward = Unit(route[segment + 1] - route[segment]);
+    int slot = board.levelObjects.NextCursor();
+    for (void* item = board.levelObjects.First(slot); item; item = board.levelObjects.Next(slot)) {
+        auto* object = static_cast<MeshWorld*>(item);
+        if (auto* cylinder = dynamic_cast<SpeedCylinder*>(object)) {
+            const Vector rel = Flat(cylinder->position - at);
+            const float along = rel.x * forward.x + rel.z * forward.z;
+            const float lateral = rel.z * forward.x - rel.x * forward.z;
+            if (along > -ball.radius && along < kCylinderAhead && std::fabs(lateral) < kCylinderWide) {
+                holdAt = Flat(cylinder->position);
+                return true;
+            }
+            continue;
+        }
+        auto* lifter = dynamic_cast<Lifter*>(object);
+        if (!lifter)
+            continue;
+        const Vector rel = Flat(lifter->position - at);
+        const float height = at.y - lifter->position.y;
+        if (std::fabs(rel.x) < kLifterHalf && std::fabs(rel.z) < kLifterHalf && height > 0.0f && height < kRideHeight) {
+            // Riding: keep to its middle until it is up.
+            holdAt = Flat(lifter->position);
+            return lifter->state != Lifter::Top;
+        }
+        const float along = rel.x * forward.x + rel.z * forward.z;
+        const float lateral = rel.z * forward.x - rel.x * forward.z;
+        if (along < 0.0f || along > kLifterAhead || std::fabs(lateral) > kLifterHalf)
+            continue;
+        // A ball already past the waiting place goes on while the lifter is down.
+        const float wait = kLifterHalf + kLifterEdge + ball.radius;
+        if (lifter->state == Lifter::Bottom && (lifter->timer > kBoardingTicks || along < wait))
+            return false;
+        holdAt = Flat(lifter->position - forward * wait);
+        return true;
+    }
+    return false;
+}
+
 std::vector<Vector> RacePilot::Hazards() const
 {
     std::vector<Vector> hazards;
@@ -244,6 +298,15 @@ void RacePilot::Steer()
     if (!ball || !HasRoute())
         return;
     FollowSegment(ball->position);
+    Vector holdAt;
+    if (WaitForLifter(*ball, holdAt)) {
+        Vector desired = Flat(holdAt - ball->position);
+        if (desired.Length() > kHoldSpeed)
+            desired = Unit(desired) * kHoldSpeed;
+        const Vector error = desired - Flat(ball->body->velocity);
+        PushToward(*ball, error.Length() < kSteerDeadZone ? Vector() : Unit(error));
+        return;
+    }
     PushToward(*ball, Wanted(*ball));
 }
 

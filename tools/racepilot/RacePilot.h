@@ -11,8 +11,8 @@ class GameApp;
 // Steers a player's ball along a race course as a player's hand on the mouse would: before
 // each tick the pointer is put off the window's centre toward where the ball should go. The
 // route is the course's centre line (its camera locus, start to goal); the pilot aims at a
-// point a little ahead of the ball on it, brakes before sharp turns and passes mouse traps and
-// enemy balls on their far side.
+// point a little ahead of the ball on it, brakes before sharp turns, passes mouse traps and
+// enemy balls on their far side and waits for lifters and speed cylinders.
 class RacePilot {
 public:
     static constexpr float kLookAhead = 150.0f;
@@ -41,6 +41,9 @@ private:
     std::vector<Vector> Hazards() const;
     // How far to the side of the centre line to pass the nearest hazard ahead.
     float Dodge(const Ball& ball, const Vector& forward) const;
+    // Before a lifter that is not down, or on one that is not up, the ball waits, and it stands
+    // on a speed cylinder until it fires: true with the ground point it holds still over.
+    bool WaitForLifter(const Ball& ball, Vector& holdAt) const;
 
     GameApp& game;
     Board& board;

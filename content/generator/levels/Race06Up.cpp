@@ -1,4 +1,5 @@
-// The Up race: lifters, a speed cylinder, a time button, a vacuum tube.
+// The Up race: a lifter up a step, a speed cylinder that flings the ball up onto a deck, a
+// vacuum tube up a wall and the time button.
 
 #include "content/generator/levels/LevelKit.h"
 
@@ -9,27 +10,48 @@ WorldFile Race6() {
     c.Start();
     c.Flat(500);
     c.Marker("TIMEBUTTON", c.OnLast(0.6f, 80, 0));
+    // The lifter fills the gap at the lower floor and carries the ball up to the next one.
+    GuardGap(c, "L");
     c.Gap(140);
     c.Marker("LIFTER300", c.Cursor() - c.Forward() * 70);
     c.Step(-300);
     c.Flat(500);
+    ReleaseGuard(c);
     c.Zone("E:HELPINERTIA", c.OnLast(0.2f, 0, 20), {150, 30, 40});
+    // The speed cylinder at the end flings the ball over the gap and up onto the deck, where a
+    // net (a trajectory zone) catches it and lets it down; the backstop past the deck's corner
+    // stops a ball the net missed, and the landing does not make it dizzy.
     c.Marker("SPEEDCYLINDER", c.OnLast(0.95f, 0, -25), 0);
-    c.Gap(400);
-    c.Flat(400);
-    c.Zone("E:UNHELPINERTIA", c.OnLast(0.2f, 0, 20), {150, 30, 40});
-    c.Marker("VAC-IN1", c.OnLast(0.7f, -100, 0));
-    c.Piece("tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.5f, 1), CylinderShape(c.OnLast(0.7f, -100, 60), 35, 35, 300, 12));
-    c.Zone("E:TRAJECTORY<X>0</X><Y>14</Y><Z>6</Z>", c.OnLast(0.4f, 100, 10), {30, 10, 30});
+    Across(c, "E:NODIZZY<TIME>300</TIME>", 0.8f);
+    GuardGap(c, "S");
+    c.Gap(700);
+    c.Step(-300);
+    c.Flat(900);
+    ReleaseGuard(c);
+    const Vec3 net = c.OnLast(0.33f, 0, 40);
+    c.Zone("E:TRAJECTORY<X>0</X><Y>-8</Y><Z>4</Z>", net + Vec3{0, 360, 0}, {160, 380, 50});
+    c.Piece("net(NOCOLLIDE)", Col(0.9f, 0.9f, 1, 0.25f, 1), BoxShape(net - Vec3{160, 20, 2}, net + Vec3{160, 740, 2}));
+    const Vec3 wall = c.Cursor() + c.Forward() * 320;
+    c.Piece("backstop", Tex("purplebrick.png"),
+            BoxShape(wall - c.Side() * 175, wall + c.Forward() * 40 + c.Side() * 175 + Vec3{0, 900, 0}, 128));
     c.Turn('X');
-    c.Ramp(500, 200);
-    c.Flat(400);
-    c.Marker("VAC-OUT1", c.OnLast(0.3f, 0, 60));
-    c.Marker("VAC-VEC1", c.OnLast(0.8f, 0, 60));
-    c.Zone("E:VACPOPOUT", c.OnLast(0.3f, 0, 60), {30, 30, 30});
+    // The vacuum tube takes the ball in on the line before the wall and shoots it out on the
+    // floor above.
+    c.Flat(500);
+    const Vec3 intake = c.OnLast(0.8f);
+    c.Marker("VAC-IN1", intake);
+    c.Piece("tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.5f, 1), CylinderShape(intake + Vec3{0, 60, 0}, 35, 35, 260, 12));
+    const Vec3 foot = c.Cursor();
+    c.Step(-250);
+    c.Piece("wall", Tex("purplebrick.png"),
+            BoxShape(foot - c.Side() * 160 - Vec3{0, 40, 0}, foot + c.Forward() * 30 + c.Side() * 160 + Vec3{0, 250, 0}, 128));
+    c.Flat(500);
+    c.Marker("VAC-OUT1", c.OnLast(0.15f, 0, 60));
+    c.Marker("VAC-VEC1", c.OnLast(0.5f, 0, 60));
+    // The shot ball leaves the outlet small and pops back to its size just past it.
+    c.Zone("E:VACPOPOUT", c.OnLast(0.3f, 0, 40), {20, 50, 150});
+    c.Zone("E:UNHELPINERTIA", c.OnLast(0.5f, 0, 20), {20, 30, 150});
     SecretUnlock(c, c.OnLast(0.9f, 110, 0));
-    c.Turn('Z');
-    c.Flat(300);
     c.Goal();
     return c.Finish();
 }
