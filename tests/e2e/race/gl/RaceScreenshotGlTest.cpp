@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kUpdatesPerSecond = 88;
+constexpr int kDrawsPerSecond = 75;
+
 platform::FrameImage DrawFrame(GameApp& game)
 {
     game.BeginDraw();
@@ -67,10 +70,16 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
         ASSERT_TRUE(PlayUntilGo(*game, *board));
         const int ticks = std::getenv("TW_RACE_TICKS") ? std::atoi(std::getenv("TW_RACE_TICKS")) : 150;
         RacePilot pilot(*game, *board);
-        for (int tick = 0; tick < ticks; ++tick) {
-            if (std::getenv("TW_RACE_TICKS"))
+        // The pilot reads the screen: while it steers, frames are drawn at the game's draw rate.
+        const bool steered = std::getenv("TW_RACE_TICKS") != nullptr;
+        for (int tick = 0, frames = 0; tick < ticks; ++tick) {
+            if (steered)
                 pilot.Steer();
             game->Update();
+            if (steered && (tick + 1) * kDrawsPerSecond / kUpdatesPerSecond > frames) {
+                ++frames;
+                DrawFrame(*game);
+            }
         }
 
         platform::FrameImage frame = DrawFrame(*game);
