@@ -94,7 +94,7 @@ const PieceSpec kPieces[] = {
                                {"N:WHEELEMBED", kMetal, Rot(CylinderShape({0, -60, 0}, 140, 140, 120, 16), 0, 0, 90)}});
      }},
     {"Levels\\Level3-Swirl", [] {
-         Strips disc = CylinderShape({0, -15, 0}, 300, 300, 15, 24, 128);
+         Strips disc = CylinderShape({0, -15, 0}, 200, 200, 15, 24, 128);
          return ObjectWorldOf({{"N:SWIRL", Tex("yelllowchecker.png"), disc}});
      }},
     {"Levels\\Level3-Gluebie", [] {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kWhole = 100;        // the timer of a bridge that has not cracked
 constexpr int kHangTicks = 50;
 constexpr float kCrackTilt = -10.0f;
 constexpr float kCrackDrop = 6.0f;
@@ -37,7 +36,7 @@ void BreakableBridge::Turn()
 
 void BreakableBridge::Break()
 {
-    if (timer < kWhole)
+    if (Cracked())
         return;
     board->ListObject(this);
     fallSpeed = 1.0f;
@@ -50,7 +49,7 @@ void BreakableBridge::Break()
 
 bool BreakableBridge::Update()
 {
-    if (timer >= kWhole)
+    if (!Cracked())
         return true;
     if (timer > 0) {
         if (--timer > 0)

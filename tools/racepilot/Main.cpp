@@ -2,9 +2,11 @@
 // sample content, steered from its start to its goal, without a window and on the virtual
 // clock; prints the race time and exits 0 only when the goal was reached. With
 // TW_FINISH_RACE_TRACE=1 it also prints where the ball is four times a second; with
-// TW_FINISH_RACE_SEED=n the random generator starts from seed n.
+// TW_FINISH_RACE_SEED=n the random generator starts from seed n; TW_FINISH_RACE_DIFFICULTY=
+// PIPSQUEAK or FRENZIED plays the race at that difficulty.
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <string>
 
@@ -55,8 +57,19 @@ int main(int argc, char** argv)
     // Another seed of the one random generator plays the race's random choices differently.
     if (const char* seed = std::getenv("TW_FINISH_RACE_SEED"); seed && *seed)
         GlobalObjects::TheRandom().Seed(std::atoi(seed));
+    int difficulty = GameApp::Normal;
+    if (const char* asked = std::getenv("TW_FINISH_RACE_DIFFICULTY"); asked && *asked) {
+        if (strcasecmp(asked, "PIPSQUEAK") == 0) {
+            difficulty = GameApp::Pipsqueak;
+        } else if (strcasecmp(asked, "FRENZIED") == 0) {
+            difficulty = GameApp::Frenzied;
+        } else if (strcasecmp(asked, "NORMAL") != 0) {
+            std::fprintf(stderr, "tw-finish-race: TW_FINISH_RACE_DIFFICULTY is PIPSQUEAK, NORMAL or FRENZIED, not %s\n", asked);
+            return kBadArguments;
+        }
+    }
     const char* trace = std::getenv("TW_FINISH_RACE_TRACE");
-    const RaceRun run = FinishRace(game, race, kTickLimit, trace && *trace ? stdout : nullptr);
+    const RaceRun run = FinishRace(game, race, kTickLimit, trace && *trace ? stdout : nullptr, difficulty);
     const int hundredths = run.raceTime;
     if (run.reached) {
         std::printf("race %d (%s): goal reached in %d.%02d s (%d ticks, %d broken balls)\n", race, run.title.c_str(),

@@ -7,6 +7,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
+#include "game/objects/BreakableBridge.h"
 #include "game/objects/Lifter.h"
 #include "game/objects/MouseTrap.h"
 #include "game/objects/SpeedCylinder.h"
@@ -244,6 +245,12 @@ std::vector<Vector> RacePilot::Hazards() const
     std::vector<Vector> hazards;
     for (int i = 0; i < board.mouseTraps.Count(); ++i)
         hazards.push_back(static_cast<MouseTrap*>(board.mouseTraps.Get(i))->position);
+    // A bridge a saw cut (hanging or gone) is passed on the one beside it.
+    for (int i = 0; i < board.attachedObjects.Count(); ++i) {
+        auto* bridge = dynamic_cast<BreakableBridge*>(static_cast<MeshWorld*>(board.attachedObjects.Get(i)));
+        if (bridge && bridge->Cracked())
+            hazards.push_back(bridge->position);
+    }
     for (int i = 0; i < board.balls.Count(); ++i) {
         auto* other = static_cast<Ball*>(board.balls.Get(i));
         if (!other->HasPlayer() && !other->fadingOut)

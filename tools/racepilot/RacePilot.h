@@ -11,8 +11,8 @@ class GameApp;
 // Steers a player's ball along a race course as a player's hand on the mouse would: before
 // each tick the pointer is put off the window's centre toward where the ball should go. The
 // route is the course's centre line (its camera locus, start to goal); the pilot aims at a
-// point a little ahead of the ball on it, brakes before sharp turns, passes mouse traps and
-// enemy balls on their far side and waits for lifters and speed cylinders.
+// point a little ahead of the ball on it, brakes before sharp turns, passes mouse traps, enemy
+// balls and bridges a saw cut on their far side and waits for lifters and speed cylinders.
 class RacePilot {
 public:
     static constexpr float kLookAhead = 150.0f;
@@ -37,7 +37,7 @@ private:
     void FollowSegment(const Vector& at);
     // The ground direction (unit, or zero) for the hand to push.
     Vector Wanted(const Ball& ball) const;
-    // Mouse traps and enemy balls, where they are now.
+    // Mouse traps, enemy balls and cut bridges, where they are now.
     std::vector<Vector> Hazards() const;
     // How far to the side of the centre line to pass the nearest hazard ahead.
     float Dodge(const Ball& ball, const Vector& forward) const;

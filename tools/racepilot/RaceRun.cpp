@@ -30,9 +30,9 @@ void PilotGame::LoadResources()
         loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
 }
 
-RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace)
+RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int difficulty)
 {
-    game.difficulty = GameApp::Normal;
+    game.difficulty = difficulty;
     game.practice = false;
     game.untimed = false;
     game.partyMode = false;

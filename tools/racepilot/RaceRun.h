@@ -24,8 +24,10 @@ struct RaceRun {
     std::string title;
 };
 
-// Plays race `race` (1-12, tournament order) of a tournament at NORMAL for player 1 alone,
+// Plays race `race` (1-12, tournament order) of a tournament at NORMAL (or the difficulty
+// given) for player 1 alone,
 // steered by a RacePilot from its start to its goal, with its obstacles running: at most
 // tickLimit ticks after GO. A frame is drawn at the game's draw rate, as the game would.
 // With a trace file, the ball's place is written there once a second of race.
-RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace = nullptr);
+RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace = nullptr,
+                   int difficulty = GameApp::Normal);

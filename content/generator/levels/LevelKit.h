@@ -27,9 +27,10 @@ inline void SecretUnlock(Course& c, Vec3 at) {
     c.Piece("locktile", Tex("locktile.png"), {Quad(tile - Vec3{40, 0, 40}, Vec3{0, 0, 80}, Vec3{80, 0, 0})});
 }
 
-// A sign at the course edge and a few extras every race has room for.
+// A sign by the rail (its post clear of a ball passing on that side) and a few extras every
+// race has room for.
 inline void Extras(Course& c, float fraction) {
-    c.Marker("SIGN", c.OnLast(fraction, -120), c.Heading());
+    c.Marker("SIGN", c.OnLast(fraction, -155), c.Heading());
     c.Marker("BADBALL<CHASE>500</CHASE>", c.OnLast(fraction + 0.3f, 80, 0));
 }
 

@@ -12,8 +12,8 @@ WorldFile Race4() {
     // The gluebie sits on the line: it slows a passing ball and glues it.
     c.Marker("GLUEBIE", c.OnLast(0.75f, 40));
     GuardGap(c, "S");
-    c.Gap(600);  // the swirl turns in this gap
-    c.Marker("SWIRL", c.Cursor() - c.Forward() * 300);
+    c.Gap(400);  // the swirl turns in this gap
+    c.Marker("SWIRL", c.Cursor() - c.Forward() * 200);
     c.Flat(400);
     ReleaseGuard(c);
     c.Turn('X');

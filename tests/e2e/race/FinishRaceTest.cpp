@@ -15,7 +15,7 @@ protected:
 };
 
 // The races whose every obstacle is built, so the pilot can reach the goal in time.
-constexpr int kFinishable[] = {1, 2, 3, 4, 7, 9, 10, 11};
+constexpr int kFinishable[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 constexpr int kTickLimit = 88 * 120;
 
 }  // namespace
@@ -29,7 +29,22 @@ TEST_F(FinishRaceTest, ThePilotReachesTheGoalOfEveryFinishedRace)
         EXPECT_FALSE(run.outOfTime);
         EXPECT_GT(run.raceTime, 0);
         EXPECT_LT(run.ticks, kTickLimit);
-        EXPECT_EQ(run.raceTime, run.ticks) << "the clock counts one hundredth a tick from GO to the goal";
+        // The clock counts one hundredth a tick from GO to the goal, less the extra time a
+        // button or bell paid (five seconds each).
+        EXPECT_LE(run.raceTime, run.ticks);
+        EXPECT_EQ((run.ticks - run.raceTime) % 500, 0);
+    }
+}
+
+// Without their hard-only obstacles (maces, tippers, gluebies, hammer, saws, fans) the races
+// from Warm-Up to Expert are still whole courses.
+TEST_F(FinishRaceTest, ThePilotReachesTheGoalOfEachRaceToExpertOnPipsqueak)
+{
+    for (int race = 1; race <= 7; ++race) {
+        SCOPED_TRACE(RaceIdentity::Of(race)->title);
+        const RaceRun run = FinishRace(*game, race, kTickLimit, nullptr, GameApp::Pipsqueak);
+        EXPECT_TRUE(run.reached);
+        EXPECT_LT(run.ticks, kTickLimit);
     }
 }
 
