@@ -16,7 +16,9 @@ WorldFile Race3() {
     c.Gap(400);
     c.Flat(500);
     ReleaseGuard(c);
-    Extras(c, 0.3f);
+    // An enemy ball waits by the rail past the bridge and chases a ball that comes near.
+    c.Marker("SIGN", c.OnLast(0.3f, -155), c.Heading());
+    c.Marker("BADBALL<CHASE>300</CHASE>", c.OnLast(0.45f, 120, 0));
     c.Marker("SECRET", c.OnLast(0.6f, -120));
     c.Turn('Z');
     c.Ramp(400, 120);
