@@ -43,8 +43,12 @@ WorldFile Race6() {
     c.Piece("tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.5f, 1), CylinderShape(intake + Vec3{0, 60, 0}, 35, 35, 260, 12));
     const Vec3 foot = c.Cursor();
     c.Step(-250);
+    // The wall reaches a little back over the floor below and up past the floor above, so none
+    // of its faces lies in a floor's face. The course runs toward -x here: the box's low corner
+    // is the far one.
     c.Piece("wall", Tex("purplebrick.png"),
-            BoxShape(foot - c.Side() * 160 - Vec3{0, 40, 0}, foot + c.Forward() * 30 + c.Side() * 160 + Vec3{0, 250, 0}, 128));
+            BoxShape(foot + c.Forward() * 30 - c.Side() * 160 - Vec3{0, 20, 0},
+                     foot - c.Forward() * 10 + c.Side() * 160 + Vec3{0, 262, 0}, 128));
     c.Flat(500);
     c.Marker("VAC-OUT1", c.OnLast(0.15f, 0, 60));
     c.Marker("VAC-VEC1", c.OnLast(0.5f, 0, 60));

@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
 #include "game/board/PlayerRecord.h"
+#include "game/courses/RaceBoard.h"
 #include "game/courses/RaceIdentity.h"
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "world/level/MeshCollision.h"
@@ -76,6 +77,8 @@ constexpr int kAfterTicks = 150;
 // the white veil: the finish wait, the popups and the rising veil take about 360 ticks.
 constexpr int kRaceOverTicks = 600;
 constexpr int kDrawEvery = 4;
+// The extra times a race pays one player: a time button and a bell at most.
+constexpr int kMostExtraTimes = 2;
 // A ball outside the course's box by more than the margin must be back within this many ticks.
 constexpr float kBoxMargin = 600.0f;
 constexpr int kMaxTicksOutside = 700;
@@ -424,10 +427,14 @@ protected:
                 Fail(who + "'s score went down from " + std::to_string(seen.score) + " to " +
                      std::to_string(record.score));
             if (timed && game->raceOverCount == 0) {
-                if (record.clock + record.bonusTime > seen.clock + seen.bonus)
+                // A time button or a bell pays five seconds of extra time, each once a race.
+                const int rise = (record.clock + record.bonusTime) - (seen.clock + seen.bonus);
+                const bool extra = seen.started && rise == RaceBoard::kExtraTime - 1 && seen.extraTimes < kMostExtraTimes;
+                seen.extraTimes += extra;
+                if (rise > 0 && !extra)
                     Fail(who + "'s clock went up from " + std::to_string(seen.clock) + " to " +
                          std::to_string(record.clock));
-                if (seen.started && !seen.stopped && seen.clock > 0 && record.clock != seen.clock - 1)
+                if (!extra && seen.started && !seen.stopped && seen.clock > 0 && record.clock != seen.clock - 1)
                     Fail(who + "'s clock stepped from " + std::to_string(seen.clock) + " to " +
                          std::to_string(record.clock));
                 if (seen.started && !seen.stopped && seen.clock == 0 && seen.bonus <= 0 &&
@@ -531,6 +538,7 @@ protected:
         Vector position;
         int ticksOutside = 0;
         bool reportedFall = false;
+        int extraTimes = 0;
     };
 
     Play play = Play::Tournament;
