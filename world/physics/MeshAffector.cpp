@@ -349,7 +349,9 @@ Vector MeshAffector::Respond(PhysicsBody& body, Sweep& sweep, Contact& contact, 
         contact.kind = ContactImpact;
     body.lastNormal = n;
 
-    Vector cut = AbsComponents(n) * (strength * contact.directness);
+    // A sphere already inside a surface and moving away from it has a negative directness; a
+    // negative cut would speed it up at every touch, so it only ever slows the ball.
+    Vector cut = AbsComponents(n) * (strength * std::max(contact.directness, 0.0f));
     Vector mirrored = d - n * (2.0f * DotProduct(n, d));
     float speed = body.velocity.Length();
     float remaining = sweep.length - contact.distance;

@@ -367,3 +367,30 @@ TEST(MeshAffector, WithEveryTestOffNothingIsFound)
 }
 
 } // namespace
+
+// A box the ball only just fits in, its faces turned inward: the ball stays embedded in its
+// walls, so it is pushed out of one while it moves away from another, tick after tick.
+TEST(MeshAffector, BallHeldInsideABoxNeverGainsSpeed)
+{
+    const float h = 26.0f;
+    auto inward = [](Vec3 a, Vec3 b, Vec3 c, Vec3 d) { return Quad(d, c, b, a); };
+    auto box = Collision({
+        Part("", inward({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h})),
+        Part("", inward({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h})),
+        Part("", inward({h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h})),
+        Part("", inward({-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h})),
+        Part("", inward({-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h})),
+        Part("", inward({-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h})),
+    });
+    Roller roller(box.get(), Vector(0, 0, 0));
+    roller.ball.body.velocity = Vector(2, 1, 0.5f);
+    float fastest = 0.0f;
+    for (int step = 0; step < 2000; ++step) {
+        roller.Step(step % 50 == 0 ? Vector(0.5f, 0, 0) : Vector());
+        const Vector& v = roller.ball.body.velocity;
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "step " << step;
+        fastest = std::max(fastest, v.Length());
+    }
+    // Gravity alone, never a growing bounce.
+    EXPECT_LT(fastest, 50.0f);
+}
