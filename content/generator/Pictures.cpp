@@ -505,7 +505,8 @@ std::vector<PictureSpec> Pictures() {
     add("textures\\Burst.png", [](TextRaster& r) { return Burst(r, C(1, 0.8f, 0.1f), 16); });
     add("textures\\scoreball.png", [](TextRaster&) {
         Canvas c(64, 64);
-        c.RadialGradient(24, 22, 40, C(1, 0.9f, 0.5f), C(0.9f, 0.4f, 0.05f));
+        // Near white, so that the player colour it is drawn in shows.
+        c.RadialGradient(24, 22, 40, C(1, 1, 1), C(0.6f, 0.6f, 0.65f));
         Canvas mask(64, 64);
         mask.Disc(32, 32, 31, kWhite);
         for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];

@@ -38,6 +38,7 @@ constexpr float kCountdownLength = 3.0f;
 constexpr float kGoLength = 5.0f;
 constexpr int kIntroStep = 10;
 constexpr int kIntroLeft = -800;
+constexpr int kArenaWinPoints = 4;   // arena points for winning an arena fight
 // The level's fog and far plane reach out with the fog distance factor.
 constexpr float kNearPlane = 20.0f;
 constexpr float kFogStart = 1000.0f;
@@ -370,6 +371,15 @@ void Board::ShowResultPopup(PopupKind kind, PlayerRecord* record)
             if (PlayerRecord* player = host->players[n])
                 player->finishState = FinishDone;
         }
+    } else if (kind == ArenaWinnerPopup) {
+        for (PlayerRecord* player : host->players) {
+            if (player) {
+                player->stopped = true;
+                player->finishState = FinishDone;
+            }
+        }
+        if (record && record->number >= 0 && record->number < BoardHost::kPlayerCount)
+            host->arenaPoints[record->number] += kArenaWinPoints;
     }
 }
 

@@ -37,13 +37,23 @@ public:
     // Finish states of a player record.
     enum { Racing = 0, GoalReached = 1, FinishWait = 2, ShowResult = 3, WaitPopups = 4, FinishDone = 5 };
     // Result popups the race rules ask for; building them is the popups' business.
-    enum PopupKind { GameOverPopup, RaceCompletePopup, FinishBannerPopup, TimeTrialResultPopup, BonusTimePopup };
+    enum PopupKind {
+        GameOverPopup,
+        RaceCompletePopup,
+        FinishBannerPopup,
+        TimeTrialResultPopup,
+        BonusTimePopup,
+        ArenaWinnerPopup
+    };
     static constexpr int kFinishWaitTicks = 150;
     static constexpr float kBallRadius = 26.0f;
     static constexpr int kBonusPopupTick = 25;
     // The virtual screen a board covers.
     static constexpr float kScreenWidth = 800.0f;
     static constexpr float kScreenHeight = 600.0f;
+    // A clock turns red when time runs short (hundredths), blinking first.
+    static constexpr int kClockRed = 600;
+    static constexpr int kClockBlinkRed = 1100;
     // Countdown pictures by countdown index.
     enum { CountdownReady = 0, CountdownSet = 1, CountdownGo = 2 };
 
@@ -87,12 +97,13 @@ public:
     void AimCamera(Ball* ball, bool useLocus);
     // After a tournament: the high-score entry or table (the winner screen calls it as it closes).
     void ShowHighScoreScreen();
-    // The secret unlock spot of a tournament race was found: its arena is unlocked.
-    void UnlockArena();
+    // The secret unlock spot of a tournament race was found by the ball: its arena is unlocked.
+    void UnlockArena(Ball* finder);
     // The lock tile shows whether the arena of this race is unlocked.
     void ApplyArenaLockTile();
     // Hook for the result popups of the race rules; the base board builds none, moves a
-    // pending race time straight onto the clock and ends a finish banner at once.
+    // pending race time straight onto the clock and ends a finish banner or an arena winner's
+    // banner at once (the arena winner takes the fight's points).
     virtual void ShowResultPopup(PopupKind kind, PlayerRecord* record);
     // Hook for the arena score: a player's ball fell out past the limit.
     virtual void ScoreArenaFall(Ball* ball) { (void)ball; }
@@ -210,6 +221,12 @@ protected:
     PlayerRecord* OnlyPlayer() const;
     // The tournament scores or the time trial's target, over the views.
     void DrawScores();
+    // The timer picture in the race colour, and a time in seconds and tenths over it, red or
+    // white; both centred on a view of logical width viewWidth.
+    void DrawTimerPicture(float viewWidth);
+    void DrawTimerDigits(float viewWidth, int hundredths, bool red);
+    // Red below 6 seconds, and on the slow blink below 11.
+    bool TimeRunsShort(int hundredths) const;
 
 private:
     struct TriggerTable;   // the trigger reactions, in the events source

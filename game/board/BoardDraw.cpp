@@ -48,9 +48,6 @@ constexpr float kGoJitterPhase = 2.0f;
 constexpr float kCountdownX = 400.0f;
 constexpr float kCountdownY = 480.0f;
 
-// The clock turns red when time runs short, blinking first.
-constexpr int kClockRed = 600;
-constexpr int kClockBlinkRed = 1100;
 constexpr float kTargetFontScale = 4.0f / 9.0f;
 constexpr float kGhostAlpha = 0.45f;
 
@@ -163,26 +160,37 @@ void Board::DrawClock(Graphics* graphics)
         if (PartyRace()) {
             graphics->FillRect(399, 0, 2, 600, kBlack);
         } else if (record) {
-            const GlobalResources* res = host->resources;
-            if (res->timerBlotSprite)
-                res->timerBlotSprite->DrawStretched(Rect(w / 2 - 88, 10, 180, 105),
-                                                    Color(raceColour.r, raceColour.g, raceColour.b, hudAlpha));
-            Color colour(1.0f, 1.0f, 1.0f, hudAlpha);
-            if (TournamentRace() &&
-                (record->clock < kClockRed || (record->clock < kClockBlinkRed && blinkSlow.on)))
-                colour = Color(1.0f, 0.0f, 0.0f, hudAlpha);
-            const Color shadow = Faded(kBlack, hudAlpha);
-            char text[24];
-            std::snprintf(text, sizeof text, "%d", record->clock / 100);
-            if (res->fontShowcard72)
-                res->fontShowcard72->DrawShadowedRight(text, w / 2 + 38, 0, 5, 5, colour, shadow);
-            std::snprintf(text, sizeof text, ".%.1d", record->clock / 10 % 10);
-            if (res->fontShowcard28)
-                res->fontShowcard28->DrawShadowed(text, w / 2 + 38, 57, 5, 5, colour, shadow);
+            DrawTimerPicture(w);
+            DrawTimerDigits(w, record->clock, TournamentRace() && TimeRunsShort(record->clock));
         }
     }
     for (int i = 0; i < popups.Count(); ++i)
         static_cast<Popup*>(popups.Get(i))->Draw(graphics);
+}
+
+bool Board::TimeRunsShort(int hundredths) const
+{
+    return hundredths < kClockRed || (hundredths < kClockBlinkRed && blinkSlow.on);
+}
+
+void Board::DrawTimerPicture(float w)
+{
+    if (Sprite* picture = host->resources->timerBlotSprite)
+        picture->DrawStretched(Rect(w / 2 - 88, 10, 180, 105), Color(raceColour.r, raceColour.g, raceColour.b, hudAlpha));
+}
+
+void Board::DrawTimerDigits(float w, int hundredths, bool red)
+{
+    const GlobalResources* res = host->resources;
+    const Color colour = red ? Color(1.0f, 0.0f, 0.0f, hudAlpha) : Color(1.0f, 1.0f, 1.0f, hudAlpha);
+    const Color shadow = Faded(kBlack, hudAlpha);
+    char text[24];
+    std::snprintf(text, sizeof text, "%d", hundredths / 100);
+    if (res->fontShowcard72)
+        res->fontShowcard72->DrawShadowedRight(text, w / 2 + 38, 0, 5, 5, colour, shadow);
+    std::snprintf(text, sizeof text, ".%.1d", hundredths / 10 % 10);
+    if (res->fontShowcard28)
+        res->fontShowcard28->DrawShadowed(text, w / 2 + 38, 57, 5, 5, colour, shadow);
 }
 
 void Board::DrawHud(Graphics* graphics)

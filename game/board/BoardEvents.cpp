@@ -68,7 +68,7 @@ struct Board::TriggerTable {
     };
 
     static void Secret(Board& board, Ball&, const TriggerHit& hit, const std::string&) { board.MarkSecretFound(hit); }
-    static void UnlockSecret(Board& board, Ball&, const TriggerHit&, const std::string&) { board.UnlockArena(); }
+    static void UnlockSecret(Board& board, Ball& ball, const TriggerHit&, const std::string&) { board.UnlockArena(&ball); }
 
     static void NoDizzy(Board&, Ball& ball, const TriggerHit&, const std::string& name)
     {
@@ -310,7 +310,7 @@ void Board::ShowGoalSigns(bool lit)
     }
 }
 
-void Board::UnlockArena()
+void Board::UnlockArena(Ball* finder)
 {
     if (host->raceIndex < kFirstArenaRace || host->raceIndex > kLastArenaRace)
         return;
@@ -320,8 +320,9 @@ void Board::UnlockArena()
     Play(host->resources->soundUnlock, 1.0f);
     unlocked = true;
     ShowPicture(host->resources->lockTileTexture, host->resources->lockTileUnlockedTexture);
-    if (viewBall)
-        viewBall->SetPopupText("ARENA UNLOCKED!");
+    // Over the ball that found it, whichever view was drawn last.
+    if (finder)
+        finder->SetPopupText("ARENA UNLOCKED!");
 }
 
 void Board::ApplyArenaLockTile()

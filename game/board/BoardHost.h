@@ -22,6 +22,9 @@ public:
     enum Difficulty { Pipsqueak = 0, Normal = 1, Frenzied = 2 };
     static constexpr int kPlayerCount = 4;
     static constexpr int kControllerCount = 4;
+    // Controller choices besides an index into controllers: a computer player, and no player.
+    static constexpr int kComputerPlayer = 99;
+    static constexpr int kPlayerOff = 100;
     static constexpr int kUnlockCount = 9;        // races and arenas 4 to 12
     static constexpr int kRaceSlots = 20;         // best times and medals, by race number
     static constexpr int kMedalKinds = 4;         // bronze, silver, gold, weasel

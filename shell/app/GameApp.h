@@ -26,8 +26,8 @@ public:
     static constexpr int MedalKinds = kMedalKinds;
     static constexpr int NoBestTime = 99999900;
     // Party controller choices besides an index into controllers.
-    static constexpr int ComputerPlayer = 99;
-    static constexpr int PlayerOff = 100;
+    static constexpr int ComputerPlayer = kComputerPlayer;
+    static constexpr int PlayerOff = kPlayerOff;
     // A counted press is held: no further press of that controller counts.
     static constexpr int PressLatched = 50;
     // The first controller that menus test for a press (the joysticks; the keyboard's

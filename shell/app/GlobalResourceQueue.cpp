@@ -1,6 +1,7 @@
 #include "shell/app/GlobalResourceQueue.h"
 
 #include "engine/gadget/LoaderGadget.h"
+#include "engine/gadget/LoaderItem.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
@@ -257,6 +258,15 @@ void DeleteAt(GlobalResources* resources, size_t offset)
 }  // namespace
 
 std::span<const GlobalResourceItem> GlobalResourceItems() { return kQueue; }
+
+void LoadGlobalResourcesAtOnce(GlobalResources& resources, App* app)
+{
+    LoaderGadget loader(app);
+    loader.callFinish = false;
+    QueueGlobalResources(resources, &loader);
+    for (int i = 0; i < loader.items.Count(); ++i)
+        loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
+}
 
 void QueueGlobalResources(GlobalResources& resources, LoaderGadget* loader)
 {

@@ -5,6 +5,7 @@
 
 #include "game/board/GlobalResources.h"
 
+class App;
 class LoaderGadget;
 
 // How a queued start-up resource is loaded.
@@ -24,5 +25,8 @@ struct GlobalResourceItem {
 std::span<const GlobalResourceItem> GlobalResourceItems();
 // Queues every item on the loader, in order, each filling its field of resources.
 void QueueGlobalResources(GlobalResources& resources, LoaderGadget* loader);
+// Loads every item at once, in order, without a loading screen (a game started straight into a
+// board).
+void LoadGlobalResourcesAtOnce(GlobalResources& resources, App* app);
 // Deletes the owned objects, releases the texture references and clears every pointer.
 void FreeGlobalResources(GlobalResources& resources);

@@ -285,11 +285,23 @@ TEST_F(DataSet, LevelsHaveStartsSafeSpotsGoalsAndAKillZoneUnderEverything) {
         Walk(world.root, world.rawVertices, parts);
         std::set<std::string> markers;
         int safeSpots = 0;
+        // An arena's safe spots are the tops of its spawn platforms (15 above the marker).
+        auto onPlatform = [&world](const Vec3& p) {
+            for (const WorldMarker& m : world.markers) {
+                if (Lower(m.name).rfind("platform", 0) == 0 && std::fabs(m.position.x - p.x) < 1 &&
+                    std::fabs(m.position.z - p.z) < 1 && std::fabs(m.position.y + 15 - p.y) < 1)
+                    return true;
+            }
+            return false;
+        };
         for (const WorldMarker& m : world.markers) {
             markers.insert(m.name);
             if (Lower(m.name).rfind("safespot", 0) == 0) {
                 ++safeSpots;
-                EXPECT_TRUE(FloorBelow(parts, m.position, 40)) << level << " " << m.name << " has no floor under it";
+                if (arena)
+                    EXPECT_TRUE(onPlatform(m.position)) << level << " " << m.name << " is not on a spawn platform";
+                else
+                    EXPECT_TRUE(FloorBelow(parts, m.position, 40)) << level << " " << m.name << " has no floor under it";
             }
         }
         EXPECT_GE(safeSpots, arena ? 4 : 3) << level;

@@ -17,7 +17,34 @@ struct ArenaSpec {
     LevelLook look;
     float size;  // half size of the main floor
     std::function<void(Course&, float)> extras;
+    // Where the spawn platforms stand, as sides of the floor: 'N' +z, 'E' +x, 'S' -z, 'W' -x.
+    const char* platformSides = "NESW";
 };
+
+// A spawn platform stands at home this high above the floor, just beyond the floor's edge. Below
+// it a small stop catches the ray it sinks by, so that it comes to rest with its top level with
+// the floor (it rests where the stop lies within 75 below it, and its top is 15 above it).
+constexpr float kPlatformHome = 100;
+constexpr float kPlatformTop = 15;
+constexpr float kPlatformBeyondEdge = 72;
+constexpr float kStopBelowFloor = 90;
+const Material kHidden = Col(1, 1, 1, 0);
+
+Vec3 SideCentre(char side, float distance) {
+    switch (side) {
+        case 'N': return {0, 0, distance};
+        case 'E': return {distance, 0, 0};
+        case 'S': return {0, 0, -distance};
+        default: return {-distance, 0, 0};
+    }
+}
+
+// The platform and, on its top, the safe spot a ball that comes back is put on.
+void SpawnPlatform(Course& c, Vec3 at, int number) {
+    c.Marker("PLATFORM", at + Vec3{0, kPlatformHome, 0});
+    c.Marker("SAFESPOT-PLATFORM" + std::to_string(number), at + Vec3{0, kPlatformHome + kPlatformTop, 0});
+    c.Piece("platformstop(NOSHADOW)", kHidden, CylinderShape(at - Vec3{0, kStopBelowFloor + 5, 0}, 8, 8, 5, 8));
+}
 
 WorldFile Arena(const ArenaSpec& arena) {
     Course c(arena.look);
@@ -25,20 +52,21 @@ WorldFile Arena(const ArenaSpec& arena) {
     // the floor around the origin, built as one wide platform so the first leaf is floor
     c.Gap(-h);
     c.Flat(2 * h, 2 * h, false);
-    // rails only at the corners leave most edges open to fall from
     c.Marker("CAMERALOOKAT", {0, 0, 0});
     const Vec3 corners[4] = {{-h * 0.6f, 0, -h * 0.6f}, {h * 0.6f, 0, -h * 0.6f}, {-h * 0.6f, 0, h * 0.6f}, {h * 0.6f, 0, h * 0.6f}};
-    for (int i = 0; i < 4; ++i) {
-        c.Marker("START2-" + std::to_string(i + 1), corners[i]);
-        c.Marker("PLATFORM", corners[i] * 1.25f + Vec3{0, 100, 0});
-        c.SafeSpot(corners[i] * 1.1f + Vec3{0, 5, 0});
-        c.SafeSpot(corners[i] * 0.5f + Vec3{0, 5, 0});
-    }
+    for (int i = 0; i < 4; ++i) c.Marker("START2-" + std::to_string(i + 1), corners[i]);
     c.Marker("START1-1", {0, 0, 0});
-    c.Marker("STANDS", {0, 0, h + 60});
-    c.Marker("STANDS", {-h - 60, 0, 0}, 90);
+    int platform = 0;
+    for (const char* side = arena.platformSides; *side; ++side) SpawnPlatform(c, SideCentre(*side, h + kPlatformBeyondEdge), ++platform);
+    c.Marker("STANDS", {0, 0, h + 240});
+    c.Marker("STANDS", {-h - 240, 0, 0}, 90);
     arena.extras(c, h);
-    return c.Finish(false);
+    WorldFile world = c.Finish(false);
+    // Balls come back on the platforms alone: the floor's own safe spots go.
+    std::erase_if(world.markers, [](const WorldMarker& m) {
+        return m.name.rfind("SAFESPOT", 0) == 0 && m.name.rfind("SAFESPOT-PLATFORM", 0) != 0;
+    });
+    return world;
 }
 
 std::vector<ArenaSpec> Arenas() {
@@ -63,7 +91,9 @@ std::vector<ArenaSpec> Arenas() {
          [](Course& c, float h) {
              c.Marker("LIFTER200", {0, 1, h - 80});
              c.Piece("ledge", Tex("purplebrick.png"), BoxShape({-h, 0, h}, {h, 200, h + 250}, 128));
-         }},
+             SpawnPlatform(c, {0, 200, h + 250 + kPlatformBeyondEdge}, 4);  // up on the ledge
+         },
+         "ESW"},
         {"levels\\arena-expert", Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}), 650,
          [](Course& c, float h) {
              c.Marker("FAN", {h * 0.9f, 0, 0}, 0);

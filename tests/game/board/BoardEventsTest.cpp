@@ -256,17 +256,21 @@ TEST_F(BoardEventsTest, UnlockSecretUnlocksTheArenaOfTheRaceOnce)
     EXPECT_EQ(pictures[0]->deviceTexture, pictures[0]->ownedTexture.get());
     EXPECT_EQ(Plays(&GlobalResources::soundUnlock), 0);
 
+    // Two players: player 1 finds it while player 2's view was drawn last.
     host.raceIndex = 5;
+    records[1].inactive = false;
     MakeBoard();
     EXPECT_EQ(pictures[0]->deviceTexture, pictures[1]->deviceTexture) << "locked when loaded";
-    board->viewBall = PlayerBall();
+    board->viewBall = PlayerBall(1);
     Touch("N:UNLOCKSECRET");
     Touch("N:UnlockSecret-2");
     EXPECT_TRUE(host.arenaUnlocked[1]);
     EXPECT_EQ(Plays(&GlobalResources::soundUnlock), 1);
     EXPECT_EQ(pictures[0]->deviceTexture, pictures[2]->deviceTexture);
-    ASSERT_TRUE(PlayerBall()->popupText);
+    ASSERT_TRUE(PlayerBall()->popupText) << "shown over the ball that found it";
     EXPECT_EQ(*PlayerBall()->popupText, "ARENA UNLOCKED!");
+    EXPECT_FALSE(PlayerBall(1)->popupText);
+    records[1].inactive = true;
 
     MakeBoard();
     EXPECT_EQ(pictures[0]->deviceTexture, pictures[2]->deviceTexture) << "unlocked when loaded again";

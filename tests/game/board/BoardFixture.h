@@ -12,6 +12,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/game/PartHits.h"
 #include "tests/game/RecordingGraphicsFixture.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
@@ -121,14 +122,7 @@ protected:
     }
 
     // A hit on a part of the given name (the part lives as long as the test).
-    TriggerHit Hit(const std::string& name)
-    {
-        parts.push_back(std::make_unique<MeshPart>());
-        parts.back()->name = name;
-        TriggerHit hit;
-        hit.part = parts.back().get();
-        return hit;
-    }
+    TriggerHit Hit(const std::string& name) { return hits.Hit(name); }
 
     // Gravity mode 0 (down), 1 (along -x) or 2 (along +z).
     static void SetGravityMode(Ball* ball, int mode)
@@ -155,5 +149,5 @@ protected:
     std::unique_ptr<Board> board;
     Keyboard keyboard{nullptr, nullptr};
     Controller keys;
-    std::vector<std::unique_ptr<MeshPart>> parts;
+    PartHits hits;
 };

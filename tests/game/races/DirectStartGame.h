@@ -10,8 +10,6 @@
 #include <memory>
 
 #include "engine/gadget/GadgetManager.h"
-#include "engine/gadget/LoaderGadget.h"
-#include "engine/gadget/LoaderItem.h"
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
 #include "shell/app/GameApp.h"
@@ -22,14 +20,7 @@
 
 class DirectStartGame : public GameApp {
 public:
-    void LoadResources() override
-    {
-        LoaderGadget loader(this);
-        loader.callFinish = false;
-        QueueGlobalResources(*this, &loader);
-        for (int i = 0; i < loader.items.Count(); ++i)
-            loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
-    }
+    void LoadResources() override { LoadGlobalResourcesAtOnce(*this, this); }
 
     // Counted, so tests see when a race is over and what comes next would open.
     void OnRaceOver(Board* board) override

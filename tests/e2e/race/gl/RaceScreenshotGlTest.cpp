@@ -16,26 +16,16 @@
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
 #include "tests/game/races/DirectStartGame.h"
+#include "tests/gl/AppFrame.h"
 #include "tests/gl/FramePixels.h"
 #include "tools/racepilot/RacePilot.h"
 
-namespace {
-
 namespace fs = std::filesystem;
+
+namespace {
 
 constexpr int kUpdatesPerSecond = 88;
 constexpr int kDrawsPerSecond = 75;
-
-platform::FrameImage DrawFrame(GameApp& game)
-{
-    game.BeginDraw();
-    game.Draw();
-    platform::FrameImage frame;
-    EXPECT_TRUE(game.graphics->device->ReadBackBuffer(frame));
-    game.EndDraw();
-    ++game.graphics->frameCounter;
-    return frame;
-}
 
 }  // namespace
 
@@ -78,16 +68,16 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
             game->Update();
             if (steered && (tick + 1) * kDrawsPerSecond / kUpdatesPerSecond > frames) {
                 ++frames;
-                DrawFrame(*game);
+                DrawAndReadFrame(*game);
             }
         }
 
-        platform::FrameImage frame = DrawFrame(*game);
+        platform::FrameImage frame = DrawAndReadFrame(*game);
         ASSERT_GT(frame.width, 0u);
         // The same moment without the blob shadow: the frames differ where the shadow falls.
         Texture* shadow = game->resources->shadowTexture;
         game->resources->shadowTexture = nullptr;
-        const platform::FrameImage unshadowed = DrawFrame(*game);
+        const platform::FrameImage unshadowed = DrawAndReadFrame(*game);
         game->resources->shadowTexture = shadow;
         ASSERT_EQ(unshadowed.pixels.size(), frame.pixels.size());
         // Only around the ball: the cloth flag waves from one frame to the next.

@@ -1,0 +1,3 @@
+#include "game/courses/RumbleBoardDizzy.h"
+
+RumbleBoardDizzy::RumbleBoardDizzy(BoardHost* host) : ArenaBoard(host, 4) {}

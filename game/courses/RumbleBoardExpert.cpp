@@ -1,0 +1,3 @@
+#include "game/courses/RumbleBoardExpert.h"
+
+RumbleBoardExpert::RumbleBoardExpert(BoardHost* host) : ArenaBoard(host, 7) {}

@@ -1,0 +1,3 @@
+#include "game/courses/RumbleBoardIntermediate.h"
+
+RumbleBoardIntermediate::RumbleBoardIntermediate(BoardHost* host) : ArenaBoard(host, 3) {}

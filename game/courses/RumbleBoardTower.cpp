@@ -1,0 +1,36 @@
+#include "game/courses/RumbleBoardTower.h"
+
+#include <strings.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Matrix.h"
+#include "world/level/MeshCollision.h"
+#include "world/level/MeshMarker.h"
+#include "world/level/MeshWorld.h"
+
+RumbleBoardTower::RumbleBoardTower(BoardHost* host) : ArenaBoard(host, 5)
+{
+    Graphics* graphics = app ? app->graphics : nullptr;
+    maceWorld = std::make_unique<MeshWorld>(graphics, "Levels\\Level4-Mace");
+    catapultWorld = std::make_unique<MeshWorld>(graphics, "Levels\\Level4-Catapult");
+    turretWorld = std::make_unique<MeshWorld>(graphics, "Levels\\Level4-Turret");
+}
+
+RumbleBoardTower::~RumbleBoardTower() = default;
+
+void RumbleBoardTower::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
+                                          MeshMarker* marker)
+{
+    if (strncasecmp(markerName, "TURRET", 6) == 0) {
+        // A turret is solid scenery: a shared copy with a collision mesh that moves with it.
+        auto* turret = new MeshWorld(app ? app->graphics : nullptr);
+        turret->CloneShared(turretWorld.get());
+        Matrix placement;
+        placement.Translate(marker->position[0], marker->position[1], marker->position[2]);
+        turret->MultiplyTransform(placement);
+        *object = turret;
+        *collider = new MeshCollision(turret);
+        return;
+    }
+    RumbleBoard::CreateMarkerObject(markerName, object, collider, marker);
+}

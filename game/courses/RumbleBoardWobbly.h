@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "game/courses/ArenaBoard.h"
+
+// The Wobbly arena: a floor tile tilts under the balls' weight; the level, the spawn platforms and
+// the stands are dressed in its green; the computer players go after the balls that stand higher
+// than the rest.
+class RumbleBoardWobbly : public ArenaBoard {
+public:
+    explicit RumbleBoardWobbly(BoardHost* host);
+    ~RumbleBoardWobbly() override;
+
+    Vector GetPlayerInput(int playerNumber) override;
+    void SkinExtraMesh(MeshWorld* mesh) override;
+
+    std::unique_ptr<MeshWorld> tileWorld;
+};

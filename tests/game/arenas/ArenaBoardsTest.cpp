@@ -1,0 +1,206 @@
+// The twelve arena boards on the sample data: their identities and the mechanisms of their own.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/RegistryKey.h"
+#include "engine/graphics/Material.h"
+#include "game/ball/Ball.h"
+#include "game/board/PlayerRecord.h"
+#include "game/courses/ArenaBoard.h"
+#include "game/courses/ArenaIdentity.h"
+#include "game/courses/RumbleBoardMaster.h"
+#include "game/courses/RumbleBoardOdd.h"
+#include "game/courses/RumbleBoardSky.h"
+#include "game/courses/RumbleBoardUp.h"
+#include "game/courses/RumbleBoardWobbly.h"
+#include "platform/settings/memory/MemorySettings.h"
+#include "platform/system/headless/HeadlessSystem.h"
+#include "tools/arena/ArenaFight.h"
+#include "tools/arena/ArenaGame.h"
+#include "tests/game/PartHits.h"
+#include "tests/game/races/DirectStartGame.h"
+#include "world/level/MeshWorld.h"
+#include "world/mesh/MaterialList.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArenaBoardsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TUMBLEWICK_VIDEO", "headless", 1);
+        setenv("TUMBLEWICK_AUDIO", "null", 1);
+        auto system = std::make_unique<platform::HeadlessSystem>(true);
+        system->InterceptExit(true);
+        platform::InstallSystem(std::move(system));
+        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+        ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
+        folder = LinkSampleData(data, "tw-arena");
+        previous = fs::current_path();
+        fs::current_path(folder);
+        game = std::make_unique<ArenaGame>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->Initialize(nullptr, "tumblewick");
+    }
+
+    void TearDown() override
+    {
+        fight.reset();
+        game.reset();
+        if (!previous.empty())
+            fs::current_path(previous);
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    // Arena n with four computer players, up to GO.
+    RumbleBoard& Start(int n)
+    {
+        ArenaFight::Options options;
+        options.arena = n;
+        options.drawEvery = 0;
+        fight = std::make_unique<ArenaFight>(*game, options);
+        EXPECT_NE(fight->board, nullptr);
+        for (int tick = 0; tick < 3000 && !fight->board->raceStarted; ++tick)
+            game->UpdateTurn();
+        return *fight->board;
+    }
+
+    Ball* BallOf(int player) { return game->playerRecords[player].ball; }
+
+    TriggerHit Hit(const std::string& name) { return hits.Hit(name); }
+
+    std::unique_ptr<ArenaGame> game;
+    std::unique_ptr<ArenaFight> fight;
+    PartHits hits;
+    fs::path previous;
+    fs::path folder;
+};
+
+TEST_F(ArenaBoardsTest, EveryArenaTakesItsIdentity)
+{
+    const struct {
+        const char* gadgetName;
+        const char* title;
+        const char* song;
+        float colour[3];
+    } arenas[ArenaIdentity::kArenaCount] = {
+        {"RumbleBoard (Warmup Arena)", "WARM-UP ARENA", "Whiskit Nation", {1, 0, 1}},
+        {"RumbleBoard (Beginner Arena)", "BEGINNER ARENA", "Cascade Race", {1, 0.75f, 0.25f}},
+        {"RumbleBoard (Intermediate Arena)", "INTERMEDIATE ARENA", "Gerbil Groove", {0, 0, 1}},
+        {"RumbleBoard (Dizzy Arena)", "DIZZY ARENA", "Dizzy!", {0, 1, 0}},
+        {"RumbleBoard (Tower Arena)", "TOWER ARENA", "Happy Rush", {1, 0.75f, 0}},
+        {"RumbleBoard (Up Arena)", "UP ARENA", "Up Race", {1, 0, 1}},
+        {"RumbleBoard (Expert Arena)", "EXPERT ARENA", "Fight!", {1, 0, 0}},
+        {"RumbleBoard (Odd Arena)", "ODD ARENA", "Ninja Whiskit", {1, 0.5f, 0}},
+        {"RumbleBoard (Toob Arena)", "TOOB ARENA", "Rodenthood", {0.5f, 0.5f, 1}},
+        {"RumbleBoard (Wobbly Arena)", "WOBBLY ARENA", "Whiskit Chase", {0.62f, 0.84f, 0.3f}},
+        {"RumbleBoard (Sky Arena)", "SKY ARENA", "Bucky Break", {0, 0.5f, 1}},
+        {"RumbleBoard (Master Arena)", "MASTER ARENA", "Master Theme", {0.5f, 0.5f, 0.5f}},
+    };
+    for (int n = 1; n <= ArenaIdentity::kArenaCount; ++n) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<ArenaBoard> board(ArenaBoard::Create(game.get(), n));
+        ASSERT_NE(board, nullptr);
+        const auto& want = arenas[n - 1];
+        EXPECT_STREQ(board->name, want.gadgetName);
+        EXPECT_STREQ(board->titleText, want.title);
+        EXPECT_STREQ(board->songName, want.song);
+        EXPECT_EQ(board->raceColour.r, want.colour[0]);
+        EXPECT_EQ(board->raceColour.g, want.colour[1]);
+        EXPECT_EQ(board->raceColour.b, want.colour[2]);
+        EXPECT_FALSE(board->finalRace);
+        EXPECT_EQ(board->arenaTimer, RumbleBoard::kArenaTime);
+    }
+    EXPECT_EQ(ArenaBoard::Create(game.get(), 0), nullptr);
+    EXPECT_EQ(ArenaBoard::Create(game.get(), 13), nullptr);
+    // The three arenas whose computer players chase by their own rules.
+    std::unique_ptr<ArenaBoard> up(ArenaBoard::Create(game.get(), 6));
+    std::unique_ptr<ArenaBoard> odd(ArenaBoard::Create(game.get(), 8));
+    std::unique_ptr<ArenaBoard> wobbly(ArenaBoard::Create(game.get(), 10));
+    EXPECT_NE(dynamic_cast<RumbleBoardUp*>(up.get()), nullptr);
+    EXPECT_NE(dynamic_cast<RumbleBoardOdd*>(odd.get()), nullptr);
+    EXPECT_NE(dynamic_cast<RumbleBoardWobbly*>(wobbly.get()), nullptr);
+}
+
+TEST_F(ArenaBoardsTest, OddGravitySwitchTurnsGravityByItsTypeTags)
+{
+    RumbleBoard& board = Start(8);
+    Ball* ball = BallOf(0);
+    const struct {
+        const char* name;
+        int mode;
+    } switches[] = {
+        {"E:GRAVITY<TYPE>X</TYPE>", 1},
+        {"E:GRAVITY", 1},                             // no tag: nothing changes
+        {"e:gravity<TYPE>sideways</TYPE>", 1},        // another value: nothing changes
+        {"E:GRAVITY<TYPE>normal</TYPE>", 0},
+        {"E:GRAVITY<TYPE>X</TYPE><TYPE>Z</TYPE>", 2}, // every tag in turn
+    };
+    for (const auto& s : switches) {
+        board.OnBallEvent(ball, Hit(s.name));
+        EXPECT_EQ(ball->gravityMode, s.mode) << s.name;
+    }
+    EXPECT_FLOAT_EQ(ball->body->gravityDirection.z, 1.0f);
+}
+
+TEST_F(ArenaBoardsTest, MasterLaunchPadThrowsTheBallUpWithoutGivingItAnyImmunity)
+{
+    RumbleBoard& board = Start(12);
+    Ball* ball = BallOf(1);
+    const int immunity = ball->fallImmunityTicks;
+    board.OnBallEvent(ball, Hit("E:LAUNCH"));
+    EXPECT_EQ(ball->body->velocity.y, 25.0f);
+    EXPECT_EQ(ball->body->velocity.x, 0.0f);
+    EXPECT_EQ(ball->sparkleTicks, 25);
+    EXPECT_EQ(ball->noControlTicks, 20);
+    EXPECT_EQ(ball->fallImmunityTicks, immunity);
+    EXPECT_EQ(ball->gravityMode, 0);
+    EXPECT_EQ(ball->gravityFactor, 1.0f);
+}
+
+TEST_F(ArenaBoardsTest, WobblyAndSkySkinsRecolourTheLevelsBaseMaterial)
+{
+    const struct {
+        int arena;
+        float colour[3];
+    } skins[] = {{10, {0.56f, 0.76f, 0.27f}}, {11, {0.09f, 0.58f, 0.93f}}};
+    for (const auto& skin : skins) {
+        SCOPED_TRACE(skin.arena);
+        RumbleBoard& board = Start(skin.arena);
+        MaterialList list;
+        list.shared = true;
+        board.levelWorld->CollectMaterials(&list);
+        const Material* base = nullptr;
+        for (Material* material : list.materials) {
+            if (material->texture)
+                break;
+            base = base ? base : material;
+        }
+        ASSERT_NE(base, nullptr);
+        EXPECT_FLOAT_EQ(base->desc.diffuse.r, skin.colour[0]);
+        EXPECT_FLOAT_EQ(base->desc.ambient.g, skin.colour[1]);
+        EXPECT_FLOAT_EQ(base->desc.diffuse.b, skin.colour[2]);
+        EXPECT_EQ(base->desc.emissive.r, 0.0f);
+    }
+}
+
+TEST_F(ArenaBoardsTest, SkyArenaDrawsAPillarAtEachPillarMarker)
+{
+    auto& sky = static_cast<RumbleBoardSky&>(Start(11));
+    EXPECT_EQ(sky.pillars.Count(), 2);
+    ASSERT_NE(sky.pillarModel->mesh, nullptr);
+}
+
+}  // namespace
