@@ -239,7 +239,9 @@ TEST_F(DataSet, EveryStartUpFileAndEveryBoardWorldExists) {
 
 struct Parts {
     std::set<std::string> names;
-    float lowestSolid = 1e9f, highestLimit = -1e9f;
+    // The top of the lowest limit: the kill zone under everything (an arena may have more, to
+    // the side, for balls whose gravity points sideways).
+    float lowestSolid = 1e9f, lowestLimitTop = 1e9f;
     std::vector<std::array<Vec3, 3>> floors;  // solid triangles facing up
 };
 
@@ -248,17 +250,19 @@ void Walk(const WorldNode& node, const std::vector<MeshVertex>& vertices, Parts&
     for (const WorldPart& part : node.parts) {
         out.names.insert(part.name);
         bool event = part.name.size() > 1 && (part.name[0] == 'E' || part.name[0] == 'e') && part.name[1] == ':';
+        float limitTop = -1e9f;
         for (const WorldStripRef& ref : part.rawStrips) {
             Strip strip(vertices.begin() + ref.first, vertices.begin() + ref.first + ref.triangles + 2);
             for (const auto& t : StripTriangles(strip)) {
                 for (const MeshVertex& v : t) {
-                    if (part.name == "E:LIMIT") out.highestLimit = std::max(out.highestLimit, v.y);
+                    if (part.name == "E:LIMIT") limitTop = std::max(limitTop, v.y);
                     else if (!event) out.lowestSolid = std::min(out.lowestSolid, v.y);
                 }
                 Vec3 a = t[0].Position(), b = t[1].Position(), c = t[2].Position();
                 if (!event && Cross(b - a, c - a).y > 0) out.floors.push_back({a, b, c});
             }
         }
+        if (part.name == "E:LIMIT") out.lowestLimitTop = std::min(out.lowestLimitTop, limitTop);
     }
 }
 
@@ -314,7 +318,7 @@ TEST_F(DataSet, LevelsHaveStartsSafeSpotsGoalsAndAKillZoneUnderEverything) {
             EXPECT_TRUE(parts.names.count("N:GOAL")) << level;
         }
         ASSERT_TRUE(parts.names.count("E:LIMIT")) << level;
-        EXPECT_LT(parts.highestLimit, parts.lowestSolid - 100) << level;
+        EXPECT_LT(parts.lowestLimitTop, parts.lowestSolid - 100) << level;
         EXPECT_FALSE(world.lights.empty()) << level;
         for (float f : {world.fog.x, world.fog.y, world.fog.z, world.ambient.x, world.ambient.y, world.ambient.z}) {
             EXPECT_GE(f, 0) << level;

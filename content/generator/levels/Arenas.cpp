@@ -46,6 +46,35 @@ void SpawnPlatform(Course& c, Vec3 at, int number) {
     c.Piece("platformstop(NOSHADOW)", kHidden, CylinderShape(at - Vec3{0, kStopBelowFloor + 5, 0}, 8, 8, 5, 8));
 }
 
+// The Odd arena's two walls to roll on: one along the west edge for gravity toward -x, one along
+// the north edge for gravity toward +z. A pad on the floor before each turns a ball's gravity
+// toward the wall; a band along the wall's top turns it back down, and the ball drops to the floor.
+// A ball that rolls off a wall's end falls sideways into a limit far out. The west and north
+// platforms stand beside the walls.
+void GravityWalls(Course& c, float h) {
+    constexpr float kWallHeight = 500, kWallThickness = 40, kPadFrom = 150, kPadTo = 260, kBand = 60;
+    const Material wall = Tex("orangechecker.bmp");
+    const Material pad = Col(1, 0.85f, 0.2f, 0.8f);
+    const float westFrom = -100, northTo = 100;
+    c.Piece("westwall", wall, BoxShape({-h - kWallThickness, 0, westFrom}, {-h, kWallHeight, h}, 128));
+    c.Piece("northwall", wall, BoxShape({-h, 0, h}, {northTo, kWallHeight, h + kWallThickness}, 128));
+    c.Zone("E:GRAVITY<TYPE>X</TYPE>", {-h + (kPadFrom + kPadTo) / 2, 20, (westFrom + h) / 2},
+           {(kPadTo - kPadFrom) / 2, 20, (h - westFrom) / 2});
+    c.Zone("E:GRAVITY<TYPE>Z</TYPE>", {(northTo - h) / 2, 20, h - (kPadFrom + kPadTo) / 2},
+           {(northTo + h) / 2, 20, (kPadTo - kPadFrom) / 2});
+    c.Piece("westpad(NOCOLLIDE)", pad, {Quad({-h + kPadFrom, 1, westFrom}, {0, 0, h - westFrom}, {kPadTo - kPadFrom, 0, 0})});
+    c.Piece("northpad(NOCOLLIDE)", pad, {Quad({-h, 1, h - kPadTo}, {0, 0, kPadTo - kPadFrom}, {northTo + h, 0, 0})});
+    c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {-h + kBand / 2, kWallHeight - kBand / 2, (westFrom + h) / 2},
+           {kBand / 2, kBand / 2, (h - westFrom) / 2});
+    c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {(northTo - h) / 2, kWallHeight - kBand / 2, h - kBand / 2},
+           {(northTo + h) / 2, kBand / 2, kBand / 2});
+    // Sideways falls end in these, as downward ones in the limit under everything.
+    c.Zone("E:LIMIT", {-h - 1500, 0, 0}, {100, 2500, 2500});
+    c.Zone("E:LIMIT", {0, 0, h + 1500}, {2500, 2500, 100});
+    SpawnPlatform(c, {-h - kPlatformBeyondEdge, 0, -h * 0.6f}, 3);
+    SpawnPlatform(c, {h * 0.6f, 0, h + kPlatformBeyondEdge}, 4);
+}
+
 WorldFile Arena(const ArenaSpec& arena) {
     Course c(arena.look);
     const float h = arena.size;
@@ -100,7 +129,8 @@ std::vector<ArenaSpec> Arenas() {
              c.Marker("FANSUPER", {-h * 0.9f, 0, 0}, 180);
          }},
         {"levels\\arena-Odd", Look("orangebrick.png", {1, 0.6f, 0.3f}, {0.95f, 0.8f, 0.6f}, {0.48f, 0.42f, 0.36f}), 600,
-         [](Course& c, float) { c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {0, 20, 0}, {60, 30, 60}); }},
+         [](Course& c, float h) { GravityWalls(c, h); },
+         "ES"},
         {"levels\\arena-Toob", Look("toobchecker.png", {0.4f, 0.8f, 0.9f}, {0.6f, 0.85f, 0.95f}, {0.4f, 0.45f, 0.5f}), 600,
          [](Course& c, float) {
              for (int i = 0; i < 5; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -153,6 +154,38 @@ TEST_F(ArenaBoardsTest, OddGravitySwitchTurnsGravityByItsTypeTags)
         EXPECT_EQ(ball->gravityMode, s.mode) << s.name;
     }
     EXPECT_FLOAT_EQ(ball->body->gravityDirection.z, 1.0f);
+}
+
+// The west wall of the Odd arena: a ball rolled onto the pad before it turns its gravity toward
+// the wall and rests against it; steered up the wall it reaches the band at the top, turns back
+// down and drops to the floor.
+TEST_F(ArenaBoardsTest, OddArenaBallRollsOntoTheWallAndBackDown)
+{
+    Start(8);
+    for (int i = 1; i < 4; ++i)
+        BallOf(i)->frozen = true;
+    game->controllerChoice[0] = 0;   // a person, not steered by the computer
+    Ball* ball = BallOf(0);
+    ball->position = Vector(-200, 26, 300);
+    ball->body->velocity = Vector();
+    bool onWall = false, backDown = false;
+    float highest = 0.0f;
+    for (int tick = 0; tick < 1200 && !backDown; ++tick) {
+        if (ball->gravityMode == 0 && !onWall)
+            ball->Push(Vector(-0.12f, 0, 0), ball->strength);
+        else if (ball->gravityMode == 1 && ball->body->velocity.Length() < 1.0f)
+            onWall = true;
+        if (onWall && ball->gravityMode == 1)
+            ball->Push(Vector(0, 0.12f, 0), ball->strength);
+        highest = std::max(highest, ball->position.y);
+        backDown = onWall && ball->gravityMode == 0 && ball->position.y < 30.0f;
+        game->UpdateTurn();
+    }
+    EXPECT_TRUE(onWall) << "came to rest against the wall, at " << ball->position.x;
+    EXPECT_GT(highest, 400.0f) << "climbed to the top band";
+    EXPECT_TRUE(backDown);
+    EXPECT_TRUE(ball->reports) << "no fall: it dropped back onto the floor";
+    EXPECT_EQ(game->playerRecords[0].brokenBalls, 0);
 }
 
 TEST_F(ArenaBoardsTest, MasterLaunchPadThrowsTheBallUpWithoutGivingItAnyImmunity)
