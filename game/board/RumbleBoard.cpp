@@ -1,8 +1,6 @@
 #include "game/board/RumbleBoard.h"
 
 #include <algorithm>
-#include <cstring>
-#include <strings.h>
 
 #include "engine/app/App.h"
 #include "engine/audio/SoundSystem.h"
@@ -12,6 +10,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/GlobalResources.h"
+#include "game/board/NameMatch.h"
 #include "game/board/PlayerRecord.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -28,11 +27,6 @@
 namespace {
 
 constexpr float kArenaCameraHeading = 45.0f;
-
-bool StartsWith(const char* name, const char* keyword)
-{
-    return strncasecmp(name, keyword, std::strlen(keyword)) == 0;
-}
 
 } // namespace
 
@@ -145,7 +139,7 @@ void RumbleBoard::CreateMarkerObject(const char* markerName, MeshWorld** object,
 {
     *object = nullptr;
     *collider = nullptr;
-    if (StartsWith(markerName, "STANDS") && standsWorld) {
+    if (Matches(markerName, "STANDS", Match::Prefix) && standsWorld) {
         auto* stands = new MeshWorld(app ? app->graphics : nullptr);
         stands->CloneShared(standsWorld.get());
         Matrix placement;

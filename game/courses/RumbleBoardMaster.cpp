@@ -1,20 +1,18 @@
 #include "game/courses/RumbleBoardMaster.h"
 
-#include <strings.h>
-
 #include "engine/app/App.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSystem.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/GlobalResources.h"
+#include "game/board/NameMatch.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
 
 namespace {
 
-constexpr char kLaunchPad[] = "E:LAUNCH";
 constexpr float kLaunchSpeed = 25.0f;
 constexpr int kLaunchSparkleTicks = 25;
 constexpr int kLaunchNoControlTicks = 20;
@@ -25,7 +23,7 @@ RumbleBoardMaster::RumbleBoardMaster(BoardHost* host) : ArenaBoard(host, 12) {}
 
 void RumbleBoardMaster::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
-    if (ball && hit.part && strncasecmp(hit.part->name.c_str(), kLaunchPad, sizeof kLaunchPad - 1) == 0) {
+    if (ball && hit.part && Matches(hit.part->name, "E:LAUNCH", Match::Prefix)) {
         const Vector point = levelWorld ? levelWorld->FindMarker("LAUNCHPOINT") : Vector();
         ball->position = point;
         ball->body->velocity = Vector(0.0f, kLaunchSpeed, 0.0f);

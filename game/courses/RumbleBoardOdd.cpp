@@ -6,12 +6,11 @@
 #include "engine/core/XmlElement.h"
 #include "engine/core/XmlReader.h"
 #include "game/ball/Ball.h"
+#include "game/board/NameMatch.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
 
 namespace {
-
-constexpr char kGravitySwitch[] = "E:GRAVITY";
 
 // The gravity modes a switch's TYPE tags name.
 struct GravityType {
@@ -30,7 +29,7 @@ RumbleBoardOdd::RumbleBoardOdd(BoardHost* host) : ArenaBoard(host, 8) {}
 
 void RumbleBoardOdd::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
-    if (!ball || !hit.part || strncasecmp(hit.part->name.c_str(), kGravitySwitch, sizeof kGravitySwitch - 1) != 0) {
+    if (!ball || !hit.part || !Matches(hit.part->name, "E:GRAVITY", Match::Prefix)) {
         RumbleBoard::OnBallEvent(ball, hit);
         return;
     }

@@ -1,9 +1,8 @@
 #include "game/courses/RumbleBoardSky.h"
 
-#include <strings.h>
-
 #include "engine/app/App.h"
 #include "engine/core/Matrix.h"
+#include "game/board/NameMatch.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
@@ -30,7 +29,7 @@ void RumbleBoardSky::LoadOwnStep()
     if (!levelWorld)
         return;
     for (auto& marker : levelWorld->data->markers) {
-        if (strncasecmp(marker->name.c_str(), "PILLAR", 6) == 0)
+        if (Matches(marker->name, "PILLAR", Match::Prefix))
             pillars.Add(marker.get());
     }
 }

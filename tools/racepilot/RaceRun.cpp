@@ -1,8 +1,6 @@
 #include "tools/racepilot/RaceRun.h"
 
 #include "engine/gadget/GadgetManager.h"
-#include "engine/gadget/LoaderGadget.h"
-#include "engine/gadget/LoaderItem.h"
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
@@ -21,14 +19,7 @@ constexpr int kTraceEvery = 22;
 
 } // namespace
 
-void PilotGame::LoadResources()
-{
-    LoaderGadget loader(this);
-    loader.callFinish = false;
-    QueueGlobalResources(*this, &loader);
-    for (int i = 0; i < loader.items.Count(); ++i)
-        loader.LoadItem(static_cast<LoaderItem*>(loader.items.Get(i)));
-}
+void PilotGame::LoadResources() { LoadGlobalResourcesAtOnce(*this, this); }
 
 RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int difficulty)
 {
