@@ -1,6 +1,9 @@
 // build/tw-play-arena N [SEED]: plays arena N (1-12) with four computer players to its end on the
 // data in the current folder, without a window and on the virtual clock; prints the scores and
 // the winner, and exits 0 only when the fight ended by its rules.
+// build/tw-play-arena --soak MINUTES [SEED]: fights the twelve arenas in turn, back to back, for
+// that much game time; prints the resident memory after every fight, and exits 0 only when every
+// fight ended by its rules and the memory stayed flat after the first round.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,14 +13,39 @@
 #include "engine/core/RegistryKey.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
+#include "tools/arena/ArenaSoak.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tw-play-arena N [SEED]   (N = 1 to 12)\n"
+                         "       tw-play-arena --soak MINUTES [SEED]\n");
+    return 2;
+}
+
+bool ShowFight(const ArenaSoak::Fight& fight)
+{
+    std::printf("arena %2d: %6d ticks, %s, resident %ld kB\n", fight.arena, fight.ticks,
+                fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb);
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    const int arena = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (argc < 2 || argc > 3 || arena < 1 || arena > 12) {
-        std::fprintf(stderr, "usage: tw-play-arena N [SEED]   (N = 1 to 12)\n");
-        return 2;
-    }
+    const bool soak = argc > 1 && std::strcmp(argv[1], "--soak") == 0;
+    const int first = soak ? 2 : 1;
+    if (argc < first + 1 || argc > first + 2)
+        return Usage();
+    const double minutes = soak ? std::strtod(argv[first], nullptr) : 0.0;
+    const int arena = soak ? 0 : std::atoi(argv[first]);
+    if (soak ? !(minutes > 0.0) : arena < 1 || arena > 12)
+        return Usage();
+    const uint32_t seed = argc > first + 1 ? uint32_t(std::strtoul(argv[first + 1], nullptr, 10)) : uint32_t(arena);
+
     setenv("TUMBLEWICK_VIDEO", "headless", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
     setenv("TUMBLEWICK_CLOCK", "virtual", 1);
@@ -27,13 +55,20 @@ int main(int argc, char** argv)
     game->registryKey->SetPath(game->registrySubKey);
     game->Initialize(nullptr, "tumblewick");
 
-    ArenaFight::Options options;
-    options.arena = arena;
-    options.seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : uint32_t(arena);
-    ArenaFight fight(*game, options);
-    fight.Play();
-    std::fputs(fight.Report().c_str(), stdout);
-    const bool ended = fight.EndedByRules();
+    bool ok = false;
+    if (soak) {
+        const ArenaSoak result = ArenaSoak::Play(*game, minutes, seed, ShowFight);
+        std::fputs(result.Report().c_str(), stdout);
+        ok = result.AllEndedByRules() && result.MemoryFlat();
+    } else {
+        ArenaFight::Options options;
+        options.arena = arena;
+        options.seed = seed;
+        ArenaFight fight(*game, options);
+        fight.Play();
+        std::fputs(fight.Report().c_str(), stdout);
+        ok = fight.EndedByRules();
+    }
     game.reset();
-    return ended ? 0 : 1;
+    return ok ? 0 : 1;
 }

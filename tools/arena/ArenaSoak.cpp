@@ -1,0 +1,89 @@
+#include "tools/arena/ArenaSoak.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "game/board/RumbleBoard.h"
+#include "game/courses/ArenaIdentity.h"
+#include "tools/arena/ArenaFight.h"
+#include "tools/arena/ArenaGame.h"
+
+namespace {
+
+constexpr double kTicksPerMinute = 88.0 * 60.0;
+
+} // namespace
+
+long ResidentKb()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&))
+{
+    ArenaSoak soak;
+    const auto wanted = int64_t(minutes * kTicksPerMinute);
+    for (int n = 0; soak.ticks < wanted; ++n) {
+        ArenaFight::Options options;
+        options.arena = n % ArenaIdentity::kArenaCount + 1;
+        options.seed = seed + uint32_t(n);
+        {
+            ArenaFight fight(game, options);
+            fight.Play();
+            soak.ticks += fight.ticks;
+            if (!fight.EndedByRules())
+                soak.failures.push_back(fight.Report());
+            // The game lets the board go as a new game starts.
+            if (fight.board)
+                fight.board->Kill();
+            game.UpdateTurn();
+            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), fight.EndedByRules()});
+        }
+        if (progress && !progress(soak.fights.back()))
+            break;
+    }
+    return soak;
+}
+
+long ArenaSoak::FirstRoundPeakKb() const
+{
+    long peak = 0;
+    for (size_t i = 0; i < fights.size() && i < size_t(ArenaIdentity::kArenaCount); ++i)
+        peak = std::max(peak, fights[i].residentKb);
+    return peak;
+}
+
+long ArenaSoak::LaterPeakKb() const
+{
+    long peak = 0;
+    for (size_t i = ArenaIdentity::kArenaCount; i < fights.size(); ++i)
+        peak = std::max(peak, fights[i].residentKb);
+    return peak;
+}
+
+bool ArenaSoak::MemoryFlat() const { return LaterPeakKb() <= FirstRoundPeakKb() + kGrowthSlackKb; }
+
+bool ArenaSoak::AllEndedByRules() const { return failures.empty(); }
+
+std::string ArenaSoak::Report() const
+{
+    std::ostringstream out;
+    out << fights.size() << " fights, " << ticks << " ticks (" << double(ticks) / kTicksPerMinute
+        << " minutes of game time); resident memory: first round peak " << FirstRoundPeakKb() << " kB, later peak "
+        << LaterPeakKb() << " kB";
+    if (!fights.empty())
+        out << ", after the last fight " << fights.back().residentKb << " kB";
+    out << "\n";
+    for (const std::string& failure : failures)
+        out << failure;
+    return out.str();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ArenaGame;
+
+// Arena fights played back to back on one game, the twelve arenas in turn, each on a new board
+// and each checked by its rules, until the game time played reaches a length; the process's
+// resident memory is read after every fight.
+struct ArenaSoak {
+    // Kilobytes of resident memory by which a later round of twelve fights may exceed the first
+    // round's highest before memory counts as growing.
+    static constexpr long kGrowthSlackKb = 8 * 1024;
+
+    struct Fight {
+        int arena;
+        int ticks;
+        long residentKb;
+        bool endedByRules;
+    };
+
+    // minutes: game time at 88 ticks a second.
+    static ArenaSoak Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&) = nullptr);
+
+    // Highest resident memory of the first round of twelve fights and of all later fights.
+    long FirstRoundPeakKb() const;
+    long LaterPeakKb() const;
+    bool MemoryFlat() const;
+    bool AllEndedByRules() const;
+    std::string Report() const;
+
+    std::vector<Fight> fights;
+    int64_t ticks = 0;
+    std::vector<std::string> failures;   // the reports of fights that broke a rule
+};
+
+// The process's resident memory in kilobytes (0 where it cannot be read).
+long ResidentKb();
