@@ -15,11 +15,14 @@
 #include "game/board/PlayerRecord.h"
 #include "game/courses/ArenaBoard.h"
 #include "game/courses/ArenaIdentity.h"
+#include "game/courses/BumperArena.h"
+#include "game/courses/RumbleBoardExpert.h"
 #include "game/courses/RumbleBoardMaster.h"
 #include "game/courses/RumbleBoardOdd.h"
 #include "game/courses/RumbleBoardSky.h"
 #include "game/courses/RumbleBoardUp.h"
 #include "game/courses/RumbleBoardWobbly.h"
+#include "game/objects/Fan.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tools/arena/ArenaFight.h"
@@ -186,6 +189,64 @@ TEST_F(ArenaBoardsTest, OddArenaBallRollsOntoTheWallAndBackDown)
     EXPECT_TRUE(backDown);
     EXPECT_TRUE(ball->reports) << "no fall: it dropped back onto the floor";
     EXPECT_EQ(game->playerRecords[0].brokenBalls, 0);
+}
+
+TEST_F(ArenaBoardsTest, BumpersKickByTheirArenasNumbersAndLightUp)
+{
+    const struct {
+        int arena;
+        float speed;   // horizontal, before the kick
+        float kicked;
+    } kicks[] = {
+        {2, 0.0f, 0.0f},   // a ball at rest stays at rest
+        {2, 3.0f, 10.0f},  // factor 5, at most 10
+        {2, 0.5f, 5.0f},   // at least 5
+        {9, 2.0f, 6.0f},   // factor 3
+        {9, 0.5f, 3.0f},   // at least 3
+    };
+    for (const auto& k : kicks) {
+        SCOPED_TRACE(testing::Message() << "arena " << k.arena << ", speed " << k.speed);
+        auto& arena = static_cast<BumperArena&>(Start(k.arena));
+        Ball* ball = BallOf(0);
+        ball->body->velocity = Vector(k.speed * 0.6f, 4.0f, k.speed * 0.8f);
+        arena.OnBallEvent(ball, Hit("N:BUMPER2"));
+        EXPECT_NEAR(ball->body->velocity.Length(), k.kicked, 1e-4f);
+        EXPECT_EQ(ball->body->velocity.y, 0.0f);
+        EXPECT_EQ(arena.bumpers.glow[1], 1.0f);
+        EXPECT_EQ(arena.bumpers.glow[0], 0.0f);
+        arena.OnBallEvent(ball, Hit("N:BUMPER9"));   // no such bumper: it kicks, nothing lights
+        EXPECT_EQ(arena.bumpers.glow[0] + arena.bumpers.glow[2], 0.0f);
+    }
+}
+
+// The fans of the Expert arena never wake for a ball; one of them starts 500 ticks after GO and
+// all of them stop 500 ticks later.
+TEST_F(ArenaBoardsTest, ExpertFanRotaStartsOneFanExactly500TicksAfterGo)
+{
+    auto& arena = static_cast<RumbleBoardExpert&>(Start(7));
+    ASSERT_EQ(arena.fans.Count(), 2);
+    auto fansOn = [&arena] {
+        int on = 0;
+        for (int i = 0; i < arena.fans.Count(); ++i)
+            on += !static_cast<Fan*>(arena.fans.Get(i))->off;
+        return on;
+    };
+    const Fan* first = static_cast<Fan*>(arena.fans.Get(0));
+    BallOf(0)->frozen = true;
+    BallOf(0)->position = first->position + Vector(50, 26, 0);   // right by a fan
+    EXPECT_EQ(arena.fanTimer, RumbleBoardExpert::kFanTimerStart - 1) << "GO's own tick is the first";
+    for (int tick = 2; tick < 500; ++tick) {
+        game->UpdateTurn();
+        ASSERT_EQ(fansOn(), 0) << "tick " << tick;
+    }
+    game->UpdateTurn();
+    EXPECT_EQ(fansOn(), 1);
+    for (int tick = 0; tick < 500; ++tick)
+        game->UpdateTurn();
+    for (int i = 0; i < arena.fans.Count(); ++i)
+        EXPECT_TRUE(static_cast<Fan*>(arena.fans.Get(i))->stopping);
+    EXPECT_GE(arena.fanTimer, RumbleBoardExpert::kFanTimerStart);
+    EXPECT_LT(arena.fanTimer, RumbleBoardExpert::kFanTimerStart + 500);
 }
 
 TEST_F(ArenaBoardsTest, MasterLaunchPadThrowsTheBallUpWithoutGivingItAnyImmunity)
