@@ -12,6 +12,7 @@
 #include "game/board/GlobalResources.h"
 #include "game/board/NameMatch.h"
 #include "game/board/PlayerRecord.h"
+#include "game/objects/SpawnPlatform.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -139,7 +140,9 @@ void RumbleBoard::CreateMarkerObject(const char* markerName, MeshWorld** object,
 {
     *object = nullptr;
     *collider = nullptr;
-    if (Matches(markerName, "STANDS", Match::Prefix) && standsWorld) {
+    if (Matches(markerName, "PLATFORM", Match::Prefix)) {
+        platforms.Add(KeepObject(new SpawnPlatform(this, marker->Position(), spawnPlatformWorld.get()), object, collider));
+    } else if (Matches(markerName, "STANDS", Match::Prefix) && standsWorld) {
         auto* stands = new MeshWorld(app ? app->graphics : nullptr);
         stands->CloneShared(standsWorld.get());
         Matrix placement;
@@ -151,6 +154,10 @@ void RumbleBoard::CreateMarkerObject(const char* markerName, MeshWorld** object,
 
 void RumbleBoard::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
+    if (ball && hit.part && Matches(hit.part->name, "N:SINKPLATFORM", Match::ExactWithCase)) {
+        if (auto* platform = TouchedObject<SpawnPlatform>(hit))
+            platform->Sink(ball);
+    }
     Board::OnBallEvent(ball, hit);
 }
 

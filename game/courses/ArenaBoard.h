@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/RumbleBoard.h"
+#include "game/courses/MarkerBinder.h"
 
 struct ArenaIdentity;
 
@@ -21,6 +22,16 @@ public:
     const ArenaIdentity* identity;
 
 protected:
+    // The arena's own keywords; a name none of them takes is a platform, stands or nothing.
+    template <class BoardClass, size_t N>
+    void BindArenaMarker(const BinderRow<BoardClass> (&rows)[N], const char* name, MeshWorld** object,
+                         MeshCollision** collider, MeshMarker* marker)
+    {
+        BindMarker(static_cast<BoardClass&>(*this), rows, name, object, collider, marker);
+        if (!*object && !*collider)
+            RumbleBoard::CreateMarkerObject(name, object, collider, marker);
+    }
+
     // Before the common start: worlds the load creates.
     virtual void LoadOwnWorlds() {}
     // After it, before the set-up from markers.

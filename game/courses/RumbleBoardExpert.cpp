@@ -36,9 +36,7 @@ RumbleBoardExpert::RumbleBoardExpert(BoardHost* host) : ArenaBoard(host, 7) {}
 void RumbleBoardExpert::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
                                            MeshMarker* marker)
 {
-    BindMarker(*this, kBinder, markerName, object, collider, marker);
-    if (!*object && !*collider)
-        RumbleBoard::CreateMarkerObject(markerName, object, collider, marker);
+    BindArenaMarker(kBinder, markerName, object, collider, marker);
 }
 
 void RumbleBoardExpert::Update()

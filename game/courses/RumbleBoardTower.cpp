@@ -2,12 +2,19 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Matrix.h"
+#include "game/courses/CatapultBottom.h"
 #include "game/courses/MarkerBinder.h"
+#include "game/objects/Catapult.h"
+#include "game/objects/Mace.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
 
 namespace {
+
+constexpr float kArenaThrow = 20.0f;
 
 // A turret is solid scenery: a shared copy with a collision mesh that moves with it.
 void BuildTurret(RumbleBoardTower& board, const char*, MeshMarker& marker, MeshWorld** object,
@@ -22,7 +29,32 @@ void BuildTurret(RumbleBoardTower& board, const char*, MeshMarker& marker, MeshW
     *collider = new MeshCollision(turret);
 }
 
+// Nothing in the arena triggers the maces: they run from the first tick, the second one out of
+// step with the first.
+void BuildMace(RumbleBoardTower& board, const char*, MeshMarker& marker, MeshWorld** object,
+               MeshCollision** collider)
+{
+    auto* mace = new Mace(&board, board.maceWorld.get());
+    mace->position = marker.Position();
+    mace->heading = -marker.rotation[1];
+    mace->triggered = true;
+    if (board.maces.Count() == 1)
+        mace->StartStruck();
+    board.maces.Add(board.KeepObject(mace, object, collider));
+}
+
+void BuildCatapult(RumbleBoardTower& board, const char*, MeshMarker& marker, MeshWorld** object,
+                   MeshCollision** collider)
+{
+    auto* catapult = new Catapult(&board, board.catapultWorld.get());
+    catapult->position = marker.Position();
+    catapult->throwStrength = kArenaThrow;
+    board.catapults.Add(board.KeepObject(catapult, object, collider));
+}
+
 const BinderRow<RumbleBoardTower> kBinder[] = {
+    {"MACE", Match::Prefix, true, BuildMace},
+    {"CATAPULT", Match::Prefix, false, BuildCatapult},
     {"TURRET", Match::Prefix, false, BuildTurret},
 };
 
@@ -41,7 +73,12 @@ RumbleBoardTower::~RumbleBoardTower() = default;
 void RumbleBoardTower::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
                                           MeshMarker* marker)
 {
-    BindMarker(*this, kBinder, markerName, object, collider, marker);
-    if (!*object && !*collider)
-        RumbleBoard::CreateMarkerObject(markerName, object, collider, marker);
+    BindArenaMarker(kBinder, markerName, object, collider, marker);
+}
+
+void RumbleBoardTower::OnBallEvent(Ball* ball, const TriggerHit& hit)
+{
+    if (ball && hit.part && Matches(hit.part->name, "E:CATAPULTBOTTOM", Match::Exact))
+        CatapultBottom(*this, catapults, *ball, hit);
+    RumbleBoard::OnBallEvent(ball, hit);
 }

@@ -1,11 +1,28 @@
 #include "game/courses/RumbleBoardWobbly.h"
 
 #include "engine/app/App.h"
+#include "game/ball/Ball.h"
+#include "game/courses/MarkerBinder.h"
+#include "game/objects/WobblyTile.h"
+#include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
+#include "world/mesh/MeshPart.h"
+#include "world/physics/TriggerHit.h"
 
 namespace {
 
 const Color kWobblyGreen(0.56f, 0.76f, 0.27f, 1.0f);
+
+void BuildTile(RumbleBoardWobbly& board, const char*, MeshMarker& marker, MeshWorld** object,
+               MeshCollision** collider)
+{
+    auto* tile = new WobblyTile(&board, marker.Position(), board.tileWorld.get());
+    board.KeepObject(tile, object, collider);
+}
+
+const BinderRow<RumbleBoardWobbly> kBinder[] = {
+    {"WOBBLY1", Match::Prefix, false, BuildTile},
+};
 
 } // namespace
 
@@ -24,4 +41,19 @@ Vector RumbleBoardWobbly::GetPlayerInput(int playerNumber)
 void RumbleBoardWobbly::SkinExtraMesh(MeshWorld* mesh)
 {
     SkinExtraMeshRecoloured(mesh, kWobblyGreen);
+}
+
+void RumbleBoardWobbly::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
+                                           MeshMarker* marker)
+{
+    BindArenaMarker(kBinder, markerName, object, collider, marker);
+}
+
+void RumbleBoardWobbly::OnBallEvent(Ball* ball, const TriggerHit& hit)
+{
+    if (ball && hit.part && ball->reports && raceStarted && Matches(hit.part->name, "N:SQUAREWOBBLY", Match::Prefix)) {
+        if (auto* tile = TouchedObject<WobblyTile>(hit))
+            tile->Touch(ball);
+    }
+    RumbleBoard::OnBallEvent(ball, hit);
 }

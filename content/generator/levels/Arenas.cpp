@@ -28,6 +28,8 @@ constexpr float kPlatformHome = 100;
 constexpr float kPlatformTop = 15;
 constexpr float kPlatformBeyondEdge = 72;
 constexpr float kStopBelowFloor = 90;
+// How far under the floor the Sky posts stand, so a sunk post's top stays below it.
+constexpr float kPostBelowFloor = 2;
 const Material kHidden = Col(1, 1, 1, 0);
 
 Vec3 SideCentre(char side, float distance) {
@@ -144,11 +146,12 @@ std::vector<ArenaSpec> Arenas() {
          }},
         {"levels\\arena-Sky", Look("skychecker.png", {0.8f, 0.9f, 1}, {0.55f, 0.75f, 1}, {0.5f, 0.5f, 0.55f}), 650,
          [](Course& c, float h) {
-             for (int n = 0; n < 36; ++n) c.Marker("POPCYLINDER" + std::to_string(n + 1), {-375.0f + 150 * (n % 6), 0, -375.0f + 150 * (n / 6)});
+             const float y = -kPostBelowFloor;
+             for (int n = 0; n < 36; ++n) c.Marker("POPCYLINDER" + std::to_string(n + 1), {-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)});
              for (int n = 0; n < 24; ++n) {
                  int side = n / 6, k = n % 6;
                  float t = -375.0f + 150 * k, e = h - 60;
-                 Vec3 p = side == 0 ? Vec3{t, 0, -e} : side == 1 ? Vec3{e, 0, t} : side == 2 ? Vec3{-t, 0, e} : Vec3{-e, 0, -t};
+                 Vec3 p = side == 0 ? Vec3{t, y, -e} : side == 1 ? Vec3{e, y, t} : side == 2 ? Vec3{-t, y, e} : Vec3{-e, y, -t};
                  c.Marker("EDGECYLINDER" + std::to_string(n + 1), p);
              }
              c.Marker("PILLAR", {h + 200, 0, h + 200});

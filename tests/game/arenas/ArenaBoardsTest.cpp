@@ -16,13 +16,22 @@
 #include "game/courses/ArenaBoard.h"
 #include "game/courses/ArenaIdentity.h"
 #include "game/courses/BumperArena.h"
+#include "game/courses/RumbleBoardDizzy.h"
 #include "game/courses/RumbleBoardExpert.h"
 #include "game/courses/RumbleBoardMaster.h"
 #include "game/courses/RumbleBoardOdd.h"
 #include "game/courses/RumbleBoardSky.h"
+#include "game/courses/RumbleBoardTower.h"
 #include "game/courses/RumbleBoardUp.h"
 #include "game/courses/RumbleBoardWobbly.h"
+#include "game/objects/Catapult.h"
 #include "game/objects/Fan.h"
+#include "game/objects/Lifter.h"
+#include "game/objects/Mace.h"
+#include "game/objects/PopCylinder.h"
+#include "game/objects/SpawnPlatform.h"
+#include "game/objects/Spinny.h"
+#include "game/objects/WobblyTile.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tools/arena/ArenaFight.h"
@@ -68,14 +77,21 @@ protected:
             fs::remove_all(folder);
     }
 
-    // Arena n with four computer players, up to GO.
-    RumbleBoard& Start(int n)
+    // Arena n with four computer players, loaded.
+    RumbleBoard& Load(int n)
     {
         ArenaFight::Options options;
         options.arena = n;
         options.drawEvery = 0;
         fight = std::make_unique<ArenaFight>(*game, options);
         EXPECT_NE(fight->board, nullptr);
+        return *fight->board;
+    }
+
+    // The same, up to GO.
+    RumbleBoard& Start(int n)
+    {
+        Load(n);
         for (int tick = 0; tick < 3000 && !fight->board->raceStarted; ++tick)
             game->UpdateTurn();
         return *fight->board;
@@ -84,6 +100,24 @@ protected:
     Ball* BallOf(int player) { return game->playerRecords[player].ball; }
 
     TriggerHit Hit(const std::string& name) { return hits.Hit(name); }
+    // A hit on a part of that name of a level object's collision mesh.
+    TriggerHit HitOn(const std::string& name, const LevelObject* object)
+    {
+        TriggerHit hit = hits.Hit(name);
+        hit.mesh = object->collision;
+        return hit;
+    }
+
+    // The first listed level object of a class.
+    template <class T>
+    T* FirstObject(const Board& board)
+    {
+        for (int i = 0; i < board.levelObjects.Count(); ++i) {
+            if (auto* object = dynamic_cast<T*>(static_cast<MeshWorld*>(board.levelObjects.Get(i))))
+                return object;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<ArenaGame> game;
     std::unique_ptr<ArenaFight> fight;
@@ -295,6 +329,169 @@ TEST_F(ArenaBoardsTest, SkyArenaDrawsAPillarAtEachPillarMarker)
     auto& sky = static_cast<RumbleBoardSky&>(Start(11));
     EXPECT_EQ(sky.pillars.Count(), 2);
     ASSERT_NE(sky.pillarModel->mesh, nullptr);
+}
+
+// Every arena builds a spawn platform at each PLATFORM marker; a ball on its top rides it down.
+TEST_F(ArenaBoardsTest, EveryArenaBuildsItsSpawnPlatformsAndABallSinksOne)
+{
+    for (int n = 1; n <= ArenaIdentity::kArenaCount; ++n) {
+        SCOPED_TRACE(n);
+        RumbleBoard& board = Load(n);
+        ASSERT_EQ(board.platforms.Count(), 4);
+        auto* platform = static_cast<SpawnPlatform*>(board.platforms.Get(2));
+        EXPECT_TRUE(Board::Listed(board.levelObjects, platform));
+        Ball* ball = BallOf(0);
+        board.OnBallEvent(ball, HitOn("n:sinkplatform", platform));
+        EXPECT_FALSE(platform->sinking) << "the name is matched with case";
+        board.OnBallEvent(ball, HitOn("N:SINKPLATFORM", platform));
+        EXPECT_TRUE(platform->sinking);
+        EXPECT_EQ(platform->heldBall, ball);
+    }
+}
+
+TEST_F(ArenaBoardsTest, DizzySwirlTurnsTheBallsThatTouchIt)
+{
+    auto& dizzy = static_cast<RumbleBoardDizzy&>(Start(4));
+    ASSERT_NE(dizzy.swirlWorld, nullptr);
+    Spinny* spinny = FirstObject<Spinny>(dizzy);
+    ASSERT_NE(spinny, nullptr);
+    Ball* ball = BallOf(1);
+    dizzy.OnBallEvent(ball, HitOn("N:SWIRL", spinny));
+    EXPECT_TRUE(spinny->touches.Holds(ball));
+}
+
+// The second mace starts as if it had just struck, so the two smash out of step; nothing has to
+// trigger them. A ball in the catapult's cup is taken once, while it can be steered.
+TEST_F(ArenaBoardsTest, TowerMacesRunOutOfStepAndTheCatapultTakesABall)
+{
+    auto& tower = static_cast<RumbleBoardTower&>(Load(5));
+    ASSERT_EQ(tower.maces.Count(), 2);
+    auto* first = static_cast<Mace*>(tower.maces.Get(0));
+    auto* second = static_cast<Mace*>(tower.maces.Get(1));
+    EXPECT_TRUE(first->triggered && second->triggered);
+    EXPECT_EQ(first->state, Mace::Falling);
+    EXPECT_EQ(second->state, Mace::Down);
+    EXPECT_EQ(second->angle, Mace::kStruck);
+    EXPECT_FLOAT_EQ(first->heading, -90.0f);
+    ASSERT_EQ(tower.catapults.Count(), 1);
+    auto* catapult = static_cast<Catapult*>(tower.catapults.Get(0));
+    EXPECT_EQ(catapult->throwStrength, 20.0f);
+    Ball* ball = BallOf(2);
+    ball->noControlTicks = 3;
+    tower.OnBallEvent(ball, HitOn("E:CATAPULTBOTTOM", catapult));
+    EXPECT_EQ(catapult->heldBall, nullptr) << "a ball out of control is not taken";
+    ball->noControlTicks = 0;
+    tower.OnBallEvent(ball, HitOn("E:CATAPULTBOTTOM", catapult));
+    EXPECT_EQ(catapult->heldBall, ball);
+    EXPECT_EQ(ball->noControlTicks, Catapult::kHoldNoControlTicks);
+}
+
+TEST_F(ArenaBoardsTest, UpLifterTakesItsPeriodFromItsName)
+{
+    RumbleBoard& up = Start(6);
+    const Lifter* lifter = FirstObject<Lifter>(up);
+    ASSERT_NE(lifter, nullptr);
+    EXPECT_EQ(lifter->period, 200);
+}
+
+TEST_F(ArenaBoardsTest, WobblyTileLeansOnlyForReportingBallsAfterGo)
+{
+    RumbleBoard& wobbly = Load(10);
+    WobblyTile* tile = FirstObject<WobblyTile>(wobbly);
+    ASSERT_NE(tile, nullptr);
+    Ball* ball = BallOf(0);
+    wobbly.OnBallEvent(ball, HitOn("N:SQUAREWOBBLY", tile));
+    EXPECT_FALSE(tile->touches.Holds(ball)) << "before GO";
+    for (int tick = 0; tick < 3000 && !wobbly.raceStarted; ++tick)
+        game->UpdateTurn();
+    ball->reports = false;
+    wobbly.OnBallEvent(ball, HitOn("N:SQUAREWOBBLY", tile));
+    EXPECT_FALSE(tile->touches.Holds(ball)) << "a ball that does not report";
+    ball->reports = true;
+    wobbly.OnBallEvent(ball, HitOn("N:SQUAREWOBBLY", tile));
+    EXPECT_TRUE(tile->touches.Holds(ball));
+}
+
+// The grid's posts alternate their two looks like a checkerboard; the edge posts alternate along
+// each edge.
+TEST_F(ArenaBoardsTest, SkyPostsFillTheirSlotsInTwoLooks)
+{
+    auto& sky = static_cast<RumbleBoardSky&>(Start(11));
+    auto look = [&sky](const PopCylinder* post) {
+        return post->data == sky.cylinderWorlds[0]->data ? 0 : post->data == sky.cylinderWorlds[1]->data ? 1 : -1;
+    };
+    for (int n = 1; n <= RumbleBoardSky::kGridCount; ++n) {
+        ASSERT_NE(sky.grid[n - 1], nullptr) << n;
+        const int row = (n - 1) / 6, column = (n - 1) % 6;
+        EXPECT_EQ(look(sky.grid[n - 1]), (row + column + 1) % 2) << n;
+    }
+    for (int n = 1; n <= RumbleBoardSky::kEdgeCount; ++n) {
+        ASSERT_NE(sky.edges[n - 1], nullptr) << n;
+        EXPECT_EQ(look(sky.edges[n - 1]), n % 2) << n;
+    }
+}
+
+TEST_F(ArenaBoardsTest, SkyPatternsPopTheirPosts)
+{
+    auto& sky = static_cast<RumbleBoardSky&>(Start(11));
+    auto settle = [&sky] {
+        for (PopCylinder* post : sky.grid)
+            post->state = PopCylinder::Sunk;
+    };
+    auto popped = [&sky] {
+        std::vector<int> up;
+        for (int n = 1; n <= RumbleBoardSky::kGridCount; ++n) {
+            if (sky.grid[n - 1]->state == PopCylinder::PoppingUp)
+                up.push_back(n);
+        }
+        return up;
+    };
+    const struct {
+        int pattern;
+        std::vector<int> posts;   // empty: checked by count below
+    } fixed[] = {
+        {0, {15, 16, 21, 22}},
+        {3, {1, 2, 3, 4, 5, 6, 7, 12, 13, 18, 19, 24, 25, 30, 31, 32, 33, 34, 35, 36}},
+    };
+    for (const auto& f : fixed) {
+        settle();
+        sky.PopPattern(f.pattern);
+        EXPECT_EQ(popped(), f.posts) << "pattern " << f.pattern;
+    }
+    settle();
+    sky.PopPattern(2);
+    EXPECT_EQ(popped().size(), 36u);
+    for (int draw = 0; draw < 20; ++draw) {
+        settle();
+        sky.PopPattern(1);
+        EXPECT_GE(popped().size(), 1u);
+        EXPECT_LE(popped().size(), 9u);
+        for (int pattern : {4, 5}) {
+            settle();
+            sky.PopPattern(pattern);
+            const std::vector<int> line = popped();
+            ASSERT_EQ(line.size(), 6u);
+            const int step = line[1] - line[0];
+            EXPECT_EQ(step, pattern == 4 ? 1 : 6);
+            EXPECT_EQ(line.back() - line.front(), 5 * step);
+        }
+    }
+    // Without post 9 the tick sound has no place to play at; the pattern still pops.
+    sky.grid[8] = nullptr;
+    sky.PopPattern(2);
+}
+
+// The edge groups fire on the board's very first update, and again every 251 ticks; the first
+// pattern pops on the first tick of the fight.
+TEST_F(ArenaBoardsTest, SkyEdgePostsFireFromTheFirstUpdateAndPatternsFromGo)
+{
+    auto& sky = static_cast<RumbleBoardSky&>(Load(11));
+    game->UpdateTurn();
+    EXPECT_EQ(sky.edgeTimer, RumbleBoardSky::kEdgePeriod);
+    EXPECT_EQ(sky.popTimer, 0) << "no pattern before GO";
+    for (int tick = 0; tick < 3000 && !sky.raceStarted; ++tick)
+        game->UpdateTurn();
+    EXPECT_EQ(sky.popTimer, RumbleBoardSky::kPatternPeriod);
 }
 
 }  // namespace
