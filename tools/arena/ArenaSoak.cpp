@@ -40,13 +40,15 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
             ArenaFight fight(game, options);
             fight.Play();
             soak.ticks += fight.ticks;
-            if (!fight.EndedByRules())
+            // Judged while the board is there: the game lets it go as a new game starts.
+            const bool endedByRules = fight.EndedByRules();
+            if (!endedByRules)
                 soak.failures.push_back(fight.Report());
-            // The game lets the board go as a new game starts.
             if (fight.board)
                 fight.board->Kill();
+            fight.board = nullptr;
             game.UpdateTurn();
-            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), fight.EndedByRules()});
+            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), endedByRules});
         }
         if (progress && !progress(soak.fights.back()))
             break;
