@@ -11,6 +11,7 @@
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "world/level/MeshWorld.h"
+#include "world/level/PathSpline.h"
 #include "world/mesh/RenderMesh.h"
 #include "world/view/Camera.h"
 
@@ -125,5 +126,20 @@ void BM_DrawFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+
+// Fitting one path of n points (both coordinates), as a world's reader does.
+void BM_FitPath(benchmark::State& state)
+{
+    const int points = int(state.range(0));
+    for (auto _ : state) {
+        PathSpline path;
+        for (int i = 0; i < points; i++)
+            path.AddPoint(float(i % 97) * 10.0f, float(i) * 5.0f);
+        path.Fit();
+        benchmark::DoNotOptimize(path.xCoefficients.data());
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_FitPath)->Arg(50)->Arg(500)->Arg(2500)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

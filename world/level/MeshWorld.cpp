@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <strings.h>
 
 #include "engine/core/Matrix.h"
@@ -77,8 +78,14 @@ bool MeshWorld::LoadWorld(const char* name)
 {
     const std::string path = std::string(name) + ".meshworld";
     if (platform::FileExists(path)) {
-        if (!ReadFile(path.c_str())) CouldNotLoad(name);
-        BuildCachedMesh(nullptr);
+        // A world too large for memory is as unusable as a damaged one.
+        try {
+            if (!ReadFile(path.c_str())) CouldNotLoad(name);
+            BuildCachedMesh(nullptr);
+        } catch (const std::bad_alloc&) {
+            DebugLog::Global().Log("Mesh world %s does not fit in memory", path.c_str());
+            CouldNotLoad(name);
+        }
         return true;
     }
     SetMesh(new Mesh(graphics), true);

@@ -34,17 +34,30 @@ public:
     std::string name;
 };
 
-// An n by (n + 1) system: coefficients and, in the last column, the right-hand sides.
+// An n by (n + 1) system whose coefficients lie in a band: row r holds nonzero coefficients
+// only from column r - lower to column r + upper. Elimination with partial pivoting keeps
+// that shape (the upper band widens to lower + upper), so the system is stored and solved
+// in time and memory linear in n, with the results of the full elimination.
 class AugmentedMatrix {
 public:
-    explicit AugmentedMatrix(int n);
+    AugmentedMatrix(int n, int lower, int upper);
     virtual ~AugmentedMatrix() = default;
 
-    float& At(int row, int column) { return cells[size_t(row) * (n + 1) + column]; }
+    // A coefficient inside the band (|column - row| within it).
+    float& At(int row, int column);
+    // The right-hand side of a row: the system's last column.
+    float& Rhs(int row) { return rhs[size_t(row)]; }
     // Gaussian elimination with partial pivoting, then back substitution into solution.
     void Solve();
 
     int n;
-    std::vector<float> cells;
+    int lower;
+    int upper;
+    std::vector<float> cells; // per row: columns row - lower to row + lower + upper
+    std::vector<float> rhs;
     std::vector<float> solution;
+
+private:
+    int Width() const { return 2 * lower + upper + 1; }
+    int LastColumn(int row) const;
 };

@@ -10,6 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "platform/files/Files.h"
+#include "tests/AddressSpaceLimit.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/RenderMesh.h"
@@ -278,6 +279,28 @@ TEST_F(MeshWorldTest, AWorldThatCannotBeLoadedSaysSo)
         EXPECT_EQ(headless->MessageBoxes().back().second, name);
     }
     platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+}
+
+// The file holds the path's points; fitting them needs several times that much memory.
+TEST_F(MeshWorldTest, AWorldWhosePathDoesNotFitInMemoryCannotBeLoaded)
+{
+    if (!TW_ADDRESS_SPACE_LIMITS) GTEST_SKIP() << "sanitizer runtimes cannot run under an address-space limit";
+    content::WorldFile file;
+    content::WorldPath path{"LONG", {}};
+    for (int i = 0; i < 500000; i++) path.points.push_back({float(i % 50), 0.0f, float(i)});
+    file.paths.push_back(path);
+    const std::string name = Write("long-path", file);
+    path.points.clear();
+    file.paths.clear();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+            if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
+            MeshWorld world(nullptr, name.c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "COULD NOT LOAD");
 }
 
 TEST_F(MeshWorldTest, SecondLoadReadsTheCacheAndAStaleOneIsRebuilt)
