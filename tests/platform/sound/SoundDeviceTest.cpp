@@ -7,6 +7,7 @@
 
 #include "platform/sound/Sound.h"
 #include "platform/sound/sdl/AudioMixer.h"
+#include "platform/sound/sdl/SampleVoice.h"
 #include "platform/sound/sdl/SdlSoundDevice.h"
 
 namespace {
@@ -82,6 +83,42 @@ TEST(SoundDeviceTest, MixedBuffersPlayFromTheStartAndEnd)
     EXPECT_TRUE(buffer->IsPlaying());
     copy->Stop();
     EXPECT_FALSE(copy->IsPlaying());
+}
+
+// Each output frame reads the sample under the position; a loop wraps the position into the
+// sound however far one step carries it.
+TEST(SoundDeviceTest, VoicesReadOnlyInsideTheirSamples)
+{
+    const int16_t two[] = {1000, 2000};
+    const int16_t one[] = {3000};
+    const struct {
+        const char* what;
+        const int16_t* samples;
+        int frames;
+        uint32_t rate;
+        bool looping;
+        std::vector<int16_t> heard;  // 0 once a one-shot has ended
+    } cases[] = {
+        {"same rate", two, 2, 44100, true, {1000, 2000, 1000, 2000, 1000}},
+        {"half rate", two, 2, 22050, false, {1000, 1000, 2000, 2000, 0}},
+        {"step of three frames over two", two, 2, 3 * 44100, true, {1000, 2000, 1000, 2000, 1000}},
+        {"step of three frames, once", two, 2, 3 * 44100, false, {1000, 0, 0, 0, 0}},
+        {"one frame at the highest rate", one, 1, 0xffffffffu, true, {3000, 3000, 3000, 3000, 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::WaveFormat format = Pcm(1, 16, 44100);
+        format.samplesPerSec = c.rate;
+        platform::SampleVoice voice(format, size_t(c.frames) * 2, platform::AudioMixer::kRate);
+        voice.Start(c.looping);
+        std::vector<float> out(c.heard.size() * 2, 0.0f);
+        for (size_t i = 0; i < c.heard.size(); i++)
+            if (!voice.MixInto(reinterpret_cast<const unsigned char*>(c.samples), out.data() + 2 * i, 1)) break;
+        for (size_t i = 0; i < c.heard.size(); i++) {
+            EXPECT_FLOAT_EQ(out[2 * i], float(c.heard[i]) / 32768.0f) << i;
+            EXPECT_EQ(out[2 * i + 1], out[2 * i]) << i;
+        }
+    }
 }
 
 }  // namespace
