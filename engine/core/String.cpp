@@ -137,6 +137,25 @@ void AppendInteger(String& out, const Conversion& c, uint64_t magnitude, bool ne
     AppendField(out, c, prefix, digits, n, zeros, true);
 }
 
+// The C library's directive for a floating-point field, rebuilt from the parsed one: a
+// width or precision beyond what the field's buffer holds would cost the library time and
+// memory for characters that are cut anyway.
+void FloatDirective(const Conversion& c, char* out, size_t size)
+{
+    const int cap = FloatBufferSize - 1;
+    const char flags[] = {'%', c.leftJustify ? '-' : '\0', c.plus ? '+' : '\0', c.blank ? ' ' : '\0',
+                          c.alternate ? '#' : '\0', c.zero ? '0' : '\0'};
+    int n = 0;
+    for (char flag : flags)
+        if (flag)
+            out[n++] = flag;
+    if (c.width > 0)
+        n += std::snprintf(out + n, size - size_t(n), "%d", c.width < cap ? c.width : cap);
+    if (c.precision >= 0)
+        n += std::snprintf(out + n, size - size_t(n), ".%d", c.precision < cap ? c.precision : cap);
+    std::snprintf(out + n, size - size_t(n), "%c", c.conversion);
+}
+
 } // namespace
 
 String::String() = default;
@@ -468,9 +487,8 @@ void String::Format(const char* format, ...)
         case 'g':
         case 'G': {
             const double value = va_arg(args, double);
-            char printfDirective[MaxCollected + 3];
-            printfDirective[0] = '%';
-            std::memcpy(printfDirective + 1, directive, collected + 1);
+            char printfDirective[32];
+            FloatDirective(c, printfDirective, sizeof printfDirective);
             char buffer[FloatBufferSize];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

@@ -19,9 +19,11 @@ public:
     // The program's one instance; the global-object sequence constructs it first.
     static TextFormatter& Global();
 
-    // Bounded vsnprintf shared by the engine's formatters: never writes past size bytes,
-    // always terminates, and refuses formats holding a "%n" conversion (gives "").
-    // Returns the length of the text written.
+    // Bounded vsnprintf shared by the engine's formatters: never writes past size bytes and
+    // always terminates. Widths and precisions are cut to the buffer's size. Formats with a
+    // conversion other than the standard printf ones (d i o u x X e E f F g G a A c s p %,
+    // with their lengths) are refused and give "": count conversions however spelled,
+    // positional arguments, wide characters. Returns the length of the text written.
     static int FormatInto(char* buffer, int size, const char* format, va_list args);
 
 private:

@@ -1,10 +1,12 @@
 #include "engine/core/String.h"
 #include "engine/core/TextFormatter.h"
+#include "tests/AddressSpaceLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -174,6 +176,31 @@ TEST(StringFormat, FieldsAreBounded)
     s.Format("%.500f", 1.0);  // floating-point fields are cut to 255 characters
     EXPECT_EQ(s.Length(), 255);
     EXPECT_EQ(std::string(s.Text(), 2), "1.");
+    s.Format("[%-8.3f][%+.1e][%#g][% 06.1f]", 1.5, 2.0, 3.0, 4.25);
+    EXPECT_EQ(Text(s), "[1.500   ][+2.0e+00][3.00000][ 004.2]");
+}
+
+// Widths and precisions a floating-point field cannot show are not asked of the C library,
+// which would build them whole first: with memory short, such a field would come out empty.
+TEST(StringFormat, HugeFloatFieldsCostNoMoreThanTheirBuffer)
+{
+    auto formatsWhole = [] {
+        String s;
+        s.Format("%.999999999f|%999999999e", 1.0, 2.0);
+        const std::string text = Text(s);
+        return text.size() == 255 + 1 + 255 && text.substr(0, 3) == "1.0" && text.substr(256, 3) == "   ";
+    };
+    if (!TW_ADDRESS_SPACE_LIMITS) {
+        EXPECT_TRUE(formatsWhole());
+        return;
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
+            std::_Exit(formatsWhole() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(StringFormat, FreesTextButKeepsNullFlag)
@@ -228,6 +255,82 @@ TEST(TextFormatter, RefusesCountConversion)
     EXPECT_EQ(format("100%% %d", 7), 6);
     EXPECT_STREQ(buffer, "100% 7");
     EXPECT_EQ(format("%s", "0123456789012345678901234567890123456789"), 31);
+
+    // However a count conversion is spelled, the format is refused and nothing is written.
+    long long wide = 0;
+    signed char narrow = 0;
+    for (const char* fmt : {"ab%jj%n", "ab%Zn", "ab%hhn", "ab%lln", "ab%qn", "ab%-5zn", "ab%1$n", "ab%.*n", "ab%'n"}) {
+        SCOPED_TRACE(fmt);
+        strcpy(buffer, "unchanged");
+        EXPECT_EQ(format(fmt, &wide, &count, &narrow), 0);
+        EXPECT_STREQ(buffer, "");
+    }
+    // So is a count conversion the buffer has no room left for.
+    EXPECT_EQ(format("0123456789012345678901234567890123456789%n", &wide), 0);
+    EXPECT_EQ(wide, 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(narrow, 0);
+    // Other conversions the C library has but this formatter does not carry out are refused too.
+    for (const char* fmt : {"%m", "%ls", "%lc", "%C", "%S", "%2$d", "%Ld", "%hf", "%5", "%y"}) {
+        SCOPED_TRACE(fmt);
+        EXPECT_EQ(format(fmt, 1, 2), 0);
+        EXPECT_STREQ(buffer, "");
+    }
 }
+
+TEST(TextFormatter, ConversionsFollowTheCLibrary)
+{
+    char buffer[128];
+    auto format = [&](const char* fmt, ...) {
+        va_list args;
+        va_start(args, fmt);
+        TextFormatter::FormatInto(buffer, sizeof buffer, fmt, args);
+        va_end(args);
+        return std::string(buffer);
+    };
+    const FormatCase cases[] = {
+        {"[  -42][42   ][+0042]", format("[%5d][%-5u][%+.4i]", -42, 42u, 42)},
+        {"[0x1f][1F][17][ff]", format("[%#x][%X][%o][%hhx]", 31u, 31u, 15u, 0x1ff)},
+        {"-9000000000|18446744073709551615|-5",
+         format("%lld|%llu|%hd", -9000000000LL, 18446744073709551615ULL, 65531)},
+        {"123456789012|77|-3|12", format("%ld|%zu|%jd|%td", 123456789012L, size_t(77), intmax_t(-3), ptrdiff_t(12))},
+        {"9|9", format("%qd|%Zu", 9LL, size_t(9))},
+        {"3.14|2.50e+00|0x1p+0|1.25", format("%.2f|%.2e|%a|%Lg", 3.14159, 2.5, 1.0, 1.25L)},
+        {"[   ab][ab   ][ab]", format("[%*s][%*s][%.*s]", 5, "ab", -5, "ab", 2, "abcdef")},
+        {"[x][%][(nil)]", format("[%c][%%][%p]", 'x', static_cast<void*>(nullptr))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+// The compiler knows these fields cannot fit; that is what they test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+TEST(TextFormatter, HugeWidthsAndPrecisionsAreCutToTheBuffer)
+{
+    TextFormatter formatter;
+    const struct {
+        const char* what;
+        std::string text;
+        char first;
+        char last;
+    } cases[] = {
+        {"width", formatter.Format("%2000000000d", 7), ' ', ' '},
+        {"precision", formatter.Format("%.2000000000d", 7), '0', '0'},
+        {"float precision", formatter.Format("%.2000000000f", 1.0), '1', '0'},
+        {"width from an argument", formatter.Format("%*d", 2000000000, 7), ' ', ' '},
+        {"left-justified from an argument", formatter.Format("%*d", -2000000000, 7), '7', ' '},
+        {"negative width at its limit", formatter.Format("%*d", INT_MIN, 7), '7', ' '},
+        {"precision from an argument", formatter.Format("%.*f", 2000000000, 1.0), '1', '0'},
+        {"long double precision", formatter.Format("%.2000000000Le", 1.0L), '1', '0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.text.size(), size_t(TextFormatter::BufferSize - 1));
+        EXPECT_EQ(c.text.front(), c.first);
+        EXPECT_EQ(c.text.back(), c.last);
+    }
+}
+#pragma GCC diagnostic pop
 
 } // namespace
