@@ -1,9 +1,12 @@
 #include "world/mesh/AseImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -16,6 +19,9 @@ namespace {
 
 constexpr int kMaxAseMaterials = 4096;
 constexpr int kMaxAseCount = 1 << 24;
+constexpr const char* kVertexKeyword = "*MESH_VERTEX";
+constexpr const char* kTextureVertexKeyword = "*MESH_TVERT";
+constexpr const char* kFaceKeyword = "*MESH_FACE";
 
 struct FaceRef {
     int array;
@@ -24,6 +30,7 @@ struct FaceRef {
 
 struct ImportState {
     Mesh* mesh = nullptr;
+    const AseLineReader* reader = nullptr;
     std::vector<std::string> tokens;
     int material = 0;
     bool pendingAmbient = false, pendingDiffuse = false, pendingSpecular = false;
@@ -35,7 +42,13 @@ struct ImportState {
     int normalCounter = 0;
     std::vector<MeshVertex> positions;
     std::vector<float> texture; // u, v pairs
-    std::vector<std::vector<MeshTriangle>> faceArrays;
+    // Every face array lives to the end of the import, so each holds only the faces its lines
+    // touched (a face no line touched reads as zeros) below its count.
+    struct FaceArray {
+        size_t count = 0;
+        std::unordered_map<int, MeshTriangle> faces;
+    };
+    std::vector<FaceArray> faceArrays;
 
     int Int(size_t i) const { return i < tokens.size() ? std::atoi(tokens[i].c_str()) : 0; }
     float Float(size_t i) const { return i < tokens.size() ? float(std::atof(tokens[i].c_str())) : 0.0f; }
@@ -43,11 +56,10 @@ struct ImportState {
     {
         return material >= 0 && material < mesh->materialCount ? &mesh->materials[material] : nullptr;
     }
-    std::vector<MeshTriangle>* Faces() { return faceArrays.empty() ? nullptr : &faceArrays.back(); }
     MeshTriangle* Face(int f)
     {
-        auto* faces = Faces();
-        return faces && f >= 0 && f < int(faces->size()) ? &(*faces)[f] : nullptr;
+        if (faceArrays.empty() || f < 0 || size_t(f) >= faceArrays.back().count) return nullptr;
+        return &faceArrays.back().faces[f];
     }
 };
 
@@ -65,10 +77,23 @@ void SetNormal(MeshVertex& vertex, const Vector& n)
     vertex.nz = n.z;
 }
 
-int CountArgument(const ImportState& s)
+// Shortest line that fills an entry: its keyword, a blank and a one-digit index.
+size_t MinEntryLine(const char* keyword)
 {
-    int n = s.Int(1);
-    return n < 0 ? 0 : n > kMaxAseCount ? kMaxAseCount : n;
+    return std::strlen(keyword) + 2;
+}
+
+size_t DeclaredCount(const ImportState& s)
+{
+    const int n = s.Int(1);
+    return std::min(size_t(n < 0 ? 0 : n), size_t(kMaxAseCount));
+}
+
+// A count line's number, cut to the entries the rest of the file has room for: each needs
+// a line of its own.
+size_t CountArgument(const ImportState& s, const char* entryKeyword)
+{
+    return std::min(DeclaredCount(s), s.reader->Remaining() / MinEntryLine(entryKeyword));
 }
 
 void MaterialCount(ImportState& s)
@@ -173,12 +198,12 @@ void TmPos(ImportState& s)
 
 void NumVertex(ImportState& s)
 {
-    s.positions.assign(size_t(CountArgument(s)), MeshVertex());
+    s.positions.assign(CountArgument(s, kVertexKeyword), MeshVertex());
 }
 
 void NumTVertex(ImportState& s)
 {
-    s.texture.assign(size_t(CountArgument(s)) * 2, 0.0f);
+    s.texture.assign(CountArgument(s, kTextureVertexKeyword) * 2, 0.0f);
 }
 
 void Vertex(ImportState& s)
@@ -194,7 +219,7 @@ void Vertex(ImportState& s)
 
 void NumFaces(ImportState& s)
 {
-    s.faceArrays.emplace_back(size_t(CountArgument(s)));
+    s.faceArrays.push_back({DeclaredCount(s), {}});
 }
 
 void TVert(ImportState& s)
@@ -287,10 +312,10 @@ const Keyword kKeywords[] = {
     {"*TM_POS", TmPos},
     {"*MESH_NUMVERTEX", NumVertex},
     {"*MESH_NUMTVERTEX", NumTVertex},
-    {"*MESH_VERTEX", Vertex},
+    {kVertexKeyword, Vertex},
     {"*MESH_NUMFACES", NumFaces},
-    {"*MESH_TVERT", TVert},
-    {"*MESH_FACE", FaceLine},
+    {kTextureVertexKeyword, TVert},
+    {kFaceKeyword, FaceLine},
     {"*MESH_TFACE", TFace},
     {"*MESH_FACENORMAL", FaceNormal},
     {"*MESH_VERTEXNORMAL", VertexNormal},
@@ -320,6 +345,7 @@ bool ImportAse(const char* name, Mesh* mesh, bool optimise)
 
     ImportState s;
     s.mesh = mesh;
+    s.reader = &reader;
     while (const char* line = reader.ReadLine(true)) {
         Split(line, s.tokens);
         if (s.tokens.empty()) continue;
@@ -334,7 +360,7 @@ bool ImportAse(const char* name, Mesh* mesh, bool optimise)
     // Each part receives copies of its faces as they stand after every texture and normal line.
     for (size_t p = 0; p < mesh->parts.size(); p++) {
         MeshPart& part = *mesh->parts[p];
-        for (const FaceRef& ref : s.partFaces[p + 1]) part.triangles.push_back(s.faceArrays[ref.array][ref.face]);
+        for (const FaceRef& ref : s.partFaces[p + 1]) part.triangles.push_back(s.faceArrays[ref.array].faces[ref.face]);
         part.triangleCount = int(part.triangles.size());
     }
     // A part naming a material the file never defined draws with the first one.

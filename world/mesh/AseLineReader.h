@@ -17,6 +17,8 @@ public:
     // The next line, or null for an empty line or the end of the file. With collapse every
     // other control character becomes a blank and runs of blanks become one.
     const char* ReadLine(bool collapse);
+    // Bytes not read yet.
+    size_t Remaining() const { return bytes_.size() - position_; }
 
 private:
     std::vector<uint8_t> bytes_;

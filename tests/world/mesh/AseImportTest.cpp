@@ -11,6 +11,7 @@
 #include "world/mesh/Mesh.h"
 #include "world/mesh/Model.h"
 #include "world/mesh/RenderMesh.h"
+#include "tests/AddressSpaceLimit.h"
 
 namespace {
 
@@ -161,4 +162,30 @@ TEST_F(AseImportTest, IndicesOutsideTheirArraysAreIgnored)
     ASSERT_EQ(mesh.parts.size(), 2u);
     EXPECT_TRUE(mesh.parts[0]->triangles.empty() && mesh.parts[0]->strips.empty());
     EXPECT_EQ(mesh.parts[0]->materialIndex, 0);
+}
+
+// Counts say how large an array is, but only the lines after them can fill it: a file of a
+// hundred bytes that claims millions of faces over and over costs what its lines hold.
+TEST_F(AseImportTest, CountsAreBoundByWhatTheFileHolds)
+{
+    std::string text = "*GEOMOBJECT\r*MESH_NUMVERTEX 16000000\r*MESH_VERTEX 2 1 2 3\r";
+    for (int i = 0; i < 6; i++) text += "*MESH_NUMFACES 16777215\r*MESH_NUMTVERTEX 16000000\r";
+    text += "*MESH_FACE 0: A: 2 B: 2 C: 2\r";
+    const std::string name = Write("claims", text);
+    auto importsTheOneFace = [&name] {
+        Mesh mesh(nullptr);
+        return ImportAse(name.c_str(), &mesh, false) && mesh.parts.size() == 1 &&
+               mesh.parts[0]->triangles.size() == 1 && mesh.parts[0]->triangles[0].vertices[0].y == 3.0f;
+    };
+    if (!TW_ADDRESS_SPACE_LIMITS) {
+        EXPECT_TRUE(importsTheOneFace());
+        return;
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
+            std::_Exit(importsTheOneFace() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
