@@ -190,17 +190,7 @@ TEST(StringFormat, HugeFloatFieldsCostNoMoreThanTheirBuffer)
         const std::string text = Text(s);
         return text.size() == 255 + 1 + 255 && text.substr(0, 3) == "1.0" && text.substr(256, 3) == "   ";
     };
-    if (!TW_ADDRESS_SPACE_LIMITS) {
-        EXPECT_TRUE(formatsWhole());
-        return;
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
-            std::_Exit(formatsWhole() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    tw_test::ExpectWithLittleMemory(formatsWhole, size_t(64) << 20);
 }
 
 TEST(StringFormat, FreesTextButKeepsNullFlag)

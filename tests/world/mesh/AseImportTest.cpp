@@ -177,15 +177,5 @@ TEST_F(AseImportTest, CountsAreBoundByWhatTheFileHolds)
         return ImportAse(name.c_str(), &mesh, false) && mesh.parts.size() == 1 &&
                mesh.parts[0]->triangles.size() == 1 && mesh.parts[0]->triangles[0].vertices[0].y == 3.0f;
     };
-    if (!TW_ADDRESS_SPACE_LIMITS) {
-        EXPECT_TRUE(importsTheOneFace());
-        return;
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
-            std::_Exit(importsTheOneFace() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    tw_test::ExpectWithLittleMemory(importsTheOneFace, size_t(64) << 20);
 }
