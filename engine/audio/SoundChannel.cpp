@@ -20,9 +20,10 @@ SoundChannel::SoundChannel(SoundSystem* soundSystem, std::unique_ptr<platform::S
 
 int SoundChannel::VolumeToHundredthsOfDecibel(float volume, float masterVolume)
 {
-    // Out-of-range volumes would give values the output cannot take.
+    // Out-of-range volumes would give values the output cannot take; a volume that is not a
+    // number (a damaged setting) is silence.
     float v = std::clamp(volume, 0.0f, 1.0f) * masterVolume;
-    v = std::clamp(v, 0.0f, 1.0f);
+    v = v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
     int level = static_cast<int>((std::log10(CurveSpread * v + 1.0) - 1.0) * CurveScale);
     return level < QuietestVolume ? platform::kSoundVolumeSilent : level;
 }

@@ -1,5 +1,6 @@
 #include "engine/graphics/Font.h"
 
+#include "engine/core/WholeNumber.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
@@ -16,6 +17,13 @@ constexpr int kMaxPages = 256;
 constexpr size_t kMaxDescriptionBytes = 8u << 20;
 constexpr unsigned char kBlank = 32;
 constexpr unsigned char kLineBreak = 10;
+// No page picture is larger: glyph rectangles, advances and offsets are held within it, so
+// that sums of them stay in range.
+constexpr int kMaxGlyphPixels = 1 << 16;
+
+int GlyphPixels(double value) {
+    return TruncateToInt(value, -kMaxGlyphPixels, kMaxGlyphPixels);
+}
 
 struct GlyphRecord {
     uint8_t character;
@@ -55,23 +63,24 @@ Font::Font(Graphics* owner, const char* folder) : graphics(owner) {
 
     lineHeight = 0;
     for (const GlyphRecord& record : records) {
-        if (record.h > float(lineHeight)) lineHeight = int(record.h);
+        if (record.h > float(lineHeight)) lineHeight = GlyphPixels(record.h);
         FontGlyph& glyph = glyphs[record.character];
         if (record.character == kBlank) {
-            spaceWidth = record.advance;
+            spaceWidth = GlyphPixels(record.advance);
             glyph.present = true;
             continue;
         }
         delete glyph.sprite;
         glyph.sprite = nullptr;
         glyph.present = true;
-        glyph.advance = record.advance;
-        glyph.xOffset = record.xOffset;
-        glyph.yOffset = record.yOffset;
+        glyph.advance = GlyphPixels(record.advance);
+        glyph.xOffset = GlyphPixels(record.xOffset);
+        glyph.yOffset = GlyphPixels(record.yOffset);
         // A glyph on a page the font does not have takes its room but draws nothing.
         if (record.page >= 0 && record.page < pages.Count()) {
             Texture* page = static_cast<Texture*>(pages.Get(record.page));
-            glyph.sprite = new Sprite(page, graphics, int(record.x), int(record.y), int(record.w) + 1, int(record.h) + 1);
+            glyph.sprite = new Sprite(page, graphics, GlyphPixels(record.x), GlyphPixels(record.y),
+                                      GlyphPixels(record.w) + 1, GlyphPixels(record.h) + 1);
         }
     }
 }
@@ -96,7 +105,7 @@ float Font::GlyphWidth(unsigned char c) const {
 
 void Font::Draw(const char* text, float x, float y, const Color& color) {
     if (!text) return;
-    const int startX = int(x);
+    const int startX = TruncateToInt(x);
     int pen = startX;
     float top = y;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -109,12 +118,12 @@ void Font::Draw(const char* text, float x, float y, const Color& color) {
         const FontGlyph& glyph = glyphs[c];
         if (!glyph.present) continue;
         if (c == kBlank) {
-            pen = int(float(pen) + float(spaceWidth) * scale);
+            pen = TruncateToInt(float(pen) + float(spaceWidth) * scale);
             continue;
         }
         if (glyph.sprite) {
             if (scale == 1.0f) {
-                glyph.sprite->Draw(float(pen + glyph.xOffset), top + float(glyph.yOffset), color);
+                glyph.sprite->Draw(float(pen) + float(glyph.xOffset), top + float(glyph.yOffset), color);
             } else {
                 const float s = scale;
                 const Rect rect(float(pen) + float(glyph.xOffset) * s, top + float(glyph.yOffset) * s,
@@ -123,7 +132,7 @@ void Font::Draw(const char* text, float x, float y, const Color& color) {
                 glyph.sprite->DrawStretched(rect, color);
             }
         }
-        pen = int(float(pen) + float(glyph.advance) * scale);
+        pen = TruncateToInt(float(pen) + float(glyph.advance) * scale);
     }
 }
 
@@ -131,7 +140,7 @@ int Font::Width(const char* text) const {
     if (!text) return 0;
     float sum = 0.0f;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) sum += GlyphWidth(*p);
-    return int(sum + 0.5f);
+    return TruncateToInt(sum + 0.5f);
 }
 
 void Font::Measure(const char* text, float& width, float& height) const {

@@ -8,6 +8,7 @@
 #include "world/view/Camera.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -46,9 +47,9 @@ Sprite::Sprite(Texture* texture, Graphics* owner, int x, int y, int w, int h) : 
     const float textureWidth = texture ? float(texture->width) : 0.0f;
     const float textureHeight = texture ? float(texture->height) : 0.0f;
     const float left = textureWidth > 0 ? float(x) / textureWidth : 0.0f;
-    const float right = textureWidth > 0 ? float(x + w - 1) / textureWidth : 0.0f;
+    const float right = textureWidth > 0 ? float(int64_t(x) + w - 1) / textureWidth : 0.0f;
     const float top = textureHeight > 0 ? float(y) / textureHeight : 0.0f;
-    const float bottom = textureHeight > 0 ? float(y + h - 1) / textureHeight : 0.0f;
+    const float bottom = textureHeight > 0 ? float(int64_t(y) + h - 1) / textureHeight : 0.0f;
     const float uv[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     for (int i = 0; i < 4; ++i) {
         vertices[i].u = uv[i][0];

@@ -23,6 +23,7 @@ struct OggVorbisFile::Decoder {
     if (size == 0) return 0;
     std::size_t left = d->bytes.size() - d->offset;
     std::size_t n = std::min(count, left / size);
+    if (n == 0) return 0;  // an empty file has no bytes to copy from
     std::memcpy(ptr, d->bytes.data() + d->offset, n * size);
     d->offset += n * size;
     return n;

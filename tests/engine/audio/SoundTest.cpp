@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundChannel.h"
@@ -74,12 +75,14 @@ TEST_F(SoundTest, MasterVolumeZeroSkipsEvenTheChannelStep)
 
 TEST_F(SoundTest, VolumeMapping)
 {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN(), kInfinity = std::numeric_limits<float>::infinity();
     struct Case {
         float volume, master;
         int expected;
     } cases[] = {
         {1.0f, 1.0f, 0},       {0.5f, 1.0f, -605},    {0.01f, 1.0f, -10000}, {0.0f, 1.0f, -10000},
         {1.0f, 0.5f, -605},    {2.0f, 1.0f, 0},       {-0.5f, 1.0f, -10000}, {0.2f, 1.0f, -1289},
+        {1.0f, kNaN, -10000},  {kNaN, 1.0f, -10000},  {1.0f, kInfinity, 0},  {0.5f, -kInfinity, -10000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SoundChannel::VolumeToHundredthsOfDecibel(c.volume, c.master), c.expected)
@@ -224,8 +227,9 @@ TEST_F(SoundTest, BrokenOggIsSilentWithoutMessage)
     Bytes ogg = FixtureBytes("swoosh.ogg");
     ASSERT_TRUE(platform::WriteWholeFile(PathOf("cut.ogg"), Bytes(ogg.begin(), ogg.begin() + 40)));
     ASSERT_TRUE(platform::WriteWholeFile(PathOf("text.ogg"), Bytes{'h', 'e', 'l', 'l', 'o'}));
-    EXPECT_EQ(sounds->LoadSound(PathOf("cut").c_str(), 0)->channels.Count(), 0);
-    EXPECT_EQ(sounds->LoadSound(PathOf("text").c_str(), 0)->channels.Count(), 0);
+    ASSERT_TRUE(platform::WriteWholeFile(PathOf("empty.ogg"), Bytes{}));
+    for (const char* name : {"cut", "text", "empty"})
+        EXPECT_EQ(sounds->LoadSound(PathOf(name).c_str(), 0)->channels.Count(), 0) << name;
     EXPECT_TRUE(headless->MessageBoxes().empty());
 }
 
@@ -272,6 +276,16 @@ TEST_F(SoundTest, SoundVolumeSetting)
     settings.Put(platform::SettingsScope::User, KeyPath, "Sound Volume", platform::ValueType::Text, text, sizeof text);
     SoundSystem unreadable(app.get(), nullptr);
     EXPECT_EQ(unreadable.masterVolume, 0.0f);
+
+    // A damaged volume is kept as it is stored, and plays as silence.
+    PutFloat("Sound Volume", std::numeric_limits<float>::quiet_NaN());
+    auto output = std::make_unique<platform::NullSoundDevice>();
+    platform::NullSoundDevice* heard = output.get();
+    SoundSystem damaged(app.get(), std::move(output));
+    EXPECT_TRUE(std::isnan(damaged.masterVolume));
+    damaged.LoadSound(Fixture("mono8").c_str(), 0)->Play(1.0f);
+    ASSERT_EQ(heard->buffers.size(), 1u);
+    EXPECT_EQ(heard->buffers[0]->volume, platform::kSoundVolumeSilent);
 }
 
 }  // namespace

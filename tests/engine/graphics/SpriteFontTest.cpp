@@ -7,7 +7,9 @@
 #include "engine/graphics/Texture.h"
 #include "world/view/Camera.h"
 
+#include <climits>
 #include <cstring>
+#include <limits>
 
 using platform::RecordedKind;
 using platform::RenderState;
@@ -200,6 +202,35 @@ TEST_F(FontTest, MissingOrShortDescriptionsGiveAnEmptyFont) {
     Font shortFont(graphics.get(), "fonts\\short");
     EXPECT_EQ(shortFont.pages.Count(), 0);
     EXPECT_FALSE(shortFont.glyphs[uint8_t('A')].present);
+}
+
+// Sizes and offsets no font has are held within a page's reach; drawing and measuring with
+// them gives defined numbers.
+TEST_F(FontTest, OddGlyphValuesGiveDefinedResults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    content::FontFile description;
+    description.glyphs.push_back({'A', 0, nan, inf, 1e30f, 3e9f, INT_MAX, INT_MIN, INT_MAX});
+    description.glyphs.push_back({'B', 0, -1e30f, -inf, -5.0f, nan, INT_MIN, INT_MAX, INT_MIN});
+    description.glyphs.push_back({' ', 0, 0, 0, 0, 0, INT_MAX, 0, 0});
+    ASSERT_TRUE(content::WriteFont("fonts\\odd", description, {content::Image(64, 64, 0xffffffffu)}));
+    Start();
+    Font font(graphics.get(), "fonts\\odd");
+    EXPECT_EQ(font.lineHeight, 65536);
+    EXPECT_EQ(font.spaceWidth, 65536);
+    ASSERT_NE(font.glyphs[uint8_t('A')].sprite, nullptr);
+    EXPECT_EQ(font.glyphs[uint8_t('A')].sprite->width, 65537);
+    EXPECT_EQ(font.glyphs[uint8_t('A')].xOffset, -65536);
+    EXPECT_EQ(font.glyphs[uint8_t('B')].advance, -65536);
+    const char* text = "AA B AA\nBA  B";
+    for (float scale : {1.0f, 0.5f, 1e30f}) {
+        SCOPED_TRACE(scale);
+        font.scale = scale;
+        font.Draw(text, 1e9f, -1e9f, Color(1, 1, 1, 1));
+        EXPECT_GE(font.Width(text), 0);
+    }
+    EXPECT_EQ(font.Width(text), INT_MAX);
+    font.scale = 1.0f;
+    EXPECT_FLOAT_EQ(Quad(Draws().front())[0].x, (1e9f - 65536.0f) * 1.28f);
 }
 
 TEST_F(FontTest, DrawingAdvancesThePenByScaleAndBreaksLines) {
