@@ -33,9 +33,9 @@ bool HighScoreTable::Load(const char* path)
     auto file = platform::File::Open(path ? path : "", platform::FileMode::Read);
     if (!file)
         return false;
-    DeleteEntries();
     // Records are read one at a time and kept in order, so neither an unsorted nor an
     // oversized file can leave more than the capacity or break the order.
+    List loaded;
     uint8_t record[RecordSize];
     while (file->ReadExact(record, sizeof record)) {
         platform::ByteReader reader(record, sizeof record);
@@ -43,19 +43,25 @@ bool HighScoreTable::Load(const char* path)
         reader.ReadI32(entry->score);
         reader.ReadFixedName(entry->name, NameFieldSize);
         int position = 0;
-        while (position < entries.Count() && static_cast<Entry*>(entries.Get(position))->score >= entry->score)
+        while (position < loaded.Count() && static_cast<Entry*>(loaded.Get(position))->score >= entry->score)
             ++position;
         if (position >= capacity) {
             delete entry;
             continue;
         }
-        entries.InsertAt(position, entry);
-        if (entries.Count() > capacity) {
-            auto* last = static_cast<Entry*>(entries.Get(entries.Count() - 1));
-            entries.Remove(last);
+        loaded.InsertAt(position, entry);
+        if (loaded.Count() > capacity) {
+            auto* last = static_cast<Entry*>(loaded.Get(loaded.Count() - 1));
+            loaded.Remove(last);
             delete last;
         }
     }
+    // A file without one whole record (empty or cut short) keeps the table as it was, so the
+    // defaults come back instead of an empty table being saved over it.
+    if (loaded.Count() == 0)
+        return true;
+    DeleteEntries();
+    entries.AddList(loaded);
     return true;
 }
 

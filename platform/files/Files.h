@@ -37,8 +37,15 @@ int64_t FileSize(std::string_view path);
 // Reads the whole file; fails (and leaves `out` empty) when it is missing, unreadable or
 // larger than maxBytes.
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+// Reads the file's first maxBytes (all of it when it is shorter); true only when out then
+// holds the whole file. What could be read stays in out either way.
+bool ReadFileStart(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes);
+// Copies the file's bytes into a new file `copy`; never replaces an existing one.
+bool KeepCopy(std::string_view path, std::string_view copy);
 // Writes through a temporary file in the same folder renamed over the target, so a failed
-// write leaves any previous file as it was.
+// write leaves any previous file as it was. The first write into a folder removes the
+// temporaries that writers killed mid-write left there ("<name>.tmp<pid>" of a process that
+// is gone).
 bool WriteWholeFile(std::string_view path, const void* data, size_t size);
 inline bool WriteWholeFile(std::string_view path, const std::vector<uint8_t>& bytes)
 {

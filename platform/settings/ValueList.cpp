@@ -8,11 +8,8 @@ namespace platform::settings_detail {
 
 StoredValue* ValueList::Find(std::string_view name)
 {
-    const std::string folded = Fold(name);
-    for (auto& value : values)
-        if (Fold(value.name) == folded)
-            return &value;
-    return nullptr;
+    auto it = index.find(Fold(name));
+    return it == index.end() ? nullptr : &values[it->second];
 }
 
 const StoredValue* ValueList::Find(std::string_view name) const
@@ -49,17 +46,21 @@ bool ValueList::Query(std::string_view name, void* buffer, uint32_t bufferSize, 
 
 bool ValueList::Set(std::string_view name, ValueType type, const void* data, uint32_t size)
 {
-    if (name.empty())
-        return false;
     const auto* p = static_cast<const uint8_t*>(data);
-    std::vector<uint8_t> bytes(p, p + (data ? size : 0));
-    if (StoredValue* value = Find(name)) {
-        value->type = type;
-        value->bytes = std::move(bytes);
+    return Put({std::string(name), type, std::vector<uint8_t>(p, p + (data ? size : 0))});
+}
+
+bool ValueList::Put(StoredValue value)
+{
+    if (value.name.empty())
+        return false;
+    auto [it, added] = index.try_emplace(Fold(value.name), values.size());
+    if (added) {
+        values.push_back(std::move(value));
     } else {
-        values.push_back({std::string(name), type, std::move(bytes)});
+        values[it->second].type = value.type;
+        values[it->second].bytes = std::move(value.bytes);
     }
     return true;
 }
-
 } // namespace platform::settings_detail

@@ -1,8 +1,16 @@
 #include "platform/files/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +41,75 @@ bool SyncFolder(const std::string& folder)
     fsync(fd);
     close(fd);
     return true;
+}
+
+bool WriteAll(int descriptor, const void* data, size_t size)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        ssize_t n = write(descriptor, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+constexpr const char* TemporarySuffix = ".tmp";
+constexpr size_t MaxPidDigits = 10;
+
+// The process that named a temporary "<name>.tmp<pid>"; false for any other name.
+bool TemporaryOwner(const char* name, pid_t& owner)
+{
+    const char* suffix = std::strstr(name, TemporarySuffix);
+    while (suffix && std::strstr(suffix + 1, TemporarySuffix))
+        suffix = std::strstr(suffix + 1, TemporarySuffix);
+    if (!suffix || suffix == name)
+        return false;
+    const char* digits = suffix + std::strlen(TemporarySuffix);
+    const size_t count = std::strlen(digits);
+    if (count == 0 || count > MaxPidDigits || std::strspn(digits, "0123456789") != count)
+        return false;
+    const unsigned long long pid = std::strtoull(digits, nullptr, 10);
+    if (pid == 0 || pid > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max()))
+        return false;
+    owner = static_cast<pid_t>(pid);
+    return true;
+}
+
+// Removes, once per folder and run, the temporaries of writers that are gone: a writer
+// killed between creating its temporary and renaming it leaves one behind.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const pid_t self = getpid();
+    bool removed = false;
+    while (const dirent* entry = readdir(dir)) {
+        pid_t owner = 0;
+        if (!TemporaryOwner(entry->d_name, owner) || owner == self)
+            continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH)
+            continue;  // the writer may still be at work
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            removed = unlink(path.c_str()) == 0 || removed;
+    }
+    closedir(dir);
+    if (removed)
+        ForgetResolvedFolders();
 }
 
 } // namespace
@@ -118,10 +195,63 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxB
     return true;
 }
 
+bool ReadFileStart(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes)
+{
+    out.clear();
+    auto file = File::Open(path, FileMode::Read);
+    if (!file)
+        return false;
+    const int64_t size = file->Size();
+    if (size < 0)
+        return false;
+    out.resize(size_t(std::min<uint64_t>(uint64_t(size), maxBytes)));
+    size_t filled = 0;
+    while (filled < out.size()) {
+        const int64_t n = file->Read(out.data() + filled, out.size() - filled);
+        if (n <= 0)
+            break;
+        filled += size_t(n);
+    }
+    out.resize(filled);
+    return filled == uint64_t(size);
+}
+
+bool KeepCopy(std::string_view path, std::string_view copy)
+{
+    const std::string from = ResolvePath(path), to = ResolvePath(copy);
+    ForgetResolvedFolders();
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileMask);
+    bool ok = out >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAll(out, buffer, size_t(n));
+    }
+    close(in);
+    if (out >= 0) {
+        // A copy that is not whole is no copy.
+        ok = fsync(out) == 0 && ok;
+        ok = close(out) == 0 && ok;
+        if (!ok)
+            unlink(to.c_str());
+    }
+    return ok;
+}
+
 bool WriteWholeFile(std::string_view path, const void* data, size_t size)
 {
     const std::string target = ResolvePath(path);
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
+    RemoveStaleTemporaries(FolderOf(target));
+    const std::string temporary = target + TemporarySuffix + std::to_string(getpid());
     auto file = File::Open(temporary, FileMode::Write);
     if (!file)
         return false;
@@ -196,19 +326,7 @@ bool File::ReadExact(void* buffer, size_t size)
 
 bool File::Write(const void* data, size_t size)
 {
-    if (descriptor < 0)
-        return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        ssize_t n = write(descriptor, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
+    return descriptor >= 0 && WriteAll(descriptor, data, size);
 }
 
 bool File::Seek(int64_t offset)

@@ -1,8 +1,13 @@
 // Settings in text files: one file per key and scope, one value a line:
 //     <type> <hex bytes, or -> <name>
 // The type is "text", "binary", "dword" or a number; names are escaped with %XX for "%"
-// and control characters. Lines that cannot be read are skipped. The file is rewritten
-// whole through a temporary file, so an interrupted write leaves the old one.
+// and control characters. The file is rewritten whole through a temporary file, so an
+// interrupted write leaves the old one.
+//
+// Nothing stored is lost to a file this version cannot read: a line it does not understand
+// is written back as it was, and a file that cannot be read whole (too large, or a read
+// that fails) is kept under another name before the first write replaces it. Each file is
+// parsed once and kept; it is read again only when it changed on disk.
 
 #include "platform/settings/Settings.h"
 
@@ -13,6 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -23,6 +31,9 @@ using settings_detail::ValueList;
 
 constexpr const char* FileName = "settings.txt";
 constexpr size_t MaxFileBytes = 16u << 20;
+constexpr const char* AsideSuffix = ".damaged";
+constexpr int MaxAsideCopies = 100;
+constexpr size_t MaxTypeDigits = 10;
 
 struct TypeName {
     uint32_t type;
@@ -42,16 +53,21 @@ std::string TypeWord(uint32_t type)
     return std::to_string(type);
 }
 
-bool ParseType(const std::string& word, ValueType& type)
+bool ParseType(std::string_view word, ValueType& type)
 {
     for (const auto& t : TypeNames)
         if (word == t.word) {
             type = static_cast<ValueType>(t.type);
             return true;
         }
-    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+    if (word.empty() || word.size() > MaxTypeDigits || word.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    type = static_cast<ValueType>(std::stoul(word));
+    unsigned long long number = 0;
+    for (char c : word)
+        number = number * 10 + unsigned(c - '0');
+    if (number > UINT32_MAX)
+        return false;
+    type = static_cast<ValueType>(number);
     return true;
 }
 
@@ -66,13 +82,14 @@ int HexDigit(char c)
     return -1;
 }
 
-bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
+bool ParseHex(std::string_view text, std::vector<uint8_t>& out)
 {
     out.clear();
     if (text == "-")
         return true;
     if (text.size() % 2 != 0)
         return false;
+    out.reserve(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
         int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
         if (hi < 0 || lo < 0)
@@ -98,7 +115,7 @@ std::string EscapeName(const std::string& name)
     return out;
 }
 
-bool UnescapeName(const std::string& text, std::string& out)
+bool UnescapeName(std::string_view text, std::string& out)
 {
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -117,46 +134,73 @@ bool UnescapeName(const std::string& text, std::string& out)
     return !out.empty();
 }
 
-ValueList Parse(const std::vector<uint8_t>& bytes)
-{
+// What a file on disk was when it was read or written: a different one has to be read again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    struct timespec modified = {};
+
+    static FileStamp Of(const struct stat& info)
+    {
+        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    }
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// One settings file as read, with the changes not written yet.
+struct SettingsFile {
+    std::string path;
     ValueList list;
-    std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> unknownLines;  // written back as they were
+    bool readWhole = true;  // false: the old file is kept aside before it is replaced
+    bool dirty = false;
+    FileStamp stamp;
+};
+
+void Parse(const std::vector<uint8_t>& bytes, bool whole, SettingsFile& file)
+{
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The part after the last line break of a file read only in part is cut, not a line.
+    if (!whole) {
+        const size_t lastBreak = text.rfind('\n');
+        text = text.substr(0, lastBreak == std::string_view::npos ? 0 : lastBreak + 1);
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty() || line[0] == '#')
             continue;
-        size_t first = line.find(' ');
-        if (first == std::string::npos)
-            continue;
-        size_t second = line.find(' ', first + 1);
-        if (second == std::string::npos)
-            continue;
+        const size_t first = line.find(' ');
+        const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
         StoredValue value;
-        if (!ParseType(line.substr(0, first), value.type) ||
+        if (second == std::string_view::npos || !ParseType(line.substr(0, first), value.type) ||
             !ParseHex(line.substr(first + 1, second - first - 1), value.bytes) ||
-            !UnescapeName(line.substr(second + 1), value.name))
+            !UnescapeName(line.substr(second + 1), value.name)) {
+            file.unknownLines.emplace_back(raw);
             continue;
+        }
         // A later line for the same name wins, as a later write would.
-        if (StoredValue* existing = list.Find(value.name))
-            *existing = std::move(value);
-        else
-            list.values.push_back(std::move(value));
+        file.list.Put(std::move(value));
     }
-    return list;
 }
 
-std::vector<uint8_t> Serialise(const std::vector<StoredValue>& values)
+std::vector<uint8_t> Serialise(const SettingsFile& file)
 {
     static const char* digits = "0123456789abcdef";
     std::string out = "# Tumblewick settings: type, bytes in hexadecimal, name\n";
-    for (const auto& value : values) {
+    for (const auto& value : file.list.Values()) {
         out += TypeWord(static_cast<uint32_t>(value.type));
         out += ' ';
         if (value.bytes.empty())
@@ -169,46 +213,82 @@ std::vector<uint8_t> Serialise(const std::vector<StoredValue>& values)
         out += EscapeName(value.name);
         out += '\n';
     }
+    for (const std::string& line : file.unknownLines) {
+        out += line;
+        out += '\n';
+    }
     return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+// Keeps a file that could not be read whole under a name of its own: "<file>.damaged",
+// then "<file>.damaged2" and on. False when no copy could be made.
+bool KeepAside(const std::string& path)
+{
+    if (!FileExists(path))
+        return true;  // nothing left to keep
+    for (int n = 1; n <= MaxAsideCopies; ++n) {
+        const std::string aside = path + AsideSuffix + (n == 1 ? "" : std::to_string(n));
+        if (PathExists(aside))
+            continue;
+        // A file that cannot even be read for a copy is moved aside whole instead.
+        if (!KeepCopy(path, aside) && !RenameFile(path, aside))
+            return false;
+        std::fprintf(stderr, "settings: %s could not be read whole; it is kept as %s\n", path.c_str(), aside.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool StampOf(const std::string& path, FileStamp& stamp)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp = FileStamp::Of(info);
+    return true;
+}
+
+bool WriteSettingsFile(SettingsFile& file)
+{
+    if (!file.dirty)
+        return true;
+    if (!file.readWhole && !KeepAside(file.path))
+        return false;  // better unsaved than the old values gone
+    if (!WriteWholeFile(file.path, Serialise(file)))
+        return false;
+    file.dirty = false;
+    file.readWhole = true;
+    StampOf(file.path, file.stamp);
+    return true;
 }
 
 class FileKey : public SettingsKey {
 public:
-    FileKey(std::string path, ValueList list) : path(std::move(path)), list(std::move(list)) {}
+    explicit FileKey(std::shared_ptr<SettingsFile> file) : file(std::move(file)) {}
     ~FileKey() override { Flush(); }
 
     bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
     {
-        return list.Info(name, type, size);
+        return file->list.Info(name, type, size);
     }
 
     bool Query(std::string_view name, void* buffer, uint32_t bufferSize, uint32_t* storedSize) override
     {
-        return list.Query(name, buffer, bufferSize, storedSize);
+        return file->list.Query(name, buffer, bufferSize, storedSize);
     }
 
     bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
     {
-        if (!list.Set(name, type, data, size))
+        if (!file->list.Set(name, type, data, size))
             return false;
-        dirty = true;
+        file->dirty = true;
         return true;
     }
 
-    bool Flush() override
-    {
-        if (!dirty)
-            return true;
-        if (!WriteWholeFile(path, Serialise(list.values)))
-            return false;
-        dirty = false;
-        return true;
-    }
+    bool Flush() override { return WriteSettingsFile(*file); }
 
 private:
-    std::string path;
-    ValueList list;
-    bool dirty = false;
+    std::shared_ptr<SettingsFile> file;
 };
 
 class FileSettings : public Settings {
@@ -225,16 +305,23 @@ public:
         if (!FolderFor(scope, path, folder))
             return nullptr;
         const std::string file = folder + "/" + FileName;
-        struct stat info;
-        if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        FileStamp stamp;
+        if (!StampOf(file, stamp))
             return nullptr;
         // Writing replaces the file, which needs the folder and the file writable.
         if (access(folder.c_str(), W_OK) != 0 || access(file.c_str(), W_OK) != 0)
             return nullptr;
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(file, bytes, MaxFileBytes))
-            bytes.clear();
-        return std::make_unique<FileKey>(file, Parse(bytes));
+        std::shared_ptr<SettingsFile>& kept = files[file];
+        if (!kept || (!kept->dirty && !(kept->stamp == stamp))) {
+            auto read = std::make_shared<SettingsFile>();
+            read->path = file;
+            read->stamp = stamp;
+            std::vector<uint8_t> bytes;
+            read->readWhole = ReadFileStart(file, bytes, MaxFileBytes);
+            Parse(bytes, read->readWhole, *read);
+            kept = std::move(read);
+        }
+        return std::make_unique<FileKey>(kept);
     }
 
     bool CreateKey(SettingsScope scope, std::string_view path) override
@@ -247,7 +334,7 @@ public:
             return true;
         if (!CreateFolders(folder))
             return false;
-        return WriteWholeFile(file, Serialise({}));
+        return WriteWholeFile(file, Serialise(SettingsFile()));
     }
 
 private:
@@ -266,6 +353,8 @@ private:
     }
 
     std::string roots[2];
+    // Every file read so far, by its path; keys share them.
+    std::map<std::string, std::shared_ptr<SettingsFile>> files;
 };
 
 } // namespace

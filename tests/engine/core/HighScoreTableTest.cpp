@@ -104,9 +104,15 @@ TEST_F(HighScoreFile, MissingEmptyShortAndDamagedFiles)
     EXPECT_FALSE(table.Load((root + "/DATA/NONE.CFG").c_str()));
     EXPECT_EQ(table.Count(), 5);  // defaults kept
 
-    WriteRecords({});
-    EXPECT_TRUE(table.Load(path.c_str()));
-    EXPECT_EQ(table.Count(), 0);  // an empty file empties the table
+    // A file without one whole record keeps the table, and saving it brings the scores back.
+    for (size_t bytes : {size_t(0), size_t(1), size_t(HighScoreTable::RecordSize - 1)}) {
+        SCOPED_TRACE(bytes);
+        WriteRecords({}, bytes);
+        EXPECT_TRUE(table.Load(path.c_str()));
+        EXPECT_EQ(Scores(table), (std::vector<int32_t>{70045, 45322, 26424, 16877, 18}));
+        ASSERT_TRUE(table.Save(path.c_str()));
+        EXPECT_EQ(fs::file_size(root + "/DATA/HS.CFG"), size_t(5 * HighScoreTable::RecordSize));
+    }
 
     WriteRecords({{500, "One"}, {400, "Two"}}, 100);  // a partial third record is ignored
     table.Load(path.c_str());

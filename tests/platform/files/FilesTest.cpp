@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,56 @@ TEST_F(FilesTest, FailedWholeFileWriteLeavesNoTrace)
         ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(platform::WriteWholeFile(root + "/missing/file", "x", 1));
+}
+
+// The number of a process that has ended (its parent has reaped it).
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// A writer killed between making its temporary and renaming it leaves the temporary behind;
+// the next write into that folder removes it, and only it.
+TEST_F(FilesTest, TheFirstWriteIntoAFolderRemovesStaleTemporaries)
+{
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string living = std::to_string(getppid());
+    const std::string names[] = {"HS.CFG.tmp" + gone, "settings.txt.tmp" + gone, "level1.cached.tmp" + gone,
+                                 "HS.CFG.tmp" + living, "notes.tmp", "x.tmpl" + gone, ".tmp" + gone,
+                                 "a.tmp" + gone + "z"};
+    for (const std::string& name : names)
+        Touch("DATA/" + name);
+    fs::create_directories(root + "/DATA/folder.tmp" + gone);
+    ASSERT_TRUE(platform::WriteWholeFile(root + "/DATA/HS.CFG", std::string("new").data(), 3));
+    for (int i = 0; i < 3; i++)
+        EXPECT_FALSE(fs::exists(root + "/DATA/" + names[i])) << names[i];
+    for (int i = 3; i < 8; i++)
+        EXPECT_TRUE(fs::exists(root + "/DATA/" + names[i])) << names[i];
+    EXPECT_TRUE(fs::is_directory(root + "/DATA/folder.tmp" + gone));
+}
+
+TEST_F(FilesTest, ReadingTheStartOfAFileAndKeepingACopy)
+{
+    Touch("big.txt", "0123456789");
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(platform::ReadFileStart(root + "/big.txt", bytes, 4));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
+    EXPECT_TRUE(platform::ReadFileStart(root + "/big.txt", bytes, 10));
+    EXPECT_EQ(bytes.size(), 10u);
+    EXPECT_FALSE(platform::ReadFileStart(root + "/none.txt", bytes, 10));
+    EXPECT_TRUE(bytes.empty());
+
+    EXPECT_TRUE(platform::KeepCopy(root + "/big.txt", root + "/big.kept"));
+    Touch("big.txt", "changed");
+    std::ifstream kept(root + "/big.kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "0123456789");
+    EXPECT_FALSE(platform::KeepCopy(root + "/big.txt", root + "/big.kept"));  // never replaced
+    EXPECT_FALSE(platform::KeepCopy(root + "/none.txt", root + "/none.kept"));
 }
 
 TEST_F(FilesTest, IncrementalReadsAndWrites)

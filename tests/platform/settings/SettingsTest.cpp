@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -21,9 +20,9 @@ constexpr const char* KeyPath = "SOFTWARE\\Quorvane\\Tumblewick";
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text(fs::exists(path) ? fs::file_size(path) : 0, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    return text;
 }
 
 class FileSettingsTest : public ::testing::Test {
@@ -141,6 +140,95 @@ TEST_F(FileSettingsTest, DamagedLinesAreSkipped)
     uint8_t flag = 0;
     EXPECT_TRUE(key->Query("fullscreen", &flag, 1));
     EXPECT_EQ(flag, 1);  // the later line wins
+}
+
+// A line this version cannot read may hold a value a later one wrote: it is written back as it
+// was whenever the file is rewritten.
+TEST_F(FileSettingsTest, LinesThatCannotBeReadAreKept)
+{
+    const std::string folder = root + "/Quorvane/Tumblewick";
+    fs::create_directories(folder);
+    const std::string kept[] = {"wibble 01 Unknown Type", "nonsense", "binary 123 Odd Digits",
+                                "binary 01 Bad %Z escape", "99999999999 01 Type Too Large", "dword 01\r"};
+    {
+        std::ofstream out(folder + "/settings.txt", std::ios::binary);
+        out << "4294967295 0102 Ten Digit Type\n";
+        for (const std::string& line : kept) out << line << "\n";
+    }
+    auto settings = platform::CreateFileSettings(root, "");
+    {
+        auto key = settings->OpenKey(SettingsScope::User, KeyPath);
+        ASSERT_TRUE(key);
+        ValueType type;
+        ASSERT_TRUE(key->ValueInfo("Ten Digit Type", &type, nullptr));
+        EXPECT_EQ(static_cast<uint32_t>(type), 4294967295u);
+        EXPECT_TRUE(key->Set("Fullscreen", ValueType::Binary, "\1", 1));
+    }
+    const std::string text = ReadText(folder + "/settings.txt");
+    EXPECT_NE(text.find("\n4294967295 0102 Ten Digit Type\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbinary 01 Fullscreen\n"), std::string::npos) << text;
+    for (const std::string& line : kept)
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
+}
+
+// A file too large to read whole gives what its start holds, and is kept under another name
+// before the first write replaces it.
+TEST_F(FileSettingsTest, AFileThatCannotBeReadWholeIsKeptAsideBeforeItIsReplaced)
+{
+    const std::string folder = root + "/Quorvane/Tumblewick";
+    const std::string file = folder + "/settings.txt";
+    fs::create_directories(folder);
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "binary 01 DizzyRace\n";
+        const std::string filler = "# " + std::string(1022, '-') + "\n";
+        for (int i = 0; i < 17 * 1024; i++) out << filler;
+        out << "binary 01 MasterRace\n";
+    }
+    const std::string original = ReadText(file);
+    auto settings = platform::CreateFileSettings(root, "");
+    for (int session = 0; session < 2; session++) {
+        auto key = settings->OpenKey(SettingsScope::User, KeyPath);
+        ASSERT_TRUE(key);
+        uint8_t flag = 0;
+        EXPECT_TRUE(key->Query("DizzyRace", &flag, 1));
+        EXPECT_EQ(flag, 1);
+        EXPECT_TRUE(key->Set("Session", ValueType::Binary, &session, 1));
+    }
+    EXPECT_EQ(ReadText(file + ".damaged"), original);
+    EXPECT_FALSE(fs::exists(file + ".damaged2"));  // the file written anew reads whole
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("binary 01 DizzyRace\n"), std::string::npos);
+    EXPECT_NE(text.find("binary 01 Session\n"), std::string::npos);
+
+    // A second damaged file does not replace the first one kept.
+    fs::resize_file(file, 17u << 20);
+    auto key = settings->OpenKey(SettingsScope::User, KeyPath);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->Set("Session", ValueType::Binary, "\3", 1));
+    key.reset();
+    EXPECT_EQ(ReadText(file + ".damaged"), original);
+    EXPECT_EQ(fs::file_size(file + ".damaged2"), 17u << 20);
+}
+
+// Keys of one file share its values, and a file changed on disk is read again.
+TEST_F(FileSettingsTest, KeysShareTheirFileAndNoticeChangesOnDisk)
+{
+    auto settings = platform::CreateFileSettings(root, "");
+    ASSERT_TRUE(settings->CreateKey(SettingsScope::User, KeyPath));
+    auto first = settings->OpenKey(SettingsScope::User, KeyPath);
+    auto second = settings->OpenKey(SettingsScope::User, KeyPath);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->Set("KeyUp", ValueType::WholeNumber, "\xc8\0\0\0", 4));
+    EXPECT_TRUE(second->ValueInfo("keyup", nullptr, nullptr));
+    first.reset();
+    second.reset();
+
+    std::ofstream(root + "/Quorvane/Tumblewick/settings.txt", std::ios::binary) << "dword 05000000 Changed Elsewhere\n";
+    auto key = settings->OpenKey(SettingsScope::User, KeyPath);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->ValueInfo("Changed Elsewhere", nullptr, nullptr));
+    EXPECT_FALSE(key->ValueInfo("KeyUp", nullptr, nullptr));
 }
 
 TEST_F(FileSettingsTest, GarbageFilesStillOpenAndAreRewrittenSound)
