@@ -112,17 +112,41 @@ void App::Initialize(void* moduleInstance, const char* text)
     trace = kInitializeTrace[9];
     CreateExtraSystem();
     trace = kInitializeTrace[10];
-    if (graphics) {
-        graphics->Initialize(window, windowWidth, windowHeight, fullscreen);
-        if (graphics->initializeFailed)
-            FailGraphics();
-    }
+    if (graphics)
+        InitializeGraphics();
     trace = kInitializeTrace[11];
     if (commandLine && graphics) {
         if (const char* dash = std::strchr(commandLine.get(), '-'))
             graphics->SetTextureFolder(dash + 1);
     }
     trace = "App::Initialize(Ok)";
+}
+
+void App::InitializeGraphics()
+{
+    // A stored screen size the device cannot make would fail every start: it gives way once
+    // to the mode every machine has, and the player is told.
+    const bool safeMode = windowWidth == kSafeWidth && windowHeight == kSafeHeight && !fullscreen;
+    graphics->reportFailures = safeMode;
+    graphics->Initialize(window, windowWidth, windowHeight, fullscreen);
+    graphics->reportFailures = true;
+    if (graphics->initializeFailed && !safeMode) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "The screen size %d x %d%s could not be used (%s). The game runs in a %d x %d window.",
+                      windowWidth, windowHeight, fullscreen ? " (full screen)" : "", graphics->failureText.c_str(),
+                      kSafeWidth, kSafeHeight);
+        windowWidth = kSafeWidth;
+        windowHeight = kSafeHeight;
+        fullscreen = false;
+        CreateMainWindow();
+        graphics->initializeFailed = false;
+        graphics->Initialize(window, windowWidth, windowHeight, fullscreen);
+        if (!graphics->initializeFailed)
+            Sys().ShowMessageBox("Screen Size", text);
+    }
+    if (graphics->initializeFailed)
+        FailGraphics();
 }
 
 void App::FailGraphics()

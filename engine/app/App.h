@@ -142,10 +142,16 @@ public:
 
     // Exit code of a fatal end of start-up.
     static constexpr int kFatalExitCode = 1;
+    // The window every display can show, used when the stored one cannot be made.
+    static constexpr int kSafeWidth = 640;
+    static constexpr int kSafeHeight = 480;
     // Draw turns that really drew (window active or windowed, drawing possible).
     uint32_t framesDrawn = 0;
 
 protected:
+    // Graphics::Initialize in the stored mode, else once in the safe mode; ends the process
+    // when neither starts.
+    void InitializeGraphics();
     // The message box of a drawing system that cannot start, then the end of the process.
     [[noreturn]] void FailGraphics();
     // Whether a draw turn can draw at all (a graphics system exists).

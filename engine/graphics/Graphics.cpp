@@ -196,6 +196,12 @@ void Graphics::BuildPresentParameters(bool traced) {
     stencil = fullscreen ? fullscreenStencil : windowedStencil;
 }
 
+void Graphics::FailInitialize(const char* caption, const std::string& text) {
+    failureText = text;
+    if (reportFailures) platform::CurrentSystem().ShowMessageBox(caption, text);
+    initializeFailed = true;
+}
+
 void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight, bool isFullscreen) {
     Trace(kInitializeTrace[0]);
     window = windowHandle;
@@ -210,16 +216,13 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     Trace(kInitializeTrace[2]);
     renderSystem = platform::CreateRenderSystem();
     if (!renderSystem) {
-        platform::CurrentSystem().ShowMessageBox("DirectX Error", "Failed: Direct3DCreate8(D3D_SDK_VERSION)");
-        initializeFailed = true;
+        FailInitialize("DirectX Error", "Failed: Direct3DCreate8(D3D_SDK_VERSION)");
         return;
     }
 
     Trace(kInitializeTrace[3]);
     if (renderSystem->GetDesktopMode(desktopMode) != RenderResult::Ok) {
-        platform::CurrentSystem().ShowMessageBox("DirectX Error",
-                                                 "Failed: GetAdapterDisplayMode(D3DADAPTER_DEFAULT,&mDesktopMode)");
-        initializeFailed = true;
+        FailInitialize("DirectX Error", "Failed: GetAdapterDisplayMode(D3DADAPTER_DEFAULT,&mDesktopMode)");
         return;
     }
 
@@ -266,8 +269,7 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     if (!device)
         device = renderSystem->CreateDevice(window, platform::VertexProcessing::Software, *presentParameters, &result);
     if (!device) {
-        platform::CurrentSystem().ShowMessageBox("Graphics::Initialize", ErrorText(result));
-        initializeFailed = true;
+        FailInitialize("Graphics::Initialize", ErrorText(result));
         return;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/core/List.h"
 #include "engine/core/Matrix.h"
@@ -116,6 +118,10 @@ public:
     Material currentMaterial;
     App* app;                                                // not owned
     bool initializeFailed = false;
+    // While false, a failing Initialize shows no message box: its caller has another mode to
+    // try. The text the box would have shown is kept either way.
+    bool reportFailures = true;
+    std::string failureText;
     void* moduleInstance = nullptr;
     void* window = nullptr;
     int width = 0;
@@ -181,6 +187,7 @@ public:
 
 private:
     void Trace(const char* text);
+    void FailInitialize(const char* caption, const std::string& text);
     void BuildPresentParameters(bool traced);
     platform::PixelFormat DepthFormatFor(platform::PixelFormat format, bool& hasStencil) const;
     void SendBlendStates();

@@ -100,6 +100,8 @@ struct SessionOptions {
     std::string clock = "virtual";
     // false: the session's folder holds no data and the game is not told where it lies
     bool linkData = true;
+    // files a previous run left in the settings folder, by their path below it
+    std::map<std::string, std::string> settings;
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -115,8 +117,14 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         leaveOut.push_back(path);
     if (options.linkData)
         LinkSampleData(dir, leaveOut);
-    for (const auto& [path, contents] : options.replace)
+    for (const auto& [path, contents] : options.replace) {
+        fs::create_directories((dir / path).parent_path());
         std::ofstream(dir / path, std::ios::binary) << contents;
+    }
+    for (const auto& [path, contents] : options.settings) {
+        fs::create_directories((dir / "config" / path).parent_path());
+        std::ofstream(dir / "config" / path, std::ios::binary) << contents;
+    }
     std::ofstream(dir / "session.script") << script;
     std::string environment = "TUMBLEWICK_VIDEO=" + options.video + " ";
     if (options.linkData)

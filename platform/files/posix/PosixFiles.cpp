@@ -84,11 +84,12 @@ bool TemporaryOwner(const char* name, pid_t& owner)
 // killed between creating its temporary and renaming it leaves one behind.
 void RemoveStaleTemporaries(const std::string& folder)
 {
-    static std::mutex mutex;
-    static std::set<std::string> cleaned;
+    // Never destroyed: the last writes happen while global objects are destroyed at exit.
+    static std::mutex* mutex = new std::mutex;
+    static std::set<std::string>* cleaned = new std::set<std::string>;
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!cleaned.insert(folder).second)
+        std::lock_guard<std::mutex> lock(*mutex);
+        if (!cleaned->insert(folder).second)
             return;
     }
     DIR* dir = opendir(folder.c_str());

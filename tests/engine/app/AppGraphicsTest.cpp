@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 #include "engine/app/App.h"
@@ -29,11 +31,14 @@ protected:
         system = new platform::HeadlessSystem(true);
         system->InterceptExit(true);
         platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        auto memory = std::make_unique<platform::MemorySettings>();
+        settings = memory.get();
+        platform::Settings::Install(std::move(memory));
         backend = std::make_shared<platform::RecordingBackend>();
         platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
         app = std::make_unique<DrivenApp>();
         app->appName = "Tumblewick";
+        std::strcpy(app->registrySubKey, "Quorvane\\Test");
     }
     void TearDown() override
     {
@@ -48,7 +53,23 @@ protected:
             ASSERT_TRUE(app->RunPass());
     }
 
+    // The window settings a previous run left.
+    void StoreWindow(int32_t width, int32_t height, bool full)
+    {
+        const uint8_t flag = full ? 1 : 0;
+        settings->Put(platform::SettingsScope::User, kKey, "Fullscreen", platform::ValueType::Binary, &flag, 1);
+        settings->Put(platform::SettingsScope::User, kKey, "Screen Width", platform::ValueType::WholeNumber, &width, 4);
+        settings->Put(platform::SettingsScope::User, kKey, "Screen Height", platform::ValueType::WholeNumber, &height, 4);
+    }
+    std::vector<uint8_t> Stored(const char* name) const
+    {
+        const auto* value = settings->Find(platform::SettingsScope::User, kKey, name);
+        return value ? value->bytes : std::vector<uint8_t>();
+    }
+    static constexpr const char* kKey = "SOFTWARE\\Quorvane\\Test";
+
     platform::HeadlessSystem* system = nullptr;
+    platform::MemorySettings* settings = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<DrivenApp> app;
 };
@@ -120,4 +141,48 @@ TEST_F(AppGraphicsTest, CommandLineWithoutDashKeepsNoTextureFolderAndFullscreenR
         EXPECT_EQ(backend->Count(RecordedKind::Reset) - before, c.resets) << c.fullscreen << c.active;
         EXPECT_EQ(app->active, c.active);
     }
+}
+
+// A stored screen size the device cannot make falls back to a 640 x 480 window, says so in one
+// box and is saved as such, so the next start has nothing to say.
+TEST_F(AppGraphicsTest, AStoredScreenSizeTheDeviceCannotMakeFallsBackToASafeWindowOnce)
+{
+    StoreWindow(100000, 100000, true);
+    backend->config.failCreateDevice = 3;  // each vertex-processing kind, in the stored mode
+    app->Initialize(nullptr, nullptr);
+    EXPECT_STREQ(app->trace, "App::Initialize(Ok)");
+    ASSERT_NE(app->graphics->device, nullptr);
+    EXPECT_EQ(app->graphics->width, 640);
+    EXPECT_EQ(app->graphics->height, 480);
+    EXPECT_FALSE(app->graphics->fullscreen);
+    ASSERT_EQ(system->MessageBoxes().size(), 1u);
+    EXPECT_EQ(system->MessageBoxes()[0].first, "Screen Size");
+    EXPECT_EQ(system->MessageBoxes()[0].second.rfind("The screen size 100000 x 100000 (full screen) could not be used", 0), 0u);
+    EXPECT_NE(system->MessageBoxes()[0].second.find("The game runs in a 640 x 480 window."), std::string::npos);
+    app->SaveSettings();
+    EXPECT_EQ(Stored("Screen Width"), (std::vector<uint8_t>{0x80, 0x02, 0, 0}));  // 640
+    EXPECT_EQ(Stored("Screen Height"), (std::vector<uint8_t>{0xe0, 0x01, 0, 0}));  // 480
+    EXPECT_EQ(Stored("Fullscreen"), std::vector<uint8_t>{0});
+
+    app.reset();
+    app = std::make_unique<DrivenApp>();
+    std::strcpy(app->registrySubKey, "Quorvane\\Test");
+    app->Initialize(nullptr, nullptr);
+    EXPECT_EQ(system->MessageBoxes().size(), 1u);
+    EXPECT_EQ(app->graphics->width, 640);
+}
+
+TEST_F(AppGraphicsTest, WhenTheSafeWindowFailsTooStartUpEndsWithTheDeviceMessage)
+{
+    StoreWindow(1280, 1024, false);
+    backend->config.failCreateDevice = 6;
+    try {
+        app->Initialize(nullptr, nullptr);
+        ADD_FAILURE() << "start-up went on";
+    } catch (const platform::ExitRequest& request) {
+        EXPECT_EQ(request.code, App::kFatalExitCode);
+    }
+    ASSERT_EQ(system->MessageBoxes().size(), 2u);
+    EXPECT_EQ(system->MessageBoxes()[0].first, "Graphics::Initialize");
+    EXPECT_EQ(system->MessageBoxes()[1].first, "DirectX Initialization Error");
 }
