@@ -1,0 +1,67 @@
+#pragma once
+
+// What every harness needs: its input as a file (the readers take paths), a headless system
+// that starts afresh for each input (so recorded message boxes do not pile up), and an
+// engine Graphics over the recording device.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/graphics/Graphics.h"
+#include "platform/render/recording/RecordingRenderSystem.h"
+#include "platform/system/headless/HeadlessSystem.h"
+
+namespace fuzz {
+
+// This process's scratch folder.
+inline const std::string& Scratch()
+{
+    static const std::string folder = [] {
+        const std::string path = std::filesystem::temp_directory_path().string() + "/tw-fuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// Writes the input as the file relative (below the scratch folder); returns its path.
+inline std::string InputFile(const uint8_t* data, size_t size, const std::string& relative)
+{
+    const std::string path = Scratch() + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+// A fresh headless system whose fatal ends come back as platform::ExitRequest.
+inline void FreshHeadlessSystem()
+{
+    auto system = std::make_unique<platform::HeadlessSystem>();
+    system->InterceptExit(true);
+    platform::InstallSystem(std::move(system));
+}
+
+// One Graphics for the whole run, on a recording device that keeps no call log.
+inline Graphics& SharedGraphics()
+{
+    static Graphics* graphics = [] {
+        setenv("TUMBLEWICK_VIDEO", "headless", 1);
+        setenv("TUMBLEWICK_AUDIO", "null", 1);
+        FreshHeadlessSystem();
+        auto backend = std::make_shared<platform::RecordingBackend>();
+        backend->logCalls = false;
+        platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        auto* made = new Graphics(nullptr);
+        made->Initialize(nullptr, 800, 600, false);
+        return made;
+    }();
+    return *graphics;
+}
+
+} // namespace fuzz
