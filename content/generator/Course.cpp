@@ -164,7 +164,7 @@ void Course::Start(float width) {
     Piece("flagpole(NOSHADOW)", Col(0.9f, 0.9f, 0.9f, 1, 0.6f), CylinderShape(pole - Vec3{0, 200, 0}, 5, 5, 210, 8));
 }
 
-void Course::Goal(float length, float width) {
+void Course::Goal(float length, float width, GoalSign shape) {
     Vec3 f = Forward(), s = Side() * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length;
     Strip topFace;
@@ -178,11 +178,36 @@ void Course::Goal(float length, float width) {
     Vec3 arch = a + f * (length * 0.5f);
     Strips posts = BoxShape(arch - s - Vec3{12, 0, 12}, arch - s + Vec3{12, 200, 12});
     Append(posts, BoxShape(arch + s - Vec3{12, 0, 12}, arch + s + Vec3{12, 200, 12}));
-    Vec3 boardLow = arch - s * 0.8f + Vec3{0, 180, 0} - f * 14;
-    Strips sign = {Quad(boardLow, Vec3{0, 100, 0}, s * 1.6f)};
-    OrientStrip(sign[0], f * -1);
-    Append(posts, BoxShape(arch - s * 0.8f + Vec3{0, 180, 0} - f * 12 + Vec3{-2, 0, -2}, arch + s * 0.8f + Vec3{0, 280, 0} + Vec3{2, 0, 2} - f * 2));
-    AddLeaf({{"goalposts", Col(0.9f, 0.9f, 0.95f, 1, 0.5f), posts}, {"goalsign", Tex("goal.png"), sign}});
+    Strips sign;
+    std::string picture;
+    if (shape == GoalSign::Round) {
+        // A disc on a crossbar, its picture mapped over the disc's square.
+        constexpr float kRadius = 90;
+        constexpr int kSides = 24;
+        Vec3 centre = arch + Vec3{0, 200 + kRadius, 0} - f * 14;
+        Vec3 right = Normalized(s), up{0, 1, 0};
+        std::vector<Vec3> ring;
+        for (int i = 0; i < kSides; ++i) {
+            float t = 2 * 3.14159265f * float(i) / float(kSides);
+            ring.push_back(centre + right * (std::cos(t) * kRadius) + up * (std::sin(t) * kRadius));
+        }
+        Strip disc = Polygon(ring, f * -1);
+        for (MeshVertex& v : disc) {
+            Vec3 d = v.Position() - centre;
+            v.u = 0.5f + Dot(d, right) / (2 * kRadius);
+            v.v = 0.5f - Dot(d, up) / (2 * kRadius);
+        }
+        sign = {disc};
+        Append(posts, BoxShape(arch - s + Vec3{0, 180, 0} - f * 12 + Vec3{-2, 0, -2}, arch + s + Vec3{0, 200, 0} + Vec3{2, 0, 2} - f * 2));
+        picture = "goal-round.png";
+    } else {
+        Vec3 boardLow = arch - s * 0.8f + Vec3{0, 180, 0} - f * 14;
+        sign = {Quad(boardLow, Vec3{0, 100, 0}, s * 1.6f)};
+        OrientStrip(sign[0], f * -1);
+        Append(posts, BoxShape(arch - s * 0.8f + Vec3{0, 180, 0} - f * 12 + Vec3{-2, 0, -2}, arch + s * 0.8f + Vec3{0, 280, 0} + Vec3{2, 0, 2} - f * 2));
+        picture = "goal.png";
+    }
+    AddLeaf({{"goalposts", Col(0.9f, 0.9f, 0.95f, 1, 0.5f), posts}, {"goalsign", Tex(picture), sign}});
     SafeSpot(arch - f * (length * 0.3f));
     cursor = b;
 }

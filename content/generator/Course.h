@@ -49,7 +49,9 @@ public:
 
     // Start markers at the cursor on a first platform.
     void Start(float width = 320);
-    void Goal(float length = 300, float width = 320);
+    // The goal pad under an arch with the goal picture facing the player: a board or a round sign.
+    enum class GoalSign { Board, Round };
+    void Goal(float length = 300, float width = 320, GoalSign sign = GoalSign::Board);
     // withLocus: add the centre-line path the race camera leans toward (one-player races use it).
     WorldFile Finish(bool withLocus = true);
 

@@ -4,6 +4,7 @@
 #include "content/generator/Course.h"
 #include "content/generator/Output.h"
 
+#include <cmath>
 #include <string>
 
 namespace content {
@@ -14,6 +15,12 @@ inline const Material kBumper = Col(1, 0.3f, 0.6f, 1, 1);
 
 inline LevelLook Look(const char* tile, Vec3 trim, Vec3 fog, Vec3 ambient, Vec3 sun = {1, 0.97f, 0.9f}) {
     return {tile, trim, fog, ambient, sun};
+}
+
+// Half sizes of a box laid out along the course: along it, up, and across it.
+inline Vec3 Extent(const Course& c, float along, float up, float across) {
+    Vec3 f = c.Forward(), s = c.Side();
+    return {std::fabs(f.x) * along + std::fabs(s.x) * across, up, std::fabs(f.z) * along + std::fabs(s.z) * across};
 }
 
 inline void Bumper(Course& c, int number, Vec3 at) {
