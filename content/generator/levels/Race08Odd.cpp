@@ -17,7 +17,7 @@ const Material kWall = Tex("orangechecker.bmp");
 
 // A box between two points of the course, with its height given separately.
 Strips BoxBetween(Vec3 a, Vec3 b, float bottom, float top) {
-    return BoxShape({std::fmin(a.x, b.x), bottom, std::fmin(a.z, b.z)}, {std::fmax(a.x, b.x), top, std::fmax(a.z, b.z)});
+    return BoxShape({std::fmin(a.x, b.x), bottom, std::fmin(a.z, b.z)}, {std::fmax(a.x, b.x), top, std::fmax(a.z, b.z)}, 128);
 }
 
 // A pipe's mouth on the floor, drawn only.
