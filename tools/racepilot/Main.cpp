@@ -3,12 +3,15 @@
 // clock; prints the race time and exits 0 only when the goal was reached. With
 // TW_FINISH_RACE_TRACE=1 it also prints where the ball is four times a second; with
 // TW_FINISH_RACE_SEED=n the random generator starts from seed n; TW_FINISH_RACE_DIFFICULTY=
-// PIPSQUEAK or FRENZIED plays the race at that difficulty.
+// PIPSQUEAK or FRENZIED plays the race at that difficulty; with TW_FINISH_RACE_SHOTS=
+// "t1,t2,..." it draws on SDL's offscreen OpenGL and keeps the frames at those race ticks as
+// TW_FINISH_RACE_SHOT_PREFIX + tick + ".png" (default "race-shot-").
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
@@ -21,9 +24,26 @@ namespace {
 constexpr int kTickLimit = 88 * 300;   // five minutes of race
 constexpr int kBadArguments = 2;
 
-void UseHeadlessBackends()
+// The race ticks listed in a comma-separated text.
+std::vector<int> ShotTicks(const char* text)
 {
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
+    std::vector<int> ticks;
+    for (const char* p = text; p && *p;) {
+        char* end = nullptr;
+        const long tick = std::strtol(p, &end, 10);
+        if (end == p)
+            break;
+        ticks.push_back(int(tick));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return ticks;
+}
+
+void UseHeadlessBackends(bool draw)
+{
+    setenv("TUMBLEWICK_VIDEO", draw ? "offscreen" : "headless", 1);
+    if (draw)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("TUMBLEWICK_CLOCK", "virtual", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
     setenv("TUMBLEWICK_INPUT", "headless", 1);
@@ -41,6 +61,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tw-finish-race N [data folder]   (N = 1 to 12, in tournament order)\n");
         return kBadArguments;
     }
+    const std::filesystem::path start = std::filesystem::current_path();
     if (argc == 3) {
         std::error_code error;
         std::filesystem::current_path(argv[2], error);
@@ -49,7 +70,13 @@ int main(int argc, char** argv)
             return kBadArguments;
         }
     }
-    UseHeadlessBackends();
+    RaceShots shots;
+    shots.ticks = ShotTicks(std::getenv("TW_FINISH_RACE_SHOTS"));
+    const char* prefix = std::getenv("TW_FINISH_RACE_SHOT_PREFIX");
+    shots.prefix = prefix && *prefix ? prefix : "race-shot-";
+    if (!shots.ticks.empty() && shots.prefix.find('/') != 0)
+        shots.prefix = (std::filesystem::path(start) / shots.prefix).string();
+    UseHeadlessBackends(!shots.ticks.empty());
     GlobalObjects::Construct();
     PilotGame game;
     game.registryKey->SetPath(game.registrySubKey);
@@ -69,7 +96,7 @@ int main(int argc, char** argv)
         }
     }
     const char* trace = std::getenv("TW_FINISH_RACE_TRACE");
-    const RaceRun run = FinishRace(game, race, kTickLimit, trace && *trace ? stdout : nullptr, difficulty);
+    const RaceRun run = FinishRace(game, race, kTickLimit, trace && *trace ? stdout : nullptr, difficulty, shots);
     const int hundredths = run.raceTime;
     if (run.reached) {
         std::printf("race %d (%s): goal reached in %d.%02d s (%d ticks, %d broken balls)\n", race, run.title.c_str(),

@@ -49,6 +49,8 @@ constexpr float kSteerDeadZone = 0.15f;
 // How far ahead the pilot looks for the next turn, and how sharp a turn slows it fully.
 constexpr float kTurnLookAhead = 320.0f;
 constexpr float kSharpTurnCosine = 0.2f;
+// On a wall: how hard a height error is steered against.
+constexpr float kWallHeightGain = 0.1f;
 
 float Ground(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -192,11 +194,21 @@ Vector RacePilot::Wanted(const Ball& ball) const
         desired = Unit(round + out * 0.5f) * kTopSpeed;
         break;
     }
-    Vector error = desired - Flat(ball.body->velocity);
-    error.y = 0.0f;
-    if (error.Length() < kSteerDeadZone)
+    Vector velocity = ball.body->velocity;
+    if (ball.gravityMode == 0) {
+        velocity.y = 0.0f;
+    } else {
+        // In the wall's plane: along the course, and back to the height the ride began at.
+        (ball.gravityMode == 1 ? desired.x : desired.z) = 0.0f;
+        (ball.gravityMode == 1 ? velocity.x : velocity.z) = 0.0f;
+        desired.y = std::clamp((wallHeight - at.y) * kWallHeightGain, -speed, speed);
+    }
+    Vector error = desired - velocity;
+    const float length = error.Length();
+    if (length < kSteerDeadZone)
         return Vector();
-    return Unit(error);
+    // The board turns the push round for gravity along z; the hand turns it back.
+    return error * ((ball.gravityMode == 2 ? -1.0f : 1.0f) / length);
 }
 
 bool RacePilot::WaitForLifter(const Ball& ball, Vector& holdAt) const
@@ -305,6 +317,9 @@ void RacePilot::Steer()
     if (!ball || !HasRoute())
         return;
     FollowSegment(ball->position);
+    if (ball->gravityMode != lastGravityMode || ball->respawnHold)
+        wallHeight = ball->position.y;
+    lastGravityMode = ball->gravityMode;
     Vector holdAt;
     if (WaitForLifter(*ball, holdAt)) {
         Vector desired = Flat(holdAt - ball->position);

@@ -12,7 +12,9 @@ class GameApp;
 // each tick the pointer is put off the window's centre toward where the ball should go. The
 // route is the course's centre line (its camera locus, start to goal); the pilot aims at a
 // point a little ahead of the ball on it, brakes before sharp turns, passes mouse traps, enemy
-// balls and bridges a saw cut on their far side and waits for lifters and speed cylinders.
+// balls and bridges a saw cut on their far side and waits for lifters and speed cylinders. On a
+// wall (gravity along x or z) it steers in the wall's plane and holds the height at which the
+// ball took to the wall.
 class RacePilot {
 public:
     static constexpr float kLookAhead = 150.0f;
@@ -26,8 +28,9 @@ public:
     void Steer();
     // How far the pilot's ball is from the nearest mouse trap or enemy ball (for traces).
     float NearestHazard() const;
-    // The hand alone: the pointer pushes the ball along a ground direction (zero: hands off).
-    void PushToward(const Ball& ball, const Vector& ground);
+    // The hand alone: the pointer pushes the ball along a direction in the plane it rolls on
+    // (zero: hands off).
+    void PushToward(const Ball& ball, const Vector& direction);
 
     std::vector<Vector> route;   // ground points (y unused)
     size_t segment = 0;          // the route segment the ball is on
@@ -35,7 +38,7 @@ public:
 private:
     Ball* PilotBall() const;
     void FollowSegment(const Vector& at);
-    // The ground direction (unit, or zero) for the hand to push.
+    // The direction (unit, or zero) for the hand to push.
     Vector Wanted(const Ball& ball) const;
     // Mouse traps, enemy balls and cut bridges, where they are now.
     std::vector<Vector> Hazards() const;
@@ -48,4 +51,7 @@ private:
     GameApp& game;
     Board& board;
     int player;
+    // The gravity mode seen last, and the height held while the ball rides a wall.
+    int lastGravityMode = 0;
+    float wallHeight = 0.0f;
 };

@@ -7,6 +7,8 @@
 #include "game/board/PlayerRecord.h"
 #include "game/courses/RaceBoard.h"
 #include "shell/app/GlobalResourceQueue.h"
+#include "content/writers/ImageWriter.h"
+#include "platform/render/RenderDevice.h"
 #include "tools/racepilot/RacePilot.h"
 
 namespace {
@@ -17,11 +19,26 @@ constexpr int kDrawsPerSecond = 75;
 constexpr int kCountdownLimit = 3000;
 constexpr int kTraceEvery = 22;
 
+void SaveShot(GameApp& game, const std::string& path)
+{
+    platform::FrameImage frame;
+    if (!game.graphics->device || !game.graphics->device->ReadBackBuffer(frame))
+        return;
+    content::Image image(int(frame.width), int(frame.height));
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const uint32_t p = frame.pixels[i];
+        uint8_t* o = &image.rgba[i * 4];
+        o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
+    }
+    content::WritePng(path, image, false);
+}
+
 } // namespace
 
 void PilotGame::LoadResources() { LoadGlobalResourcesAtOnce(*this, this); }
 
-RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int difficulty)
+RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int difficulty,
+                   const RaceShots& shots)
 {
     game.difficulty = difficulty;
     game.practice = false;
@@ -45,7 +62,9 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     run.title = board->titleText;
     PlayerRecord& player = game.playerRecords[0];
 
-    int tick = 0, frames = 0;
+    int tick = 0, frames = 0, start = 0;
+    size_t nextShot = 0;
+    bool racing = false;
     auto step = [&] {
         game.Update();
         ++tick;
@@ -55,6 +74,8 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
             ++game.graphics->frameCounter;
             game.BeginDraw();
             game.Draw();
+            if (racing && nextShot < shots.ticks.size() && tick - start >= shots.ticks[nextShot])
+                SaveShot(game, shots.prefix + std::to_string(shots.ticks[nextShot++]) + ".png");
             game.EndDraw();
         }
     };
@@ -64,7 +85,8 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
         return run;
 
     RacePilot pilot(game, *board);
-    const int start = tick;
+    start = tick;
+    racing = true;
     const int clockAtGo = player.clock;
     while (tick - start < tickLimit && !player.stopped && !board->killed) {
         pilot.Steer();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/app/GameApp.h"
 
@@ -24,10 +25,17 @@ struct RaceRun {
     std::string title;
 };
 
+// Frames to keep for a look: at these race ticks after GO (in order), the next drawn frame is
+// saved as prefix + tick + ".png". Needs a real drawing device (the SDL video, offscreen).
+struct RaceShots {
+    std::vector<int> ticks;
+    std::string prefix;
+};
+
 // Plays race `race` (1-12, tournament order) of a tournament at NORMAL (or the difficulty
-// given) for player 1 alone,
-// steered by a RacePilot from its start to its goal, with its obstacles running: at most
-// tickLimit ticks after GO. A frame is drawn at the game's draw rate, as the game would.
-// With a trace file, the ball's place is written there once a second of race.
+// given) for player 1 alone, steered by a RacePilot from its start to its goal, with its
+// obstacles running: at most tickLimit ticks after GO. A frame is drawn at the game's draw
+// rate, as the game would. With a trace file, the ball's place is written there once a second
+// of race.
 RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace = nullptr,
-                   int difficulty = GameApp::Normal);
+                   int difficulty = GameApp::Normal, const RaceShots& shots = {});

@@ -194,8 +194,9 @@ class SdlSystem : public SystemBase {
 
   // Reading or moving the pointer is a round trip to the display server: it is read once per
   // event pump and served from there, and moved only when it is not where it is asked to be.
+  // The offscreen driver has no pointer to move or ask: the position is the last one set.
   void GetCursorPos(int& x, int& y) const override {
-    if (!pointerKnown_) {
+    if (!pointerKnown_ && !offscreen_) {
       pointerX_ = pointerY_ = 0;
       if (video_) SDL_GetGlobalMouseState(&pointerX_, &pointerY_);
       pointerKnown_ = true;
@@ -208,7 +209,7 @@ class SdlSystem : public SystemBase {
     int nowX = 0, nowY = 0;
     GetCursorPos(nowX, nowY);
     if (x == nowX && y == nowY) return;
-    if (video_) SDL_WarpMouseGlobal(x, y);
+    if (video_ && !offscreen_) SDL_WarpMouseGlobal(x, y);
     pointerX_ = x;
     pointerY_ = y;
   }
