@@ -55,7 +55,7 @@ public:
     // Shell meshes; NoShell draws the rodent alone.
     enum { ShellWhole = 0, ShellHalf1 = 1, ShellHalf2 = 2, NoShell = 3 };
     // Which trigger a repeat timer belongs to (the board's trigger reactions use them).
-    enum { JumpTimer = 0, DropInTimer = 1, PipeBonkTimer = 2, PopOutTimer = 3, ZipTimer = 4 };
+    enum { JumpTimer = 0, DropInTimer = 1, PipeBonkTimer = 2, PopOutTimer = 3, ZipTimer = 4, GrowSoundTimer = 5 };
 
     explicit Ball(Board* board);
     ~Ball() override;
@@ -189,6 +189,8 @@ public:
     // Where the board started the ball; a respawn with no qualifying safe spot returns here.
     Vector startMarker;
     bool shrunk = false;
+    // Which of a race's two random pipes the ball has taken; they stay set once taken.
+    uint8_t pipeFlags[2] = {};
     float sizzle = 0.0f;
     SoundChannel* sizzleChannel = nullptr; // belongs to its sound
     bool burning = false;

@@ -11,6 +11,7 @@
 #include "game/courses/BoardLevel3.h"
 #include "game/courses/BoardLevel4.h"
 #include "game/courses/BoardLevel5.h"
+#include "game/courses/BoardLevel6.h"
 #include "game/courses/BoardLevel7.h"
 #include "game/courses/BoardLevelCascade.h"
 #include "game/courses/BoardLevelUp.h"
@@ -34,7 +35,8 @@ struct RaceClass {
 // The races with a board class of their own; the rest play as a plain race board.
 const RaceClass kRaceClasses[] = {
     {1, Make<BoardLevel1>},       {2, Make<BoardLevelCascade>}, {3, Make<BoardLevel2>}, {4, Make<BoardLevel3>},
-    {5, Make<BoardLevel4>},       {6, Make<BoardLevelUp>},      {7, Make<BoardLevel5>},       {10, Make<BoardLevel7>},
+    {5, Make<BoardLevel4>},       {6, Make<BoardLevelUp>},      {7, Make<BoardLevel5>},
+    {8, Make<BoardLevel6>},       {10, Make<BoardLevel7>},
 };
 
 } // namespace
