@@ -177,9 +177,10 @@ const PieceSpec kPieces[] = {
     {"levels\\level9-popcylinder2", [] {
          return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)}});
      }},
-    {"levels\\level9-trapdoor", [] { return ObjectWorldOf({{"trapdoor", kWood, BoxShape({-100, -10, 0}, {100, 0, 150}, 64)}}); }},
-    {"Levels\\Level10-Bridge1", [] { return ObjectWorldOf({{"bridge", Tex("purplebrick.png"), BoxShape({-120, -15, -75}, {120, 0, 75}, 128)}}); }},
-    {"Levels\\Level10-Bridge2", [] { return ObjectWorldOf({{"bridge", Tex("purplebrick.png"), BoxShape({-120, -15, -75}, {120, 0, 75}, 128)}}); }},
+    {"levels\\level9-trapdoor", [] { return ObjectWorldOf({{"trapdoor", kWood, BoxShape({-100, -10, 0}, {100, 0, 120}, 64)}}); }},
+    // The Master race's falling bridges: side by side they span its gap (they are never turned).
+    {"Levels\\Level10-Bridge1", [] { return ObjectWorldOf({{"bridge", Tex("purplebrick.png"), BoxShape({-80, -15, -160}, {80, 0, 160}, 128)}}); }},
+    {"Levels\\Level10-Bridge2", [] { return ObjectWorldOf({{"bridge", Tex("purplebrick.png"), BoxShape({-80, -15, -160}, {80, 0, 160}, 128)}}); }},
     {"levels\\arena-spawnplatform", [] {
          return ObjectWorldOf({{"base", kGrey, CylinderShape({0, -30, 0}, 70, 60, 30, 16)},
                                {"N:SINKPLATFORM", Tex("pinkchecker.bmp"), CylinderShape({0, 0, 0}, 70, 70, 15, 16, 128)}});

@@ -67,7 +67,7 @@ WorldFile Race8();
 WorldFile Race9();
 WorldFile Race10();
 WorldFile Race11();
-WorldFile Race12(Vec3& twoPlayerBridge);
+WorldFile Race12(Vec3& partyBridgeLow, Vec3& partyBridgeHigh);
 
 // Writes a level and its map for the contact sheet.
 void WriteLevel(Output& out, const std::string& file, const WorldFile& world);

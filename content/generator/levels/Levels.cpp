@@ -29,10 +29,10 @@ void WriteLevel(Output& out, const std::string& file, const WorldFile& world) {
 void GenerateLevels(Output& out) {
     for (const RaceSpec& r : kRaces) WriteLevel(out, r.file, r.make());
     // The party-race bridge is attached without a transform, so it is modelled where the Master course needs it.
-    Vec3 b;
-    WriteLevel(out, "levels\\level10", Race12(b));
+    Vec3 low, high;
+    WriteLevel(out, "levels\\level10", Race12(low, high));
     out.Binary("Levels\\Level10-2PBridge.meshworld",
-               EncodeMeshWorld(ObjectWorldOf({{"bridge", Tex("greyoutlinechecker.png"), BoxShape(b - Vec3{80, 15, 150}, b + Vec3{80, 0, 150}, 128)}})));
+               EncodeMeshWorld(ObjectWorldOf({{"bridge", Tex("greyoutlinechecker.png"), BoxShape(low, high, 128)}})));
     GenerateArenas(out);
 }
 
