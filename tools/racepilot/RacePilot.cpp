@@ -9,6 +9,7 @@
 #include "game/board/PlayerRecord.h"
 #include "game/objects/BreakableBridge.h"
 #include "game/objects/Lifter.h"
+#include "game/objects/BonkHammer.h"
 #include "game/objects/MouseTrap.h"
 #include "game/objects/SpeedCylinder.h"
 #include "platform/system/System.h"
@@ -49,6 +50,11 @@ constexpr float kSteerDeadZone = 0.15f;
 // How far ahead the pilot looks for the next turn, and how sharp a turn slows it fully.
 constexpr float kTurnLookAhead = 320.0f;
 constexpr float kSharpTurnCosine = 0.2f;
+// A hammer swinging at a point this far ahead (and no farther to the side) makes the pilot wait;
+// one aimed at the ball itself (nearer) it runs away from.
+constexpr float kStrikeAheadFrom = 60.0f;
+constexpr float kStrikeAheadTo = 260.0f;
+constexpr float kStrikeWide = 140.0f;
 // On a wall: how hard a height error is steered against.
 constexpr float kWallHeightGain = 0.1f;
 
@@ -177,7 +183,7 @@ Vector RacePilot::Wanted(const Ball& ball) const
     const Vector there = Unit(Ahead(route, segment, at, kTurnLookAhead) - Ahead(route, segment, at, kTurnLookAhead - 40.0f));
     const float cosine = here.x * there.x + here.z * there.z;
     const float sharpness = std::clamp((1.0f - cosine) / (1.0f - kSharpTurnCosine), 0.0f, 1.0f);
-    const float speed = kTopSpeed + (kCornerSpeed - kTopSpeed) * sharpness;
+    const float speed = HammerStrikesAhead(ball, forward) ? 0.0f : kTopSpeed + (kCornerSpeed - kTopSpeed) * sharpness;
     Vector desired = Unit(target - Flat(at)) * speed;
     // An enemy ball up close is rolled round, not pushed against: along its side, a little away.
     for (int i = 0; i < board.balls.Count(); ++i) {
@@ -248,6 +254,21 @@ bool RacePilot::WaitForLifter(const Ball& ball, Vector& holdAt) const
             return false;
         holdAt = Flat(lifter->position - forward * wait);
         return true;
+    }
+    return false;
+}
+
+bool RacePilot::HammerStrikesAhead(const Ball& ball, const Vector& forward) const
+{
+    for (int i = 0; i < board.levelObjects.Count(); ++i) {
+        const auto* hammer = dynamic_cast<const BonkHammer*>(static_cast<MeshWorld*>(board.levelObjects.Get(i)));
+        if (!hammer || !hammer->chasing || hammer->attackState != BonkHammer::Swinging)
+            continue;
+        const Vector rel = Flat(hammer->handleTarget - ball.position);
+        const float along = rel.x * forward.x + rel.z * forward.z;
+        const float lateral = std::fabs(rel.x * forward.z - rel.z * forward.x);
+        if (along > kStrikeAheadFrom && along < kStrikeAheadTo && lateral < kStrikeWide)
+            return true;
     }
     return false;
 }

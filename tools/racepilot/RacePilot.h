@@ -12,9 +12,9 @@ class GameApp;
 // each tick the pointer is put off the window's centre toward where the ball should go. The
 // route is the course's centre line (its camera locus, start to goal); the pilot aims at a
 // point a little ahead of the ball on it, brakes before sharp turns, passes mouse traps, enemy
-// balls and bridges a saw cut on their far side and waits for lifters and speed cylinders. On a
-// wall (gravity along x or z) it steers in the wall's plane and holds the height at which the
-// ball took to the wall.
+// balls and bridges a saw cut on their far side, waits for lifters and speed cylinders and for a
+// hammer swinging down just ahead. On a wall (gravity along x or z) it steers in the wall's plane
+// and holds the height at which the ball took to the wall.
 class RacePilot {
 public:
     static constexpr float kLookAhead = 150.0f;
@@ -42,6 +42,8 @@ private:
     Vector Wanted(const Ball& ball) const;
     // Mouse traps, enemy balls and cut bridges, where they are now.
     std::vector<Vector> Hazards() const;
+    // Whether a hammer is swinging down on the way just ahead (the pilot then waits for it).
+    bool HammerStrikesAhead(const Ball& ball, const Vector& forward) const;
     // How far to the side of the centre line to pass the nearest hazard ahead.
     float Dodge(const Ball& ball, const Vector& forward) const;
     // Before a lifter that is not down, or on one that is not up, the ball waits, and it stands
