@@ -7,12 +7,15 @@
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
 #include "game/courses/BoardLevel1.h"
+#include "game/courses/BoardLevel10.h"
 #include "game/courses/BoardLevel2.h"
 #include "game/courses/BoardLevel3.h"
 #include "game/courses/BoardLevel4.h"
 #include "game/courses/BoardLevel5.h"
 #include "game/courses/BoardLevel6.h"
 #include "game/courses/BoardLevel7.h"
+#include "game/courses/BoardLevel8.h"
+#include "game/courses/BoardLevel9.h"
 #include "game/courses/BoardLevelCascade.h"
 #include "game/courses/BoardLevelUp.h"
 #include "game/courses/RaceIdentity.h"
@@ -36,7 +39,8 @@ struct RaceClass {
 const RaceClass kRaceClasses[] = {
     {1, Make<BoardLevel1>},       {2, Make<BoardLevelCascade>}, {3, Make<BoardLevel2>}, {4, Make<BoardLevel3>},
     {5, Make<BoardLevel4>},       {6, Make<BoardLevelUp>},      {7, Make<BoardLevel5>},
-    {8, Make<BoardLevel6>},       {10, Make<BoardLevel7>},
+    {8, Make<BoardLevel6>},       {9, Make<BoardLevel8>},       {10, Make<BoardLevel7>},
+    {11, Make<BoardLevel9>},      {12, Make<BoardLevel10>},
 };
 
 } // namespace
