@@ -219,7 +219,7 @@ void BoardLevel10::Gild(MeshWorld& world)
             continue;
         }
         for (Texture* floor : host->resources->floorTextures) {
-            if (!checker || !floor || floor == checker || material->texture == checker ||
+            if (!checker || !floor || !floor->deviceTexture || floor == checker || material->texture == checker ||
                 material->texture->deviceTexture != floor->deviceTexture)
                 continue;
             // The material holds the checker from now on, and lets go of the tile it had.

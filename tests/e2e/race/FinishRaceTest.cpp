@@ -15,7 +15,7 @@ protected:
 };
 
 // The races whose every obstacle is built, so the pilot can reach the goal in time.
-constexpr int kFinishable[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+constexpr int kFinishable[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 constexpr int kTickLimit = 88 * 120;
 
 }  // namespace

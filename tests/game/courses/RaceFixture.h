@@ -54,6 +54,17 @@ protected:
         for (int tile = 1; tile <= 7; ++tile)
             WritePiece("Levels\\Level7-Wobbly" + std::to_string(tile), {Block("N:SQUAREWOBBLY", {-100, -20, -100}, {100, 0, 100})});
         WritePiece("Levels\\Level7-Wavy1", {Block("N:WAVY", {-200, -25, -675}, {200, 0, 0})});
+        WritePiece("Levels\\Level8-Spinny", {Block("N:SPINNY", {20, 0, -10}, {280, 40, 10})});
+        WritePiece("Levels\\Level8-Saw", {Block("N:SAWTEETH", {-3, -160, -80}, {3, 0, 80})});
+        WritePiece("Levels\\Level8-Fallout", {Block("fallout", {-150, -20, -150}, {150, 0, 150})});
+        WritePiece("Levels\\Level8-Blockdawg1", {Block("dawg", {-40, 20, -45}, {40, 90, 45})});
+        WritePiece("Levels\\Level8-Blockdawg2", {Block("dawg", {-60, 20, -70}, {60, 130, 70})});
+        WritePiece("levels\\level9-popcylinder1", {Block("post", {-45, -155, -45}, {45, 45, 45})});
+        WritePiece("levels\\level9-popcylinder2", {Block("post", {-45, -155, -45}, {45, 45, 45})});
+        WritePiece("levels\\level9-trapdoor", {Block("trapdoor", {-100, -10, 0}, {100, 0, 120})});
+        WritePiece("Levels\\Level10-2PBridge", {Block("bridge", {600, -15, -100}, {700, 0, 100})});
+        WritePiece("Levels\\Level10-Bridge1", {Block("bridge", {-80, -15, -160}, {80, 0, 160})});
+        WritePiece("Levels\\Level10-Bridge2", {Block("bridge", {-80, -15, -160}, {80, 0, 160})});
         WritePiece("levels\\level5-bonk", {Block("handle", {-10, -10, -170}, {10, 10, 0}), Block("head", {-50, -40, -240}, {50, 40, -170})},
               {content::MakeMarker("IMPACT", {0, -40, -205})});
     }
