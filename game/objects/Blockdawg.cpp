@@ -9,7 +9,7 @@
 #include "game/board/Board.h"
 #include "engine/core/Matrix.h"
 #include "game/board/GlobalResources.h"
-#include "game/fx/Particle.h"
+#include "game/fx/StarRing.h"
 #include "world/level/PathSpline.h"
 #include "world/mesh/Model.h"
 #include "world/physics/Geometry.h"
@@ -17,10 +17,6 @@
 namespace {
 
 constexpr float kHopFactor = 0.5f;
-constexpr int kStarCount = 18;
-constexpr float kStarRing = 50.0f;
-constexpr float kStarLift = 25.0f;
-constexpr float kStarSpeed = 10.0f;
 constexpr int kStepTicks = 15;
 constexpr float kStepVolume = 0.25f;
 constexpr float kBigLength = 1.75f;
@@ -74,15 +70,7 @@ void Blockdawg::Stamp()
         return;
     stamped = true;
     PlayAt(Resources().soundDawgsmash, position, 1.0f);
-    Random& random = GlobalObjects::TheRandom();
-    for (int i = 0; i < kStarCount; ++i) {
-        const float a = float(i * 20) * kDegrees;
-        auto* star = new Particle(&Resources());
-        star->position = position + Vector(kStarRing * std::sin(a), kStarLift, kStarRing * std::cos(a));
-        star->velocity = Vector(kStarSpeed * std::sin(a), 0.0f, kStarSpeed * std::cos(a)) *
-                         (1.0f / float(random.Get(20) + 20));
-        board->effects.Add(star);
-    }
+    AddStarRing(board->effects, &Resources(), position);
 }
 
 void Blockdawg::Walk()
