@@ -242,8 +242,17 @@ struct Parts {
     // The top of the lowest limit: the kill zone under everything (an arena may have more, to
     // the side, for balls whose gravity points sideways).
     float lowestSolid = 1e9f, lowestLimitTop = 1e9f;
-    std::vector<std::array<Vec3, 3>> floors;  // solid triangles facing up
+    // Solid triangles a ball can stand on, by gravity mode (down, toward -x, toward +z), turned
+    // so that the mode's up is +y.
+    std::array<std::vector<std::array<Vec3, 3>>, 3> floors;
 };
+
+// A point seen in a gravity mode's frame, its up turned to +y.
+Vec3 Upright(Vec3 v, int mode) {
+    if (mode == 1) return {v.y, v.x, v.z};
+    if (mode == 2) return {v.x, -v.z, v.y};
+    return v;
+}
 
 void Walk(const WorldNode& node, const std::vector<MeshVertex>& vertices, Parts& out) {
     for (const WorldNode& child : node.children) Walk(child, vertices, out);
@@ -259,15 +268,23 @@ void Walk(const WorldNode& node, const std::vector<MeshVertex>& vertices, Parts&
                     else if (!event) out.lowestSolid = std::min(out.lowestSolid, v.y);
                 }
                 Vec3 a = t[0].Position(), b = t[1].Position(), c = t[2].Position();
-                if (!event && Cross(b - a, c - a).y > 0) out.floors.push_back({a, b, c});
+                for (int mode = 0; mode < 3 && !event; ++mode) {
+                    Vec3 ua = Upright(a, mode), ub = Upright(b, mode), uc = Upright(c, mode);
+                    Vec3 normal = Cross(b - a, c - a);
+                    float up = mode == 1 ? normal.x : mode == 2 ? -normal.z : normal.y;
+                    if (up > 0) out.floors[mode].push_back({ua, ub, uc});
+                }
             }
         }
         if (part.name == "E:LIMIT") out.lowestLimitTop = std::min(out.lowestLimitTop, limitTop);
     }
 }
 
-bool FloorBelow(const Parts& parts, Vec3 p, float within) {
-    for (const auto& t : parts.floors) {
+// Whether something to stand on lies under p (in the gravity its name gives) within the distance.
+bool FloorBelow(const Parts& parts, const std::string& spot, Vec3 world, float within) {
+    const int mode = spot.find("[X]") != std::string::npos ? 1 : spot.find("[Z]") != std::string::npos ? 2 : 0;
+    const Vec3 p = Upright(world, mode);
+    for (const auto& t : parts.floors[mode]) {
         Vec3 a = t[0], b = t[1], c = t[2];
         float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
         if (std::fabs(d) < 1e-6f) continue;
@@ -305,7 +322,7 @@ TEST_F(DataSet, LevelsHaveStartsSafeSpotsGoalsAndAKillZoneUnderEverything) {
                 if (arena)
                     EXPECT_TRUE(onPlatform(m.position)) << level << " " << m.name << " is not on a spawn platform";
                 else
-                    EXPECT_TRUE(FloorBelow(parts, m.position, 40)) << level << " " << m.name << " has no floor under it";
+                    EXPECT_TRUE(FloorBelow(parts, m.name, m.position, 40)) << level << " " << m.name << " has no floor under it";
             }
         }
         EXPECT_GE(safeSpots, arena ? 4 : 3) << level;
