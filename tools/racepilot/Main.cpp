@@ -101,6 +101,9 @@ int main(int argc, char** argv)
     if (run.reached) {
         std::printf("race %d (%s): goal reached in %d.%02d s (%d ticks, %d broken balls)\n", race, run.title.c_str(),
                     hundredths / 100, hundredths % 100, run.ticks, run.brokenBalls);
+        if (run.ticksInGravity[1] || run.ticksInGravity[2])
+            std::printf("ridden on walls: %d ticks with gravity toward -x, %d toward +z\n", run.ticksInGravity[1],
+                        run.ticksInGravity[2]);
         return 0;
     }
     std::printf("race %d (%s): goal not reached%s after %d ticks (%d broken balls)\n", race, run.title.c_str(),

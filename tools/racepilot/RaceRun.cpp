@@ -91,11 +91,13 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     while (tick - start < tickLimit && !player.stopped && !board->killed) {
         pilot.Steer();
         step();
+        if (player.ball && player.ball->gravityMode >= 0 && player.ball->gravityMode < 3)
+            ++run.ticksInGravity[player.ball->gravityMode];
         if (trace && (tick - start) % kTraceEvery == 0 && player.ball) {
             const Vector& p = player.ball->position;
-            std::fprintf(trace, "tick %d: ball at %.0f %.0f %.0f, segment %zu of %zu, clock %d, broken %d, nearest hazard %.0f\n",
-                         tick - start, p.x, p.y, p.z, pilot.segment, pilot.route.size() - 1, player.clock,
-                         player.brokenBalls, pilot.NearestHazard());
+            std::fprintf(trace, "tick %d: ball at %.0f %.0f %.0f, gravity mode %d, segment %zu of %zu, clock %d, broken %d, nearest hazard %.0f\n",
+                         tick - start, p.x, p.y, p.z, player.ball->gravityMode, pilot.segment, pilot.route.size() - 1,
+                         player.clock, player.brokenBalls, pilot.NearestHazard());
         }
     }
     run.ticks = tick - start;

@@ -22,6 +22,7 @@ struct RaceRun {
     int raceTime = 0;          // hundredths of a second the race took
     int brokenBalls = 0;
     bool outOfTime = false;
+    int ticksInGravity[3] = {};  // ticks ridden with gravity down, toward -x and toward +z
     std::string title;
 };
 

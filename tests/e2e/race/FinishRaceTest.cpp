@@ -17,6 +17,7 @@ protected:
 // The races whose every obstacle is built, so the pilot can reach the goal in time.
 constexpr int kFinishable[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 constexpr int kTickLimit = 88 * 120;
+constexpr int kOddRace = 8;
 
 }  // namespace
 
@@ -33,6 +34,10 @@ TEST_F(FinishRaceTest, ThePilotReachesTheGoalOfEveryFinishedRace)
         // button or bell paid (five seconds each).
         EXPECT_LE(run.raceTime, run.ticks);
         EXPECT_EQ((run.ticks - run.raceTime) % 500, 0);
+        if (race == kOddRace) {
+            EXPECT_GT(run.ticksInGravity[1], 0) << "a wall ride with gravity toward -x";
+            EXPECT_GT(run.ticksInGravity[2], 0) << "a wall ride with gravity toward +z";
+        }
     }
 }
 
