@@ -14,7 +14,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "game/ball/LaunchedBall.h"
 #include "game/board/PlayerRecord.h"
+#include "game/courses/BoardLevel6.h"
 #include "game/courses/RaceBoard.h"
 #include "game/courses/RaceIdentity.h"
 #include "platform/input/headless/HeadlessInputDevice.h"
@@ -390,8 +392,14 @@ protected:
             }
         if (board->extraBalls.Count() > kMaxExtraBalls)
             Fail("pieces of broken balls pile up: " + std::to_string(board->extraBalls.Count()));
-        if (board->balls.Count() > int(players.size()) + board->attachedObjects.Count())
+        // Launched balls come on top, up to the launcher's most balls on the board.
+        int launched = 0;
+        for (int i = 0; i < board->balls.Count(); ++i)
+            launched += dynamic_cast<const LaunchedBall*>(static_cast<const Ball*>(board->balls.Get(i))) ? 1 : 0;
+        if (board->balls.Count() - launched > int(players.size()) + board->attachedObjects.Count())
             Fail("balls multiply: " + std::to_string(board->balls.Count()));
+        if (launched > 0 && board->balls.Count() > BoardLevel6::kMostBallsOnBoard + 1)
+            Fail("launched balls pile up: " + std::to_string(board->balls.Count()));
         if (board->effects.Count() > kMaxEffects)
             Fail("effects pile up: " + std::to_string(board->effects.Count()));
         if (board->popups.Count() > kMaxPopups)
