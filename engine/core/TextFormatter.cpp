@@ -130,7 +130,7 @@ bool ParseDirective(const char*& p, Directive& d, int limit)
 }
 
 // "%", flags, width, precision, length and conversion, with the numbers given.
-void WriteSpec(const Directive& d, int width, int precision, char* out, size_t size)
+void WritePattern(const Directive& d, int width, int precision, char* out, size_t size)
 {
     int n = std::snprintf(out, size, "%%%s", d.flags);
     if (width >= 0)
@@ -143,43 +143,43 @@ void WriteSpec(const Directive& d, int width, int precision, char* out, size_t s
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 template <typename T>
-int Print(char* out, size_t room, const char* spec, T value)
+int Print(char* out, size_t room, const char* pattern, T value)
 {
-    return std::snprintf(out, room, spec, value);
+    return std::snprintf(out, room, pattern, value);
 }
 #pragma GCC diagnostic pop
 
-// Takes the directive's argument in its own type and prints it with the spec.
-int PrintArgument(const Directive& d, const char* spec, char* out, size_t room, va_list& args)
+// Takes the directive's argument in its own type and prints it with its pattern.
+int PrintArgument(const Directive& d, const char* pattern, char* out, size_t room, va_list& args)
 {
     const bool isSigned = d.conversion == 'd' || d.conversion == 'i';
     if (IsIntegerConversion(d.conversion)) {
         switch (d.length) {
         case Length::Long:
-            return isSigned ? Print(out, room, spec, va_arg(args, long)) : Print(out, room, spec, va_arg(args, unsigned long));
+            return isSigned ? Print(out, room, pattern, va_arg(args, long)) : Print(out, room, pattern, va_arg(args, unsigned long));
         case Length::LongLong:
-            return isSigned ? Print(out, room, spec, va_arg(args, long long))
-                            : Print(out, room, spec, va_arg(args, unsigned long long));
+            return isSigned ? Print(out, room, pattern, va_arg(args, long long))
+                            : Print(out, room, pattern, va_arg(args, unsigned long long));
         case Length::Max:
-            return isSigned ? Print(out, room, spec, va_arg(args, intmax_t)) : Print(out, room, spec, va_arg(args, uintmax_t));
+            return isSigned ? Print(out, room, pattern, va_arg(args, intmax_t)) : Print(out, room, pattern, va_arg(args, uintmax_t));
         case Length::Size:
-            return isSigned ? Print(out, room, spec, va_arg(args, ssize_t)) : Print(out, room, spec, va_arg(args, size_t));
+            return isSigned ? Print(out, room, pattern, va_arg(args, ssize_t)) : Print(out, room, pattern, va_arg(args, size_t));
         case Length::PtrDiff:
-            return Print(out, room, spec, va_arg(args, ptrdiff_t));
+            return Print(out, room, pattern, va_arg(args, ptrdiff_t));
         default:  // int and the shorter lengths, which arrive promoted to int
-            return isSigned ? Print(out, room, spec, va_arg(args, int)) : Print(out, room, spec, va_arg(args, unsigned));
+            return isSigned ? Print(out, room, pattern, va_arg(args, int)) : Print(out, room, pattern, va_arg(args, unsigned));
         }
     }
     if (IsFloatConversion(d.conversion)) {
         if (d.length == Length::LongDouble)
-            return Print(out, room, spec, va_arg(args, long double));
-        return Print(out, room, spec, va_arg(args, double));
+            return Print(out, room, pattern, va_arg(args, long double));
+        return Print(out, room, pattern, va_arg(args, double));
     }
     if (d.conversion == 'c')
-        return Print(out, room, spec, va_arg(args, int));
+        return Print(out, room, pattern, va_arg(args, int));
     if (d.conversion == 's')
-        return Print(out, room, spec, va_arg(args, const char*));
-    return Print(out, room, spec, va_arg(args, void*));
+        return Print(out, room, pattern, va_arg(args, const char*));
+    return Print(out, room, pattern, va_arg(args, void*));
 }
 
 } // namespace
@@ -250,10 +250,10 @@ int TextFormatter::FormatInto(char* out, int size, const char* format, va_list a
         }
         width = width > limit ? limit : width;
         precision = precision > limit ? limit : precision;
-        char spec[48];
-        WriteSpec(d, width, precision, spec, sizeof spec);
+        char pattern[48];
+        WritePattern(d, width, precision, pattern, sizeof pattern);
         // A full buffer still takes the argument, so that the rest of the format stays in step.
-        const int written = PrintArgument(d, spec, room > 1 ? out + used : nullptr, room > 1 ? room : 0, list);
+        const int written = PrintArgument(d, pattern, room > 1 ? out + used : nullptr, room > 1 ? room : 0, list);
         if (written < 0) {
             refused = true;
             break;
