@@ -245,12 +245,13 @@ Image LockTile(bool unlocked) {
     return c.image;
 }
 
+// Small enough to stand beside a menu item.
 Image Padlock() {
-    Canvas c(64, 64);
-    c.Ring(32, 26, 13, 6, C(0.75f, 0.75f, 0.8f));
-    c.RoundRect(12, 28, 40, 32, 6, C(1, 0.8f, 0.2f));
-    c.Disc(32, 40, 5, kBlack);
-    c.Rect(30, 42, 4, 10, kBlack);
+    Canvas c(32, 32);
+    c.Ring(16, 13, 6.5f, 3, C(0.75f, 0.75f, 0.8f));
+    c.RoundRect(6, 14, 20, 16, 3, C(1, 0.8f, 0.2f));
+    c.Disc(16, 20, 2.5f, kBlack);
+    c.Rect(15, 21, 2, 5, kBlack);
     return c.image;
 }
 

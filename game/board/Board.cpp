@@ -110,9 +110,13 @@ void Board::CreateGhostBall()
 
 Board::~Board()
 {
-    // The records outlive the board; their balls do not.
-    for (int i = 0; i < players.Count(); ++i)
-        static_cast<PlayerRecord*>(players.Get(i))->ball = nullptr;
+    // The records outlive the board; its balls do not. A record may already hold the ball of
+    // the board that replaced this one.
+    for (int i = 0; i < players.Count(); ++i) {
+        auto* record = static_cast<PlayerRecord*>(players.Get(i));
+        if (record->ball && record->ball->board == this)
+            record->ball = nullptr;
+    }
     delete ghostBall;
     for (int i = 0; i < attachedObjects.Count(); ++i)
         delete static_cast<MeshWorld*>(attachedObjects.Get(i));
@@ -214,18 +218,6 @@ void Board::Load()
         host->PlaySong(song.c_str(), true, 4.0f);
     } else {
         host->PlaySong(songName, true, 2.0f);
-    }
-    TakeRaceTime();
-}
-
-void Board::TakeRaceTime()
-{
-    if (!TournamentRace())
-        return;
-    for (int i = 0; i < players.Count(); ++i) {
-        auto* record = static_cast<PlayerRecord*>(players.Get(i));
-        if (record->clock == 0 && record->bonusTime == 0)
-            record->bonusTime = raceData.timeLimit;
     }
 }
 

@@ -194,8 +194,6 @@ protected:
     void PlaceSigns();
     void PlaceMarkerObjects();
     void PlacePlayerBall(PlayerRecord* record, int position);
-    // Started without a tournament to hand over the race time, a timed race takes its limit.
-    void TakeRaceTime();
     void CreateGhostBall();
 
     void AdvanceCountdown();

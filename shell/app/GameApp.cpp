@@ -17,10 +17,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
+#include "game/ball/TimeTrialGhost.h"
 #include "game/courses/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"
+#include "shell/app/Tournament.h"
 #include "shell/menus/MainMenu.h"
 #include "shell/screens/LoadingScreen.h"
 #include "shell/screens/MenuBackdrop.h"
@@ -167,8 +169,12 @@ GameApp::GameApp()
 GameApp::~GameApp()
 {
     // The screens still listed go first, while the game's fields they use exist.
+    delete tournament;
+    tournament = nullptr;
     delete gadgetManager;
     gadgetManager = nullptr;
+    delete ghostRecording;
+    delete ghostPlayback;
 
     highScores->Save(kHighScoreFile);
     FreeGlobalResources(*this);
@@ -323,6 +329,11 @@ void GameApp::LoadSettings()
 void GameApp::SaveSettings()
 {
     App::SaveSettings();
+    SaveProgress();
+}
+
+void GameApp::SaveProgress()
+{
     RegistryKey* key = registryKey;
     key->Open();
     key->SetBinary("MouseSensitivity", &mouseSensitivity, sizeof mouseSensitivity);
@@ -432,31 +443,6 @@ void GameApp::ShowMainMenu()
 {
     currentMenu = new MainMenu(this);
     gadgetManager->Add(currentMenu);
-}
-
-void GameApp::StopGame(bool fadeLoadingMusic)
-{
-    if (soundSystem)
-        soundSystem->StopAll();
-    if (graphics) {
-        graphics->mirror = false;
-        graphics->ApplyCullMode();
-        if (graphics->device)
-            graphics->device->SetRenderState(platform::RenderState::CullMode,
-                                             static_cast<uint32_t>(platform::CullMode::CounterClockwise));
-        graphics->cullSetting = Graphics::CullCounterClockwise;
-    }
-    if (backdrop) {
-        backdrop->Kill();
-        backdrop = nullptr;
-    }
-    if (currentMenu) {
-        currentMenu->Kill();
-        currentMenu = nullptr;
-    }
-    if (fadeLoadingMusic)
-        FadeOutMusic(loadingMusic, 1.0f);
-    FadeOutMusic(gameMusic, 0.5f);
 }
 
 void GameApp::FadeOutMusic(Music* music, float length)

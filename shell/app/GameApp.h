@@ -11,6 +11,7 @@ class Controller;
 class Gadget;
 class HighScoreTable;
 class Music;
+class SimpleMenu;
 class TimeTrialGhost;
 class Tournament;
 
@@ -50,8 +51,25 @@ public:
 
     void ShowBackdrop(bool withIntro);
     void ShowMainMenu();
-    // Tears down whatever game or menu is running.
+
+    // The game modes. Each start first tears down whatever game or menu is running.
     void StopGame(bool fadeLoadingMusic);
+    // A new tournament at the chosen difficulty and mirroring, from its tournament screen.
+    void StartTournament();
+    // The saved tournament; a file that cannot be read is reported and a new tournament starts.
+    void ContinueTournament();
+    // race: the chooser's 0-11.
+    void StartPractice(int race);
+    // A time trial, or the party race in party mode.
+    void StartTimeTrial(int race);
+    // arena: 1-12.
+    void StartRumble(int arena);
+    // The chooser of the mode that just ended, under a new backdrop.
+    void ShowChooser();
+    // Writes the game's own values (unlocks, records, controllers) to the settings.
+    void SaveProgress();
+    // Tells the player once per run that a tournament could not be saved.
+    void ReportTournamentNotSaved();
 
     // A new press on the keyboard's action keys or a controller from first on; true at most
     // once per press.
@@ -67,13 +85,18 @@ public:
     void SetBreadcrumb(const char* text) override;
     // The race's end fades the game music out.
     void FadeOutSong(float seconds) override;
+    Gadget* CreatePauseMenu(Board* board) override;
+    void OnRaceOver(Board* board) override;
+    bool StartGhostPlayback() override;
+    void RecordGhostFrame(const Ball& ball) override;
+    bool PlaceGhostBall(Ball& ghost) override;
+    void SetGhostBestTime(int hundredths) override;
 
     Tournament* tournament = nullptr;
     Gadget* currentMenu = nullptr;     // not owned
     Gadget* backdrop = nullptr;        // not owned
     Gadget* loadingScreen = nullptr;   // not owned
     HighScoreTable* highScores = nullptr;
-    bool rumbleMode = false;
     platform::Cursor blankCursor = platform::Cursor::Blank;
     Music* loadingMusic = nullptr;     // the music system owns the players
     Music* menuMusic = nullptr;
@@ -87,8 +110,16 @@ public:
 
     // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
     bool dataFolderMissing = false;
+    bool tournamentSaveReported = false;
 
 private:
     bool TakePress(int controller);
     void CreateControllers();
+    void TakePart(int player, bool takesPart);
+    // Graphics' mirror flag and the sign and arrow pictures that read the right way round.
+    void SetMirror(bool mirrored);
+    void DeleteGhosts();
+    // Which ghost the next time trial races against.
+    void ChooseGhost();
+    SimpleMenu* CreateChooser();
 };

@@ -5,6 +5,7 @@
 #include "engine/gadget/GadgetManager.h"
 #include "shell/app/GameApp.h"
 #include "shell/dialogs/QuitDialog.h"
+#include "shell/menus/GameMenu.h"
 #include "shell/menus/MenuColours.h"
 
 namespace {
@@ -38,8 +39,14 @@ void MainMenu::OnSelect(const char* id)
 {
     // The high-score table, the options and the credits open from HS, OP and CR once their
     // screens exist.
-    if (std::strcmp(id, "EXIT") == 0)
+    if (std::strcmp(id, "PLAY") == 0) {
+        Kill();
+        auto* menu = new GameMenu(game);
+        game->gadgetManager->Add(menu);
+        game->gadgetManager->exclusive = menu;
+    } else if (std::strcmp(id, "EXIT") == 0) {
         game->gadgetManager->Add(new QuitDialog(game));
+    }
 }
 
 void MainMenu::KeyDown(int key)

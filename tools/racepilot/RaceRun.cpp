@@ -58,6 +58,7 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     Board* board = RaceBoard::Create(&game, race);
     board->Load();
     game.gadgetManager->Add(board);
+    game.playerRecords[0].clock = board->raceData.timeLimit;
     RaceRun run;
     run.title = board->titleText;
     PlayerRecord& player = game.playerRecords[0];

@@ -45,7 +45,7 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
             break;
         if (shown.empty() || shown.back() != board->countdownIndex)
             shown.push_back(board->countdownIndex);
-        // The limit waits as bonus time until it is moved onto the clock.
+        // The limit stands on the clock until GO.
         EXPECT_EQ(Player().clock + Player().bonusTime, limit);
     }
     ASSERT_TRUE(board->raceStarted);

@@ -140,6 +140,7 @@ TEST_F(BoardTest, VeilClearsAndCountdownStartsTheRaceWithTheClockRunningDown)
     board->LoadLevel(WriteLevel().c_str());
     board->Load();
     board->SetupLevel();
+    records[0].bonusTime = board->raceData.timeLimit;   // as the tournament hands it over
     Tick(50);
     EXPECT_LT(board->fade, 0.001f);
     Tick(1);

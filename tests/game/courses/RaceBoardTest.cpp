@@ -144,6 +144,7 @@ TEST_F(RaceBoardTest, WarmUpLoadsItsLevelAndIsPlayable)
     ASSERT_TRUE(content::WriteMeshWorld("levels/level1.meshworld", level));
     board.reset(RaceBoard::Create(&host, 1));
     board->Load();
+    records[0].bonusTime = board->raceData.timeLimit;   // as the tournament hands it over
     ASSERT_NE(PlayerBall(), nullptr);
     EXPECT_EQ(PlayerBall()->position, Vector(0, 26, 0));
     Tick(30);

@@ -11,6 +11,7 @@
 
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
+#include "game/board/PlayerRecord.h"
 #include "game/courses/RaceBoard.h"
 #include "shell/app/GameApp.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
@@ -22,11 +23,12 @@ class DirectStartGame : public GameApp {
 public:
     void LoadResources() override { LoadGlobalResourcesAtOnce(*this, this); }
 
-    // Counted, so tests see when a race is over and what comes next would open.
+    // Counted, so tests see when a race is over. A race started directly belongs to no game
+    // mode, so nothing opens after it.
     void OnRaceOver(Board* board) override
     {
+        (void)board;
         ++raceOverCount;
-        GameApp::OnRaceOver(board);
     }
 
     int raceOverCount = 0;
@@ -61,12 +63,18 @@ inline std::filesystem::path LinkSampleData(const std::filesystem::path& data, c
 }
 
 // Race `race` built for the game's modes as they stand, loaded and listed with the gadget
-// manager, which owns it.
+// manager, which owns it. A tournament race whose players hold no time yet starts with the
+// race's limit on the clock, as the first race of a tournament does.
 inline Board* ListRaceBoard(GameApp& game, int race)
 {
     Board* board = RaceBoard::Create(&game, race);
     board->Load();
     game.gadgetManager->Add(board);
+    if (!game.practice && !game.untimed) {
+        for (PlayerRecord& record : game.playerRecords)
+            if (!record.inactive && record.clock == 0 && record.bonusTime == 0)
+                record.clock = board->raceData.timeLimit;
+    }
     return board;
 }
 

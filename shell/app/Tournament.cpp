@@ -1,0 +1,307 @@
+#include "shell/app/Tournament.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/diag/DebugLog.h"
+#include "engine/gadget/GadgetManager.h"
+#include "game/board/Board.h"
+#include "game/board/PlayerRecord.h"
+#include "game/courses/RaceBoard.h"
+#include "platform/files/ByteReader.h"
+#include "platform/files/Files.h"
+#include "platform/system/System.h"
+#include "shell/app/GameApp.h"
+#include "shell/screens/TourneyMenu.h"
+
+namespace {
+
+// What each difficulty adds to a race's time and to the accumulated bonus, hundredths.
+constexpr int kDifficultyTimeBonus[] = {1000, 500, 0};
+// Races 1 and 2 start on their own time; from race 3 on the time pool carries over.
+constexpr int kLastFreshClockRace = 2;
+// The bonus starts again at this race.
+constexpr int kBonusResetRace = 2;
+
+// The arena boards are not built yet: a plain board on the arena's level stands in for each.
+class ArenaStandIn : public Board {
+public:
+    ArenaStandIn(BoardHost* host, const char* level, const char* title, const char* song) : Board(host), level(level)
+    {
+        name = "RumbleBoard";
+        titleText = title;
+        songName = song;
+    }
+    void Load() override
+    {
+        LoadLevel(level);
+        Board::Load();
+        SetupLevel();
+    }
+
+private:
+    const char* level;
+};
+
+struct ArenaLevel {
+    const char* level;
+    const char* title;
+    const char* song;
+};
+
+const ArenaLevel kArenaLevels[Tournament::LastRace] = {
+    {"levels\\arena-WarmUp", "WARM-UP ARENA", "Whiskit Nation"},
+    {"levels\\arena-beginner", "BEGINNER ARENA", "Cascade Race"},
+    {"levels\\arena-intermediate", "INTERMEDIATE ARENA", "Gerbil Groove"},
+    {"levels\\arena-dizzy", "DIZZY ARENA", "Dizzy!"},
+    {"levels\\arena-tower", "TOWER ARENA", "Happy Rush"},
+    {"levels\\arena-up", "UP ARENA", "Up Race"},
+    {"levels\\arena-expert", "EXPERT ARENA", "Fight!"},
+    {"levels\\arena-Odd", "ODD ARENA", "Ninja Whiskit"},
+    {"levels\\arena-Toob", "TOOB ARENA", "Rodenthood"},
+    {"levels\\arena-Wobbly", "WOBBLY ARENA", "Whiskit Chase"},
+    {"levels\\arena-Sky", "SKY ARENA", "Bucky Break"},
+    {"levels\\arena-Master", "MASTER ARENA", "Master Theme"},
+};
+
+// The board of an arena, 1-12.
+Board* CreateArenaBoard(GameApp* app, int arena)
+{
+    const ArenaLevel& row = kArenaLevels[arena - 1];
+    return new ArenaStandIn(app, row.level, row.title, row.song);
+}
+
+void PutInt(std::vector<uint8_t>& bytes, int32_t value)
+{
+    const uint32_t u = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+
+void PutFloat(std::vector<uint8_t>& bytes, float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutInt(bytes, bits);
+}
+
+bool ReadFlag(platform::ByteReader& reader, bool& flag)
+{
+    uint8_t byte = 0;
+    if (!reader.ReadU8(byte) || byte > 1) {
+        reader.Fail();
+        return false;
+    }
+    flag = byte == 1;
+    return true;
+}
+
+}  // namespace
+
+Tournament::Tournament(GameApp* app, bool twoPlayer) : app(app), twoPlayer(twoPlayer)
+{
+    for (PlayerRecord& record : app->playerRecords) {
+        record.clock = 0;
+        record.bonusTime = 0;
+        record.score = 0.0f;
+        record.racesFinished = 0;
+        record.stopped = false;
+        record.brokenBalls = 0;
+        record.dizziedBalls = 0;
+        record.finishState = 0;
+        record.nemesis.Assign("");
+        record.extraText1.Assign("");
+        record.extraText2.Assign("");
+    }
+}
+
+Tournament::~Tournament()
+{
+    if (board)
+        board->Kill();
+}
+
+void Tournament::ShareMode()
+{
+    app->practice = practice;
+    app->untimed = untimed;
+    app->twoPlayerGame = twoPlayer;
+    app->raceIndex = raceIndex;
+    app->firstRaceOfTournament = raceIndex == 1;
+    app->tournamentLost = lost;
+}
+
+void Tournament::RecordRaceStart()
+{
+    if (raceIndex < 0 || raceIndex >= RecordCount)
+        return;
+    const PlayerRecord& first = app->playerRecords[0];
+    raceStartTime[raceIndex] = first.clock;
+    raceStartScore[raceIndex] = static_cast<int32_t>(first.score);
+}
+
+void Tournament::OpenScreen(bool firstTime) { app->gadgetManager->Add(new TourneyMenu(app, firstTime)); }
+
+void Tournament::AddBoard(Board* made)
+{
+    board = made;
+    board->Load();
+    app->gadgetManager->Add(board);
+}
+
+void Tournament::NextRace(bool showScreen)
+{
+    if (board) {
+        board->Kill();
+        board = nullptr;
+    }
+    if (app->arenaMode) {
+        NextArena();
+        return;
+    }
+    if (showScreen) {
+        RecordRaceStart();
+        OpenScreen(true);
+        return;
+    }
+    ++raceIndex;
+    RecordRaceStart();
+    if (raceIndex < 1 || raceIndex > LastRace)
+        return;
+    ShareMode();
+    AddBoard(RaceBoard::Create(app, raceIndex));
+    StartRaceClocks();
+}
+
+void Tournament::NextArena()
+{
+    if (raceIndex < 1 || raceIndex > LastRace)
+        return;
+    ShareMode();
+    AddBoard(CreateArenaBoard(app, raceIndex));
+}
+
+void Tournament::StartRaceClocks()
+{
+    int given = board->raceData.timeLimit;
+    if (raceIndex == kBonusResetRace)
+        timeBonus = 0.0f;
+    if (!untimed) {
+        const int level = app->difficulty;
+        const int bonus = level >= 0 && level <= GameApp::Frenzied ? kDifficultyTimeBonus[level] : 0;
+        timeBonus += float(bonus);
+        given += bonus;
+        board->raceData.par = static_cast<int>(float(board->raceData.par) + timeBonus);
+        board->raceData.weaselTime = static_cast<int>(float(board->raceData.weaselTime) + timeBonus);
+    }
+    for (PlayerRecord& record : app->playerRecords) {
+        if (practice || untimed) {
+            record.clock = 0;
+            record.bonusTime = 0;
+        } else if (raceIndex <= kLastFreshClockRace) {
+            record.clock = given;
+            record.bonusTime = 0;
+        } else {
+            record.bonusTime = given;
+        }
+        record.racesFinished = raceIndex - 1;
+        record.nemesis.Assign(board->titleText);
+    }
+}
+
+std::vector<uint8_t> Tournament::Encode() const
+{
+    const PlayerRecord& first = app->playerRecords[0];
+    std::vector<uint8_t> bytes;
+    bytes.reserve(SaveFileSize);
+    PutInt(bytes, raceIndex);
+    PutFloat(bytes, timeBonus);
+    for (int i = 1; i < RecordCount; ++i)
+        PutInt(bytes, raceStartTime[i]);
+    for (int i = 1; i < RecordCount; ++i)
+        PutInt(bytes, raceStartScore[i]);
+    PutInt(bytes, stripScroll);
+    bytes.push_back(rolledBack ? 1 : 0);
+    bytes.push_back(lost ? 1 : 0);
+    bytes.push_back(app->mirrorMode ? 1 : 0);
+    PutInt(bytes, app->difficulty);
+    PutInt(bytes, first.clock);
+    PutFloat(bytes, first.score);
+    PutInt(bytes, first.brokenBalls);
+    return bytes;
+}
+
+bool Tournament::Decode(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() != size_t(SaveFileSize))
+        return false;
+    // Everything is read aside first: a refused file changes nothing.
+    platform::ByteReader reader(bytes);
+    int32_t index = 0, scroll = 0, level = 0, clock = 0, broken = 0;
+    float bonus = 0.0f, score = 0.0f;
+    int32_t times[RecordCount] = {}, scores[RecordCount] = {};
+    bool wasRolledBack = false, wasLost = false, mirrored = false;
+    reader.ReadI32(index);
+    reader.ReadFloat(bonus);
+    for (int i = 1; i < RecordCount; ++i)
+        reader.ReadI32(times[i]);
+    for (int i = 1; i < RecordCount; ++i)
+        reader.ReadI32(scores[i]);
+    reader.ReadI32(scroll);
+    ReadFlag(reader, wasRolledBack);
+    ReadFlag(reader, wasLost);
+    ReadFlag(reader, mirrored);
+    reader.ReadI32(level);
+    reader.ReadI32(clock);
+    reader.ReadFloat(score);
+    reader.ReadI32(broken);
+    if (reader.Failed() || !reader.AtEnd() || index < 0 || index > LastRace || level < GameApp::Pipsqueak ||
+        level > GameApp::Frenzied || !std::isfinite(bonus) || !std::isfinite(score))
+        return false;
+
+    raceIndex = index;
+    timeBonus = bonus;
+    for (int i = 1; i < RecordCount; ++i) {
+        raceStartTime[i] = times[i];
+        raceStartScore[i] = scores[i];
+    }
+    stripScroll = scroll;
+    rolledBack = wasRolledBack;
+    lost = wasLost;
+    app->mirrorMode = mirrored;
+    app->difficulty = level;
+    PlayerRecord& first = app->playerRecords[0];
+    first.clock = clock;
+    first.score = score;
+    first.brokenBalls = broken;
+    return true;
+}
+
+bool Tournament::Save(const char* path)
+{
+    if (platform::WriteWholeFile(path, Encode()))
+        return true;
+    DebugLog::Global().Log("Tournament not saved: %s", path);
+    app->ReportTournamentNotSaved();
+    return false;
+}
+
+bool Tournament::Load(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(path, bytes, SaveFileSize + 1);
+    if (!Decode(bytes))
+        return false;
+    OpenScreen(true);
+    return true;
+}
+
+void Tournament::Lose()
+{
+    Tournament* current = app->tournament;
+    if (!current)
+        return;
+    current->lost = true;
+    --current->raceIndex;
+    current->OpenScreen(false);
+}

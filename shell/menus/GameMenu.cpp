@@ -1,0 +1,86 @@
+#include "shell/menus/GameMenu.h"
+
+#include <cstring>
+
+#include "engine/gadget/GadgetManager.h"
+#include "platform/files/Files.h"
+#include "shell/app/GameApp.h"
+#include "shell/app/Tournament.h"
+#include "shell/dialogs/ContinueTournamentDialog.h"
+#include "shell/dialogs/OkayDialog.h"
+#include "shell/menus/DifficultyMenu.h"
+#include "shell/menus/MainMenu.h"
+#include "shell/menus/MenuColours.h"
+#include "shell/menus/PartyMenu.h"
+#include "shell/menus/PracticeMenu.h"
+#include "shell/menus/TimeTrialMenu.h"
+
+namespace {
+
+constexpr const char* kMirrorLockedMessage =
+    "THE MIRROR TOURNAMENT ISN'T UNLOCKED YET!  TO UNLOCK THE MIRROR TOURNAMENT, YOU NEED TO WIN A TOURNAMENT AT "
+    "NORMAL OR FRENZIED DIFFICULTY!";
+
+}  // namespace
+
+GameMenu::GameMenu(GameApp* game) : SimpleMenu(game)
+{
+    name = "Game Menu";
+    heading = "CHOOSE A GAME!";
+    AddItem("TOURNAMENT", "1PT", MenuColours::Green);
+    AddItem("TIME TRIALS", "1PTT", MenuColours::Green);
+    AddItem("PRACTICE", "1PP", MenuColours::Green);
+    if (game->mirrorUnlocked)
+        AddItem("MIRROR TOURNAMENT", "1PMT", MenuColours::Green);
+    else
+        AddItem("MIRROR TOURNAMENT", "LOCKED", MenuColours::Grey, game->lockSprite);
+    AddGap(GapHeight);
+    AddItem("PARTY GAMES", "PARTY", MenuColours::Yellow);
+    AddItem("PREVIOUS", "BACK", MenuColours::Pink);
+}
+
+void GameMenu::ChooseTournament(bool mirrored)
+{
+    game->playerRecords[0].inactive = false;
+    game->mirrorMode = mirrored;
+    if (platform::FileExists(Tournament::SaveFile)) {
+        game->gadgetManager->Add(new ContinueTournamentDialog(game, this));
+        return;
+    }
+    Kill();
+    game->gadgetManager->Add(new DifficultyMenu(game));
+}
+
+void GameMenu::OnSelect(const char* id)
+{
+    game->partyMode = false;
+    if (std::strcmp(id, "1PT") == 0) {
+        ChooseTournament(false);
+    } else if (std::strcmp(id, "1PMT") == 0) {
+        ChooseTournament(true);
+    } else if (std::strcmp(id, "1PTT") == 0) {
+        Kill();
+        game->gadgetManager->Add(new TimeTrialMenu(game));
+    } else if (std::strcmp(id, "1PP") == 0) {
+        Kill();
+        game->gadgetManager->Add(new PracticeMenu(game));
+    } else if (std::strcmp(id, "PARTY") == 0) {
+        Kill();
+        game->gadgetManager->Add(new PartyMenu(game));
+    } else if (std::strcmp(id, "LOCKED") == 0) {
+        game->gadgetManager->Add(new OkayDialog(game, "NOT UNLOCKED!", kMirrorLockedMessage, 600.0f));
+    } else if (std::strcmp(id, "BACK") == 0) {
+        Kill();
+        game->ShowMainMenu();
+        game->gadgetManager->exclusive = game->currentMenu;
+    }
+}
+
+void GameMenu::OnDialogResult(const char* answer)
+{
+    if (answer && std::strcmp(answer, "NO") == 0)
+        game->gadgetManager->Add(new DifficultyMenu(game));
+    else
+        game->ContinueTournament();
+    Kill();
+}

@@ -1,0 +1,79 @@
+#include "shell/menus/PracticeMenu.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/gadget/GadgetManager.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Sprite.h"
+#include "shell/app/GameApp.h"
+#include "shell/menus/ChooserBackground.h"
+#include "shell/menus/GameMenu.h"
+#include "shell/menus/RaceChoices.h"
+
+namespace {
+
+// The highlighted race's preview, between the left band and the menu.
+const Rect kPreview(190, 160, 256, 256);
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+}  // namespace
+
+PracticeMenu::PracticeMenu(GameApp* game) : SimpleMenu(game)
+{
+    name = "Practice Menu";
+    heading = "CHOOSE A PRACTICE RACE!";
+    RaceChoices::Add(*this, *game, false);
+    if (game->graphics)
+        for (int i = 0; i < RaceChoices::Count; ++i)
+            previews[i] = new Sprite(game->graphics, RaceChoices::PreviewPicture(i));
+}
+
+PracticeMenu::~PracticeMenu()
+{
+    for (Sprite* preview : previews)
+        delete preview;
+}
+
+int PracticeMenu::RaceOf(const char* id)
+{
+    if (!id || RaceChoices::IsLocked(id) || std::strcmp(id, "BACK") == 0)
+        return -1;
+    char* end = nullptr;
+    const long race = std::strtol(id, &end, 10);
+    return end != id && *end == '\0' && race >= 0 && race < RaceChoices::Count ? int(race) : -1;
+}
+
+void PracticeMenu::OnSelect(const char* id)
+{
+    if (RaceChoices::IsLocked(id)) {
+        RaceChoices::ShowLockedMessage(*game, id, false);
+    } else if (std::strcmp(id, "BACK") == 0) {
+        Kill();
+        game->gadgetManager->Add(PreviousMenu());
+    } else if (const int race = RaceOf(id); race >= 0) {
+        Kill();
+        game->playerRecords[0].inactive = false;
+        Start(race);
+    }
+}
+
+SimpleMenu* PracticeMenu::PreviousMenu() { return new GameMenu(game); }
+
+void PracticeMenu::Start(int race) { game->StartPractice(race); }
+
+void PracticeMenu::DrawBackground(Graphics* graphics)
+{
+    ChooserBackground::Draw(*game, graphics, 0.25f, 0.25f, 0.5f);
+    const int race = RaceOf(CurrentId());
+    if (race >= 0 && previews[race])
+        previews[race]->DrawStretched(kPreview, kWhite);
+}
+
+void PracticeMenu::Draw(Graphics* graphics)
+{
+    if (!graphics)
+        return;
+    DrawBackground(graphics);
+    SimpleMenu::Draw(graphics);
+}
