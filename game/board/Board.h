@@ -109,6 +109,8 @@ public:
     virtual void ScoreArenaFall(Ball* ball) { (void)ball; }
     // The record of a player number, or null.
     PlayerRecord* RecordOf(int playerNumber) const;
+    // The ball has reached the goal (the "N:GOAL" reaction; test sessions call it directly).
+    void GoalReaction(Ball* ball);
 
     // Whether a list holds the item.
     static bool Listed(const List& list, const void* item);
@@ -203,7 +205,6 @@ protected:
     void DeletePopups();
 
     // Trigger reactions that need the board.
-    void GoalReaction(Ball* ball);
     // A touched secret is found; a touched mouse trap springs.
     void MarkSecretFound(const TriggerHit& hit);
     void SpringMouseTrap(const TriggerHit& hit);

@@ -22,6 +22,7 @@
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"
+#include "shell/app/RaceScriptSteps.h"
 #include "shell/app/Tournament.h"
 #include "shell/menus/MainMenu.h"
 #include "shell/screens/LoadingScreen.h"
@@ -232,6 +233,7 @@ void GameApp::Initialize(void* moduleInstance, const char* text)
     }
 
     CreateControllers();
+    RegisterRaceScriptSteps(*this);
     trace = "Initialize(25)";
     LoadResources();
     trace = "Initialize(26)";

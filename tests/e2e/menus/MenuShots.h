@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,15 @@ namespace e2e {
 
 // The loading screen is done well before this; the press takes the player to the main menu.
 inline const std::string kPastLoading = "4000 keydown RETURN\n+100 keyup RETURN\n";
+
+// A key pressed and let go times over, the first press delay milliseconds after the step before.
+inline std::string Press(const char* key, int times = 1, int delay = 100)
+{
+    std::string steps;
+    for (int i = 0; i < times; ++i)
+        steps += "+" + std::to_string(i == 0 ? delay : 100) + " keydown " + key + "\n+100 keyup " + key + "\n";
+    return steps;
+}
 
 inline Screen LoadShot(const Session& session, const char* file)
 {
@@ -40,6 +50,39 @@ inline float HighlightMiddle(const Screen& screen)
         bottom = y;
     }
     return top < 0.0f ? -1.0f : (top + bottom) / 2.0f;
+}
+
+// The choosers draw a yellow band down the left edge.
+inline bool ChooserShown(const Screen& screen)
+{
+    const Rgb c = screen.At(160.0f, 590.0f);
+    return c.r > 180 && c.g > 180 && c.b < 100;
+}
+
+// How many pixels of two screenshots of one size tell them apart.
+inline int DifferingPixels(const Screen& a, const Screen& b)
+{
+    if (a.image.width != b.image.width || a.image.height != b.image.height)
+        return a.image.width * a.image.height;
+    int count = 0;
+    for (int v = 0; v < a.image.height; ++v)
+        for (int u = 0; u < a.image.width; ++u) {
+            const Rgb p = Texel(a.image, u, v), q = Texel(b.image, u, v);
+            count += std::abs(p.r - q.r) > 24 || std::abs(p.g - q.g) > 24 || std::abs(p.b - q.b) > 24;
+        }
+    return count;
+}
+
+// Pixels of pure red, as conflicting controller rows are drawn.
+inline int RedPixels(const Screen& screen)
+{
+    int count = 0;
+    for (int v = 0; v < screen.image.height; ++v)
+        for (int u = 0; u < screen.image.width; ++u) {
+            const Rgb p = Texel(screen.image, u, v);
+            count += p.r > 200 && p.g < 40 && p.b < 40;
+        }
+    return count;
 }
 
 // A dialog's inner box is plain blue at its lower left.

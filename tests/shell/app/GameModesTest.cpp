@@ -4,13 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/GlobalObjects.h"
 #include "engine/audio/Music.h"
+#include "engine/core/Random.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/ball/TimeTrialGhost.h"
 #include "game/board/Board.h"
 #include "shell/app/Tournament.h"
+#include "shell/menus/PartyRaceMenu.h"
 #include "shell/menus/PauseMenu.h"
 #include "shell/menus/SimpleMenu.h"
 
@@ -265,4 +268,26 @@ TEST_F(GameModesTest, ARaceOverHandsOverByMode)
     EXPECT_NE(Find("Tourney Menu"), nullptr);
     EXPECT_EQ(game->tournament->board, nullptr);
     EXPECT_EQ(game->tournament->raceIndex, 1);
+}
+
+TEST_F(GameModesTest, APartyRaceIsMirroredHalfTheTimeByOneRandomBit)
+{
+    game->controllerChoice[1] = 0;
+    bool seen[2] = {};
+    for (uint32_t seed = 1; seed < 40 && !(seen[0] && seen[1]); ++seed) {
+        Random copy;
+        copy.Seed(seed);
+        const bool expected = copy.Get(2) == 1;
+        GlobalObjects::TheRandom().Seed(seed);
+        auto* chooser = new PartyRaceMenu(game.get());
+        game->gadgetManager->Add(chooser);
+        chooser->OnSelect("0");
+        EXPECT_EQ(game->mirrorMode, expected) << seed;
+        EXPECT_EQ(game->graphics->mirror, expected) << seed;
+        EXPECT_TRUE(game->partyMode);
+        ASSERT_NE(CurrentBoard(), nullptr);
+        EXPECT_EQ(CurrentBoard()->playerCount, 2);
+        seen[expected] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
 }

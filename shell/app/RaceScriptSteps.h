@@ -1,0 +1,8 @@
+#pragma once
+
+class GameApp;
+
+// Script steps for sessions that check what follows a race:
+//
+//     goal [PLAYER]        the player's ball (1 by default) reaches the goal of the race on screen
+void RegisterRaceScriptSteps(GameApp& game);

@@ -1,0 +1,232 @@
+// The real game in a real SDL window on a virtual X server, driven by key presses sent to the
+// server (xdotool) and looked at through dumps of the server's screen (xwd): main menu, a
+// practice race, its pause menu, and back to the practice chooser. Skipped where Xvfb, xdotool or
+// xwd are not installed.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/E2eSession.h"
+#include "tests/e2e/Screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Installed(const char* program)
+{
+    return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// A big-endian 32-bit field of the dump's header.
+uint32_t Field(const std::string& bytes, size_t index)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * index;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The screen of an X server as a picture, read from xwd's dump (24-bit colour in 32-bit pixels,
+// the server's byte order); empty when it cannot be read.
+content::Image DumpScreen(const std::string& display, const fs::path& file)
+{
+    content::Image image;
+    const std::string command = "xwd -root -silent -display " + display + " > '" + file.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return image;
+    const std::string bytes = e2e::ReadFile(file);
+    if (bytes.size() < 100)
+        return image;
+    const uint32_t headerSize = Field(bytes, 0), width = Field(bytes, 4), height = Field(bytes, 5);
+    const uint32_t byteOrder = Field(bytes, 7), bitsPerPixel = Field(bytes, 11), bytesPerLine = Field(bytes, 12);
+    const uint32_t colours = Field(bytes, 19);
+    const size_t pixels = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || bytes.size() < pixels + size_t(bytesPerLine) * height)
+        return image;
+    image = content::Image(int(width), int(height), 0);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + pixels + size_t(y) * bytesPerLine + 4 * x;
+            uint8_t* out = image.At(int(x), int(y));
+            // Least significant byte first: blue, green, red.
+            out[0] = byteOrder == 0 ? p[2] : p[1];
+            out[1] = byteOrder == 0 ? p[1] : p[2];
+            out[2] = byteOrder == 0 ? p[0] : p[3];
+            out[3] = 255;
+        }
+    return image;
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("xwd"))
+            GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
+        dir = e2e::SessionFolder("xvfb-practice");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        e2e::LinkSampleData(dir);
+        // The server picks a free display and writes its number.
+        const fs::path number = dir / "display.txt";
+        server = fork();
+        if (server == 0) {
+            const std::string fd = number.string();
+            execlp("sh", "sh", "-c", ("exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + fd + "' 2>/dev/null").c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(server, 0);
+        ASSERT_TRUE(WaitFor([&] { return e2e::ReadFile(number).find('\n') != std::string::npos; }, 20))
+            << "Xvfb did not start";
+        display = ":" + e2e::ReadFile(number).substr(0, e2e::ReadFile(number).find('\n'));
+    }
+
+    void TearDown() override
+    {
+        if (game > 0) {
+            kill(game, SIGTERM);
+            waitpid(game, nullptr, 0);
+        }
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // Polls every 100 ms for at most seconds.
+    static bool WaitFor(const std::function<bool()>& done, int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    void StartGame()
+    {
+        game = fork();
+        if (game == 0) {
+            fs::current_path(dir);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("TUMBLEWICK_VIDEO", "sdl", 1);
+            setenv("TUMBLEWICK_AUDIO", "null", 1);
+            setenv("TUMBLEWICK_INPUT", "sdl", 1);
+            setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("TUMBLEWICK_SCRIPT");
+            unsetenv("TUMBLEWICK_CLOCK");
+            freopen("stderr.txt", "w", stderr);
+            freopen("stdout.txt", "w", stdout);
+            execl(TW_BINARY_DIR "/tumblewick", "tumblewick", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(game, 0);
+    }
+
+    // A real key press on the server: down, a moment held, up.
+    void Press(const char* key)
+    {
+        const std::string xdo = "DISPLAY=" + display + " xdotool ";
+        std::system((xdo + "keydown " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::system((xdo + "keyup " + key).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The game's window on the server's screen: its size, and the screen dumped.
+    content::Image Screen() { return DumpScreen(display, dir / "screen.xwd"); }
+
+    // Waits until the screen shows what test looks for.
+    bool Shows(const std::function<bool(const content::Image&)>& test, int seconds = 60)
+    {
+        return WaitFor([&] { return test(last = Screen()); }, seconds);
+    }
+
+    bool GameRunning() { return game > 0 && waitpid(game, &status, WNOHANG) == 0; }
+
+    fs::path dir;
+    std::string display;
+    pid_t server = -1;
+    pid_t game = -1;
+    int status = 0;
+    content::Image last;
+};
+
+e2e::Rgb At(const content::Image& image, int x, int y) { return e2e::Texel(image, x, y); }
+
+// The dark blue of a menu panel at the bottom right, where every menu puts it.
+bool MenuPanelAtBottomRight(const content::Image& image)
+{
+    const e2e::Rgb c = At(image, image.width - image.width / 80 - 2, image.height - image.height / 60 - 2);
+    return c.b > 150 && c.r < 90 && c.g < 90;
+}
+
+// A chooser's yellow band down the left edge.
+bool ChooserBand(const content::Image& image)
+{
+    const e2e::Rgb c = At(image, image.width / 5, image.height - 10);
+    return c.r > 180 && c.g > 180 && c.b < 100;
+}
+
+}  // namespace
+
+TEST_F(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
+{
+    StartGame();
+    // The loading screen is white around its pictures, and fills the screen.
+    ASSERT_TRUE(Shows([](const content::Image& s) { return s.width > 0 && At(s, 5, s.height / 2).r > 240; }))
+        << "no loading screen";
+    const int width = last.width, height = last.height;
+    EXPECT_EQ(width * 3, height * 4);
+    // Loaded: a press opens the main menu.
+    EXPECT_TRUE(WaitFor([&] {
+        Press("Return");
+        return Shows(MenuPanelAtBottomRight, 2);
+    }, 90)) << "no main menu";
+    // What is drawn fills the window: the backdrop reaches every corner, no black border.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{width - 3, 2}, std::pair{2, height - 3}})
+        EXPECT_GT(At(last, x, y).r + At(last, x, y).g + At(last, x, y).b, 60) << x << ", " << y;
+
+    Press("Return");            // LET'S PLAY!
+    Press("Down");
+    Press("Down");              // PRACTICE
+    Press("Return");
+    ASSERT_TRUE(Shows(ChooserBand, 20)) << "no practice chooser";
+    Press("Return");            // WARM-UP RACE
+    ASSERT_TRUE(Shows([](const content::Image& s) { return !ChooserBand(s) && !MenuPanelAtBottomRight(s); }, 30))
+        << "no race";
+    Press("Escape");
+    ASSERT_TRUE(Shows(MenuPanelAtBottomRight, 20)) << "no pause menu";
+    Press("Down");
+    Press("Down");
+    Press("Down");              // QUIT THIS RACE
+    Press("Return");
+    ASSERT_TRUE(Shows(ChooserBand, 30)) << "not back at the practice chooser";
+
+    // Back through the menus to the desktop.
+    Press("Up");                // PREVIOUS MENU
+    Press("Return");
+    Press("Up");                // PREVIOUS
+    Press("Return");
+    ASSERT_TRUE(Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && !ChooserBand(s); }, 20));
+    Press("Escape");
+    Press("y");
+    ASSERT_TRUE(WaitFor([&] { return !GameRunning(); }, 20)) << "the game did not quit";
+    game = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e2e::ReadFile(dir / "stderr.txt");
+}
