@@ -317,6 +317,37 @@ Image Preview(TextRaster& r, const std::string& title, Rgba floorA, Rgba floorB,
     return c.image;
 }
 
+// A tall banner cut into two columns at split (a fraction of the width): the column that is
+// drawn on top shows the two lines of the name, the other an emblem of the mode.
+Image ModeBanner(TextRaster& r, const std::string& first, const std::string& second, Rgba colour, float split,
+                 bool rightOnTop, int emblem) {
+    Canvas c(256, 256);
+    const float cut = 256 * split;
+    const float named[2] = {rightOnTop ? cut : 0.0f, rightOnTop ? 256.0f : cut};
+    const float other[2] = {rightOnTop ? 0.0f : cut, rightOnTop ? cut : 256.0f};
+    for (const float* column : {named, other}) {
+        c.RoundRect(column[0] + 2, 2, column[1] - column[0] - 4, 252, 20, Mix(colour, kBlack, 0.4f));
+        c.RoundRect(column[0] + 6, 6, column[1] - column[0] - 12, 244, 16, colour);
+    }
+    const float nx = (named[0] + named[1]) / 2, nw = named[1] - named[0] - 12;
+    c.Text(r, first, nx, 96, 26, kWhite, kBlack, 2, int(nw));
+    c.Text(r, second, nx, 150, 26, kWhite, kBlack, 2, int(nw));
+    const float ox = (other[0] + other[1]) / 2;
+    if (emblem == 0) {
+        Medal(c, ox, 150, 36, kGold, false);
+    } else if (emblem == 1) {
+        c.Disc(ox, 130, 42, kWhite);
+        c.Ring(ox, 130, 42, 5, kBlack);
+        c.Rect(ox - 2, 96, 4, 36, kBlack);
+        c.Rect(ox, 128, 26, 4, kBlack);
+        c.Rect(ox - 6, 78, 12, 10, kBlack);
+    } else {
+        c.Disc(ox - 18, 110, 26, C(0.6f, 0.85f, 1, 0.9f));
+        c.Disc(ox + 16, 150, 26, C(1, 0.85f, 0.6f, 0.9f));
+    }
+    return c.image;
+}
+
 Image ShadowPicture() {
     // Coverage is 1 - alpha: an even dark core out to half the radius, fading to nothing at the
     // rim, so the part of the blob that peeks out from under a resting ball still reads.
@@ -488,13 +519,39 @@ std::vector<PictureSpec> Pictures() {
         Rgba colour = race.colour;
         list.push_back({name, [=](TextRaster& r) { return RaceStrip(r, title, colour); }});
     }
+    // The choosers' mode pictures are drawn as two columns one above the other, split at the
+    // fraction given; the column drawn on top carries the name.
+    const struct {
+        const char* file;
+        const char* first;
+        const char* second;
+        Rgba colour;
+        float split;
+        bool rightOnTop;
+        int emblem;   // 0 a gold medal, 1 a stopwatch, 2 two balls
+    } banners[] = {{"tournament", "TOUR-", "NAMENT", C(0.9f, 0.2f, 0.2f), 0.5f, true, 0},
+                   {"timetrials", "TIME", "TRIALS", C(0.2f, 0.5f, 0.95f), 0.5f, false, 1},
+                   {"vuzudovazozi", "VUZUDO", "VAZOZI", C(0.55f, 0.2f, 0.85f), 0.53f, true, 2}};
+    for (const auto& b : banners) {
+        std::string name = std::string("textures\\") + b.file + ".png";
+        auto banner = b;
+        list.push_back({name, [=](TextRaster& r) { return ModeBanner(r, banner.first, banner.second, banner.colour,
+                                                                       banner.split, banner.rightOnTop, banner.emblem); }});
+    }
+    add("textures\\partyrace.png", [](TextRaster& r) {
+        Canvas c(128, 128);
+        const Rgba colour = C(0.95f, 0.5f, 0.1f);
+        c.RoundRect(2, 2, 124, 124, 24, Mix(colour, kBlack, 0.4f));
+        c.RoundRect(6, 6, 116, 116, 20, colour);
+        c.Text(r, "PARTY", 64, 44, 30, kWhite, kBlack, 2, 116);
+        c.Text(r, "RACE", 64, 84, 30, kWhite, kBlack, 2, 116);
+        return c.image;
+    });
     const struct {
         const char* file;
         const char* text;
         Rgba colour;
-    } labels[] = {{"tournament", "TOURNAMENT", C(0.9f, 0.2f, 0.2f)},     {"timetrials", "TIME TRIALS", C(0.2f, 0.5f, 0.95f)},
-                  {"partyrace", "PARTY RACE", C(0.95f, 0.5f, 0.1f)},     {"vuzudovazozi", "VUZUDO VAZOZI", C(0.55f, 0.2f, 0.85f)},
-                  {"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},            {"Lost", "LOST!", C(0.4f, 0.4f, 0.45f)},
+    } labels[] = {{"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},            {"Lost", "LOST!", C(0.4f, 0.4f, 0.45f)},
                   {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},               {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)},
                   {"unlock", "UNLOCKED!", C(0.2f, 0.75f, 0.3f)}};
     for (const auto& l : labels) {
@@ -504,12 +561,13 @@ std::vector<PictureSpec> Pictures() {
         list.push_back({name, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
     }
     add("textures\\Burst.png", [](TextRaster& r) { return Burst(r, C(1, 0.8f, 0.1f), 16); });
+    // Big enough to carry a number in the 72-point font.
     add("textures\\scoreball.png", [](TextRaster&) {
-        Canvas c(64, 64);
+        Canvas c(128, 128);
         // Near white, so that the player colour it is drawn in shows.
-        c.RadialGradient(24, 22, 40, C(1, 1, 1), C(0.6f, 0.6f, 0.65f));
-        Canvas mask(64, 64);
-        mask.Disc(32, 32, 31, kWhite);
+        c.RadialGradient(48, 44, 80, C(1, 1, 1), C(0.6f, 0.6f, 0.65f));
+        Canvas mask(128, 128);
+        mask.Disc(64, 64, 62, kWhite);
         for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
         return c.image;
     });

@@ -180,6 +180,11 @@ void GameApp::StartTimeTrial(int race)
         delete ghostPlayback;
         ghostPlayback = nullptr;
     }
+    if (ghostPlayback)
+        DebugLog::Global().Log("Time trial of %s against the ghost of a %d.%02d s run", ghostRecording->levelName.c_str(),
+                               ghostPlayback->bestTime / 100, ghostPlayback->bestTime % 100);
+    else
+        DebugLog::Global().Log("Time trial of %s without a ghost", ghostRecording->levelName.c_str());
 }
 
 void GameApp::StartRumble(int arena)

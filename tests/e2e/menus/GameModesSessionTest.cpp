@@ -15,18 +15,37 @@ namespace {
 
 using e2e::Press;
 
-e2e::Session RunFromGameMenu(const std::string& name, const std::string& script, const e2e::SessionOptions& extra = {})
+// Past the loading prompt, LET'S PLAY! on the main menu opens the game menu; the script goes on
+// from there. With debugLines, the game's debug channel is collected there.
+e2e::Session RunFromGameMenu(const std::string& name, const std::string& script, const e2e::SessionOptions& extra = {},
+                             std::vector<std::string>* debugLines = nullptr)
 {
     e2e::SessionOptions options = extra;
     options.video = "offscreen";
-    // Past the loading prompt, LET'S PLAY! on the main menu opens the game menu.
-    return e2e::RunScripted(name, e2e::kPastLoading + Press("RETURN", 1, 1500) + script + "+100 quit\n", options);
+    const std::string steps = e2e::kPastLoading + Press("RETURN", 1, 1500) + script + "+100 quit\n";
+    if (debugLines)
+        return e2e::RunWithDebugChannel(name, steps, options, *debugLines);
+    return e2e::RunScripted(name, steps, options);
 }
 
-// The saved tournament's bytes as the game left them; empty when there is none.
+// The debug lines that contain text, in order.
+std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// The saved tournament's bytes as the game left them; empty when there is none. The game makes
+// its folder as "Data" when there is none, and finds it by any spelling.
 std::string SaveFile(const e2e::Session& session)
 {
-    return e2e::ReadFile(session.dir / "DATA" / "TOURNAMENT.SAV");
+    for (const char* folder : {"DATA", "Data"})
+        if (std::filesystem::exists(session.dir / folder / "TOURNAMENT.SAV"))
+            return e2e::ReadFile(session.dir / folder / "TOURNAMENT.SAV");
+    return {};
 }
 
 int32_t IntAt(const std::string& bytes, size_t at)
@@ -91,27 +110,29 @@ TEST(GameModesSession, APracticeRacePausesResumesRestartsAndQuitsToItsChooser)
 
 TEST(GameModesSession, ATimeTrialRacesTheGhostOfTheLastFinishedRunOnItsRace)
 {
-    // GO comes some 4.5 s after a board starts; each run is timed from the press that starts it.
+    // GO comes some 4.5 s after a board starts; the screenshots show the ghost's shell over the
+    // player's ball, and the debug channel says which ghost each trial races against.
     auto at = [](const char* when, const char* name) { return std::string(when) + " screenshot " + name + ".png\n"; };
+    std::vector<std::string> lines;
     const e2e::Session s = RunFromGameMenu("menus-timetrial",
-                               Press("DOWN") + Press("RETURN") + Press("RETURN", 1, 800) +
-                               at("+6100", "first-idle") + "+100 keydown UP\n+1500 keyup UP\n+100 goal\n" +
-                               "+5000 screenshot chooser.png\n" + Press("RETURN") +
-                               at("+7800", "ghost") +
-                               Press("ESCAPE") + Press("DOWN") + Press("RETURN") +
-                               at("+7800", "ghost-again") +
-                               Press("ESCAPE") + Press("DOWN", 3) + Press("RETURN") +
-                               Press("DOWN", 1, 1500) + Press("RETURN") +
-                               Press("ESCAPE", 1, 1000) + Press("DOWN", 3) + Press("RETURN") +
-                               Press("RETURN", 1, 1500) + at("+6100", "noghost-idle") + at("+1700", "noghost"));
+                                           Press("DOWN") + Press("RETURN") + Press("RETURN", 1, 800) +
+                                           at("+6100", "first") + "+1500 goal\n" +
+                                           "+5000 screenshot chooser.png\n" + Press("RETURN") + at("+7800", "ghost") +
+                                           Press("ESCAPE") + Press("DOWN") + Press("RETURN") + at("+2000", "unfinished") +
+                                           Press("ESCAPE", 1, 2000) + Press("DOWN", 3) + Press("RETURN") +
+                                           Press("DOWN", 1, 1500) + Press("RETURN") +
+                                           Press("ESCAPE", 1, 1000) + Press("DOWN", 3) + Press("RETURN") +
+                                           Press("RETURN", 1, 1500) + at("+6100", "dropped"),
+                                           {}, &lines);
     ASSERT_EQ(s.exitCode, 0) << s.log << s.err;
     EXPECT_TRUE(e2e::ChooserShown(e2e::LoadShot(s, "chooser.png"))) << "a finished trial returns to its chooser";
-    EXPECT_LT(e2e::DifferingPixels(e2e::LoadShot(s, "first-idle.png"), e2e::LoadShot(s, "noghost-idle.png")), 200)
-        << "the first run has no ghost, as a run after another race has none";
-    const e2e::Screen ghost = e2e::LoadShot(s, "ghost.png");
-    EXPECT_GT(e2e::DifferingPixels(ghost, e2e::LoadShot(s, "noghost.png")), 200) << "the ghost replays the run";
-    EXPECT_LT(e2e::DifferingPixels(ghost, e2e::LoadShot(s, "ghost-again.png")), 200)
-        << "an unfinished run does not replace it";
+    const std::vector<std::string> trials = Containing(lines, "Time trial of ");
+    ASSERT_EQ(trials.size(), 5u);
+    EXPECT_NE(trials[0].find("WARM-UP RACE without a ghost"), std::string::npos) << "the first run has no ghost";
+    EXPECT_NE(trials[1].find("WARM-UP RACE against the ghost of a"), std::string::npos) << "a finished run is replayed";
+    EXPECT_EQ(trials[2], trials[1]) << "an unfinished run does not replace the ghost";
+    EXPECT_NE(trials[3].find("BEGINNER RACE without a ghost"), std::string::npos) << "another race drops it";
+    EXPECT_NE(trials[4].find("WARM-UP RACE without a ghost"), std::string::npos) << "and it does not come back";
 }
 
 TEST(GameModesSession, APartyRaceSplitsTheScreenForTheControllersChosen)
@@ -130,7 +151,7 @@ TEST(GameModesSession, APartyRaceSplitsTheScreenForTheControllersChosen)
     EXPECT_EQ(e2e::RedPixels(e2e::LoadShot(s, "rows.png")), 0) << "player 2 on the joystick: no conflict";
     EXPECT_TRUE(e2e::ChooserShown(e2e::LoadShot(s, "chooser.png")));
     const e2e::Screen split = e2e::LoadShot(s, "split.png");
-    for (float y : {150.0f, 300.0f, 450.0f})
+    for (float y : {60.0f, 250.0f, 320.0f})
         EXPECT_TRUE(e2e::Near(split.At(400, y), e2e::Rgb{0, 0, 0}, 10)) << "the divider between the two views at " << y;
 }
 

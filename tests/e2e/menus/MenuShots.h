@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,14 +60,22 @@ inline bool ChooserShown(const Screen& screen)
     return c.r > 180 && c.g > 180 && c.b < 100;
 }
 
-// How many pixels of two screenshots of one size tell them apart.
-inline int DifferingPixels(const Screen& a, const Screen& b)
+// A part of the screen in logical units.
+struct Area {
+    float x, y, width, height;
+};
+
+// How many pixels of two screenshots of one size tell them apart, within an area.
+inline int DifferingPixels(const Screen& a, const Screen& b, const Area& area = {0, 0, 800, 600})
 {
     if (a.image.width != b.image.width || a.image.height != b.image.height)
         return a.image.width * a.image.height;
     int count = 0;
-    for (int v = 0; v < a.image.height; ++v)
-        for (int u = 0; u < a.image.width; ++u) {
+    const int u0 = int(area.x * a.scale), v0 = int(area.y * a.scale);
+    const int u1 = std::min(a.image.width, int((area.x + area.width) * a.scale));
+    const int v1 = std::min(a.image.height, int((area.y + area.height) * a.scale));
+    for (int v = v0; v < v1; ++v)
+        for (int u = u0; u < u1; ++u) {
             const Rgb p = Texel(a.image, u, v), q = Texel(b.image, u, v);
             count += std::abs(p.r - q.r) > 24 || std::abs(p.g - q.g) > 24 || std::abs(p.b - q.b) > 24;
         }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,12 +38,12 @@ uint32_t Field(const std::string& bytes, size_t index)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// The screen of an X server as a picture, read from xwd's dump (24-bit colour in 32-bit pixels,
-// the server's byte order); empty when it cannot be read.
+// The game's window on an X server as a picture, read from xwd's dump (24-bit colour in 32-bit
+// pixels, the server's byte order); empty when it cannot be read.
 content::Image DumpScreen(const std::string& display, const fs::path& file)
 {
     content::Image image;
-    const std::string command = "xwd -root -silent -display " + display + " > '" + file.string() + "' 2>/dev/null";
+    const std::string command = "xwd -silent -name Tumblewick -display " + display + " > '" + file.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return image;
     const std::string bytes = e2e::ReadFile(file);
@@ -76,7 +77,10 @@ protected:
             GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
         dir = e2e::SessionFolder("xvfb-practice");
         fs::remove_all(dir);
-        fs::create_directories(dir / "config");
+        // The window at its default size, 640 x 480.
+        fs::create_directories(dir / "config" / "Quorvane" / "Tumblewick");
+        std::ofstream(dir / "config" / "Quorvane" / "Tumblewick" / "settings.txt")
+            << "# Tumblewick settings: type, bytes in hexadecimal, name\nbinary 00 Fullscreen\n";
         e2e::LinkSampleData(dir);
         // The server picks a free display and writes its number.
         const fs::path number = dir / "display.txt";
@@ -138,17 +142,15 @@ protected:
         ASSERT_GT(game, 0);
     }
 
-    // A real key press on the server: down, a moment held, up.
+    // A real key press on the server: down, held a tenth of a second, up, in one call so that the
+    // hold stays short on a busy machine (a longer hold of an arrow repeats in the menus).
     void Press(const char* key)
     {
-        const std::string xdo = "DISPLAY=" + display + " xdotool ";
-        std::system((xdo + "keydown " + key).c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::system((xdo + "keyup " + key).c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string k = key;
+        std::system(("DISPLAY=" + display + " xdotool keydown " + k + " sleep 0.1 keyup " + k).c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
-    // The game's window on the server's screen: its size, and the screen dumped.
     content::Image Screen() { return DumpScreen(display, dir / "screen.xwd"); }
 
     // Waits until the screen shows what test looks for.
@@ -176,6 +178,18 @@ bool MenuPanelAtBottomRight(const content::Image& image)
     return c.b > 150 && c.r < 90 && c.g < 90;
 }
 
+// The loading screen's blue prompt under the logo, once everything is loaded.
+bool PromptShown(const content::Image& image)
+{
+    int blue = 0;
+    for (int y = image.height * 560 / 600; y < image.height * 585 / 600; ++y)
+        for (int x = image.width * 300 / 800; x < image.width * 500 / 800; ++x) {
+            const e2e::Rgb c = At(image, x, y);
+            blue += c.b > 180 && c.r < 60 && c.g < 60;
+        }
+    return blue > 20;
+}
+
 // A chooser's yellow band down the left edge.
 bool ChooserBand(const content::Image& image)
 {
@@ -192,12 +206,17 @@ TEST_F(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     ASSERT_TRUE(Shows([](const content::Image& s) { return s.width > 0 && At(s, 5, s.height / 2).r > 240; }))
         << "no loading screen";
     const int width = last.width, height = last.height;
-    EXPECT_EQ(width * 3, height * 4);
-    // Loaded: a press opens the main menu.
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // Loaded, the prompt shows in blue below the logo; a press opens the main menu.
+    ASSERT_TRUE(Shows(PromptShown, 120)) << "loading never ended";
+    // The window may take a moment to get the keyboard: the press is repeated until it is seen.
+    bool menu = false;
+    for (int attempt = 0; attempt < 10 && !menu; ++attempt) {
         Press("Return");
-        return Shows(MenuPanelAtBottomRight, 2);
-    }, 90)) << "no main menu";
+        menu = Shows(MenuPanelAtBottomRight, 2);
+    }
+    ASSERT_TRUE(menu) << "no main menu";
     // What is drawn fills the window: the backdrop reaches every corner, no black border.
     for (auto [x, y] : {std::pair{2, 2}, std::pair{width - 3, 2}, std::pair{2, height - 3}})
         EXPECT_GT(At(last, x, y).r + At(last, x, y).g + At(last, x, y).b, 60) << x << ", " << y;
