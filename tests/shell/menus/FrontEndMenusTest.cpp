@@ -138,7 +138,7 @@ TEST_F(FrontEndMenusTest, ASavedTournamentIsOfferedAndNoDeletesIt)
     question->KeyDown('N');
     game->Update();
     EXPECT_FALSE(platform::FileExists(Tournament::SaveFile)) << "NO deletes the save first";
-    EXPECT_TRUE(menu.killed || !game->gadgetManager->IsListed(&menu));
+    EXPECT_TRUE(!game->gadgetManager->IsListed(&menu) || menu.killed) << "the game menu goes";
     auto* difficulty = dynamic_cast<SimpleMenu*>(game->gadgetManager->focus);
     ASSERT_NE(difficulty, nullptr);
     EXPECT_STREQ(difficulty->heading, "CHOOSE A DIFFICULTY!");
