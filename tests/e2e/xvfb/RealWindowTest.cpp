@@ -130,6 +130,7 @@ protected:
             setenv("TUMBLEWICK_VIDEO", "sdl", 1);
             setenv("TUMBLEWICK_AUDIO", "null", 1);
             setenv("TUMBLEWICK_INPUT", "sdl", 1);
+            setenv("TUMBLEWICK_DATA", dir.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             unsetenv("TUMBLEWICK_SCRIPT");
