@@ -12,7 +12,7 @@ namespace {
 const Rect kBackground(0, 0, 660, 600);
 constexpr float kBackgroundAlpha = 0.26f;
 const Color kBand(1.0f, 1.0f, 0.0f, 0.72f);
-const Rect kLeftBand(0, 0, 167, 600);
+const Rect kLeftBand(0, 0, ChooserBackground::LeftBandWidth, 600);
 const Rect kRightBand(660, 0, 140, 600);
 constexpr float kLogoX = 72.0f, kLogoY = 82.0f;
 constexpr float kHalfWidth = 128.0f, kHalfHeight = 256.0f;

@@ -8,6 +8,9 @@ class Sprite;
 // loading screen's background between two yellow bands, the mode's picture on the left and,
 // for the party games, the players' points on score balls.
 struct ChooserBackground {
+    // The width of the yellow band down the left edge.
+    static constexpr float LeftBandWidth = 167.0f;
+
     // Culling off and the target cleared to the colour, then the background and the bands.
     static void Draw(GameApp& game, Graphics* graphics, float r, float g, float b);
     // The coloured logo at the top left.

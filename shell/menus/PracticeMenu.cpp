@@ -1,5 +1,6 @@
 #include "shell/menus/PracticeMenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,8 +14,11 @@
 
 namespace {
 
-// The highlighted race's preview, between the left band and the menu.
-const Rect kPreview(190, 160, 256, 256);
+// The highlighted race's preview, centred between the left band and the menu's panel, at most
+// this size and a margin clear of both.
+constexpr float kPreviewSize = 256.0f;
+constexpr float kPreviewTop = 160.0f;
+constexpr float kPreviewMargin = 8.0f;
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 }  // namespace
@@ -67,7 +71,15 @@ void PracticeMenu::DrawBackground(Graphics* graphics)
     ChooserBackground::Draw(*game, graphics, 0.25f, 0.25f, 0.5f);
     const int race = RaceOf(CurrentId());
     if (race >= 0 && previews[race])
-        previews[race]->DrawStretched(kPreview, kWhite);
+        previews[race]->DrawStretched(PreviewRect(), kWhite);
+}
+
+Rect PracticeMenu::PreviewRect() const
+{
+    const float space = float(PanelLeft()) - ChooserBackground::LeftBandWidth;
+    const float size = std::max(0.0f, std::min(kPreviewSize, space - 2.0f * kPreviewMargin));
+    return Rect(ChooserBackground::LeftBandWidth + (space - size) / 2.0f, kPreviewTop + (kPreviewSize - size) / 2.0f, size,
+                size);
 }
 
 void PracticeMenu::Draw(Graphics* graphics)

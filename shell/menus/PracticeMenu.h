@@ -24,4 +24,6 @@ protected:
     // What an open race starts.
     virtual void Start(int race);
     virtual SimpleMenu* PreviousMenu();
+    // Where the highlighted race's preview goes: between the left band and the panel.
+    Rect PreviewRect() const;
 };

@@ -63,6 +63,8 @@ MenuItem* SimpleMenu::Item(int index) const { return static_cast<MenuItem*>(item
 
 const char* SimpleMenu::CurrentId() const { return current ? current->id.Text() : nullptr; }
 
+int SimpleMenu::PanelLeft() const { return static_cast<int>(kRight - float(menuWidth + kPanelMargin)); }
+
 Font* SimpleMenu::FontOf(const MenuItem& item) const { return item.small ? smallFont : itemFont; }
 
 int SimpleMenu::ItemWidth(const MenuItem& item) const
@@ -193,6 +195,9 @@ void SimpleMenu::Layout()
         }
         menuWidth = std::max({w, menuWidth, minimumWidth});
     }
+    // A heading wider than the items widens the panel, so that it stays on the screen.
+    if (heading && game->fontShowcard14)
+        menuWidth = std::max(menuWidth, game->fontShowcard14->Width(heading));
 
     current = nullptr;
     float top = float(static_cast<int>(kBottom - float(totalHeight)));
@@ -321,7 +326,7 @@ void SimpleMenu::Draw(Graphics* graphics)
     if (!graphics)
         return;
     const int w = menuWidth, h = totalHeight;
-    const int panelX = static_cast<int>(kRight - float(w + kPanelMargin));
+    const int panelX = PanelLeft();
     const int panelY = static_cast<int>(kPanelBottom - float(h + kPanelMargin));
     graphics->FillRect(panelX, panelY, w + kPanelMargin, h + kPanelMargin, kPanelColour);
     if (heading) {

@@ -76,6 +76,8 @@ public:
     // The item at index (gaps count), or null.
     MenuItem* Item(int index) const;
     const char* CurrentId() const;
+    // The left edge of the panel as it is drawn.
+    int PanelLeft() const;
 
     GameApp* game;                 // not owned
     Font* itemFont;                // the game's; showcard 28 by default

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +51,8 @@ inline void LinkFolder(const fs::path& from, const fs::path& dir, const std::vec
     for (const auto& entry : fs::directory_iterator(from)) {
         const std::string name = entry.path().filename().string();
         const fs::path path = relative / name;
-        if (relative.empty() && (name == "DATA" || name[0] == '.'))
+        // The game's own folder of saves, in any spelling, stays the session's own.
+        if (relative.empty() && (strcasecmp(name.c_str(), "DATA") == 0 || name[0] == '.'))
             continue;
         bool omitted = false, onTheWay = false;
         for (const fs::path& left : leaveOut) {

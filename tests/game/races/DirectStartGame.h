@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <memory>
@@ -58,7 +59,9 @@ inline std::filesystem::path LinkSampleData(const std::filesystem::path& data, c
     std::string pattern = "/tmp/" + std::string(prefix) + "-XXXXXX";
     const fs::path folder = mkdtemp(pattern.data());
     for (const auto& entry : fs::directory_iterator(data))
-        fs::create_symlink(entry.path(), folder / entry.path().filename());
+        // The game's own folder of saves, in any spelling, stays the test's own.
+        if (strcasecmp(entry.path().filename().c_str(), "DATA") != 0)
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
     return folder;
 }
 

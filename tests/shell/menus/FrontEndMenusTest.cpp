@@ -232,6 +232,30 @@ TEST_F(FrontEndMenusTest, TheTimeTrialChooserShowsTheMedalsWon)
     EXPECT_EQ(ItemTexted(menu, "DIZZY RACE")->extraPictures.Count(), 0) << "locked entries show none";
 }
 
+TEST_F(FrontEndMenusTest, TheRacePreviewStaysBetweenTheBandAndTheMenu)
+{
+    // Every medal on the first race makes the widest time-trial menu.
+    for (int medal = 0; medal < 4; ++medal)
+        game->medals[1][medal] = 1;
+    TimeTrialMenu& menu = Open<TimeTrialMenu>();
+    ASSERT_NE(menu.previews[0], nullptr);
+    const platform::DeviceTexture* preview = menu.previews[0]->material.texture->deviceTexture;
+    backend->calls.clear();
+    menu.Draw(game->graphics);
+    int drawn = 0;
+    for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::DrawUP)) {
+        if (call->texture != preview)
+            continue;
+        ++drawn;
+        const Rect r = QuadBounds(*call);
+        const float left = r.x / game->mouseScaleX, right = (r.x + r.width) / game->mouseScaleX;
+        EXPECT_GE(left, 167.0f) << "clear of the yellow band";
+        EXPECT_LE(right, float(menu.PanelLeft())) << "clear of the menu's panel";
+        EXPECT_GT(right - left, 50.0f) << "and still to be seen";
+    }
+    EXPECT_EQ(drawn, 1) << "the highlighted race's preview";
+}
+
 TEST_F(FrontEndMenusTest, ScoreBallsCountWinsInTheirPlayersColours)
 {
     // Players 1, 3 and 4 in the arena game: player 3 takes the second place, player 4 the third.

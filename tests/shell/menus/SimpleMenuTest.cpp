@@ -186,6 +186,13 @@ TEST_F(SimpleMenuTest, WidthFollowsTheWidestItemAndTheMinimum)
     Add(wide);
     game->Update();
     EXPECT_EQ(wide->menuWidth, 350);
+
+    // A heading wider than every item widens the panel, so that it is not cut at the edge.
+    auto* headed = new TestMenu(game.get());
+    headed->heading = "A HEADING FAR WIDER THAN ANY OF THE ITEMS";
+    Add(headed);
+    game->Update();
+    EXPECT_EQ(headed->menuWidth, game->fontShowcard14->Width(headed->heading));
 }
 
 TEST_F(SimpleMenuTest, TheHeadingSitsInABandOnTopOfThePanel)
