@@ -48,6 +48,9 @@ void OrientedTransform::Rebuild()
         MatrixRotationAxis(step, axis, distance * kRollRadiansPerUnit);
         MatrixMultiply(rolling.m, rolling.m, step);
     }
+    // The motion is rolled once: a rebuild with no move in between (a paused board drawn again)
+    // keeps the orientation.
+    previousPosition = position;
 
     Identity();
     Multiply(scaleMatrix);

@@ -64,6 +64,7 @@ TEST(OrientedTransformTest, MotionAlongGravityDoesNotRoll)
     OrientedTransform transform;
     RollTo(transform, Vector(30, 0, 0));
     Matrix before = transform.rolling;
+    transform.Rebuild();                      // drawn again without a move (a paused board)
 
     RollTo(transform, Vector(30, -200, 0));   // a fall: nothing across the ground
     RollTo(transform, Vector(30, -200, 0));   // standing still
@@ -87,9 +88,10 @@ TEST(OrientedTransformTest, RollsAccumulateOverSteps)
     RollTo(transform, Vector(90, 0, 0));
     ExpectNear(Vec3TransformNormal(Vector(0, 1, 0), transform.rolling.m), Vector(0, -1, 0));
 
-    // Without keepPrevious the earlier position stays the start of the next roll step.
+    // A rebuild rolls the motion once: without keepPrevious the next roll step starts where the
+    // last rebuild left the ball.
     transform.SetPosition(100, 0, 0, false);
-    EXPECT_EQ(transform.previousPosition, Vector(45, 0, 0));
+    EXPECT_EQ(transform.previousPosition, Vector(90, 0, 0));
     transform.SetPosition(100, 0, 0, true);
     EXPECT_EQ(transform.previousPosition, Vector(100, 0, 0));
 }
