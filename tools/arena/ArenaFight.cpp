@@ -34,7 +34,6 @@ ArenaFight::ArenaFight(ArenaGame& game, const Options& options) : game(game), op
 {
     GlobalObjects::TheRandom().Seed(options.seed);
     game.arenaMode = true;
-    game.rumbleMode = true;
     game.partyMode = true;
     game.untimed = true;
     game.practice = false;
