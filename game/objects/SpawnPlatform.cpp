@@ -17,8 +17,6 @@ constexpr float kLowest = 75.0f;
 constexpr float kRideHeight = 41.0f;
 constexpr float kGoneDepth = 20.0f;
 constexpr float kRiseGrowth = 1.05f;
-// The party controller choice of a player the computer steers.
-constexpr int kComputerPlayer = 99;
 
 } // namespace
 
@@ -50,7 +48,7 @@ bool SpawnPlatform::ComputerSteers(const Ball* ball) const
 {
     const int player = ball->playerNumber;
     return player >= 0 && player < BoardHost::kPlayerCount && board->host &&
-           board->host->controllerChoice[player] == kComputerPlayer;
+           board->host->controllerChoice[player] == BoardHost::kComputerPlayer;
 }
 
 bool SpawnPlatform::Update()

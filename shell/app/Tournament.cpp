@@ -7,6 +7,7 @@
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
+#include "game/courses/ArenaBoard.h"
 #include "game/courses/RaceBoard.h"
 #include "platform/files/ByteReader.h"
 #include "platform/files/Files.h"
@@ -22,54 +23,6 @@ constexpr int kDifficultyTimeBonus[] = {1000, 500, 0};
 constexpr int kLastFreshClockRace = 2;
 // The bonus starts again at this race.
 constexpr int kBonusResetRace = 2;
-
-// The arena boards are not built yet: a plain board on the arena's level stands in for each.
-class ArenaStandIn : public Board {
-public:
-    ArenaStandIn(BoardHost* host, const char* level, const char* title, const char* song) : Board(host), level(level)
-    {
-        name = "RumbleBoard";
-        titleText = title;
-        songName = song;
-    }
-    void Load() override
-    {
-        LoadLevel(level);
-        Board::Load();
-        SetupLevel();
-    }
-
-private:
-    const char* level;
-};
-
-struct ArenaLevel {
-    const char* level;
-    const char* title;
-    const char* song;
-};
-
-const ArenaLevel kArenaLevels[Tournament::LastRace] = {
-    {"levels\\arena-WarmUp", "WARM-UP ARENA", "Whiskit Nation"},
-    {"levels\\arena-beginner", "BEGINNER ARENA", "Cascade Race"},
-    {"levels\\arena-intermediate", "INTERMEDIATE ARENA", "Gerbil Groove"},
-    {"levels\\arena-dizzy", "DIZZY ARENA", "Dizzy!"},
-    {"levels\\arena-tower", "TOWER ARENA", "Happy Rush"},
-    {"levels\\arena-up", "UP ARENA", "Up Race"},
-    {"levels\\arena-expert", "EXPERT ARENA", "Fight!"},
-    {"levels\\arena-Odd", "ODD ARENA", "Ninja Whiskit"},
-    {"levels\\arena-Toob", "TOOB ARENA", "Rodenthood"},
-    {"levels\\arena-Wobbly", "WOBBLY ARENA", "Whiskit Chase"},
-    {"levels\\arena-Sky", "SKY ARENA", "Bucky Break"},
-    {"levels\\arena-Master", "MASTER ARENA", "Master Theme"},
-};
-
-// The board of an arena, 1-12.
-Board* CreateArenaBoard(GameApp* app, int arena)
-{
-    const ArenaLevel& row = kArenaLevels[arena - 1];
-    return new ArenaStandIn(app, row.level, row.title, row.song);
-}
 
 void PutInt(std::vector<uint8_t>& bytes, int32_t value)
 {
@@ -178,7 +131,7 @@ void Tournament::NextArena()
     if (raceIndex < 1 || raceIndex > LastRace)
         return;
     ShareMode();
-    AddBoard(CreateArenaBoard(app, raceIndex));
+    AddBoard(ArenaBoard::Create(app, raceIndex));
 }
 
 void Tournament::StartRaceClocks()
