@@ -13,7 +13,8 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
-#include "game/board/Popup.h"
+#include "game/board/BonusTimePopup.h"
+#include "game/board/GameOverPopup.h"
 #include "game/objects/ClothFlag.h"
 #include "platform/system/System.h"
 #include "world/level/MeshCollision.h"
@@ -323,7 +324,7 @@ void Board::UpdateLevel()
         for (int i = 0; i < players.Count(); ++i) {
             auto* record = static_cast<PlayerRecord*>(players.Get(i));
             if (record->bonusTime != 0)
-                ShowResultPopup(BonusTimePopup, record);
+                popups.Add(new BonusTimePopup(this, record, "RACE TIME:"));
         }
     }
     if (!raceStarted && activePopupCount == 0 && tickCount > kBonusPopupTick)
@@ -350,31 +351,6 @@ void Board::AdvanceCountdown()
     }
 }
 
-void Board::ShowResultPopup(PopupKind kind, PlayerRecord* record)
-{
-    // Without the result panels the race time goes straight onto the clock, and a finish banner
-    // lets the race end go on for both players at once, as the banner does when it is through
-    // (a party race would otherwise wait for ever on the player it stopped).
-    if (kind == BonusTimePopup && record) {
-        record->clock += record->bonusTime;
-        record->bonusTime = 0;
-    } else if (kind == FinishBannerPopup) {
-        for (int n = 0; n < 2; ++n) {
-            if (PlayerRecord* player = host->players[n])
-                player->finishState = FinishDone;
-        }
-    } else if (kind == ArenaWinnerPopup) {
-        for (PlayerRecord* player : host->players) {
-            if (player) {
-                player->stopped = true;
-                player->finishState = FinishDone;
-            }
-        }
-        if (record && record->number >= 0 && record->number < BoardHost::kPlayerCount)
-            host->arenaPoints[record->number] += kArenaWinPoints;
-    }
-}
-
 void Board::TickClocks()
 {
     for (int i = 0; i < players.Count(); ++i) {
@@ -393,7 +369,7 @@ void Board::TickClocks()
             if (app && app->soundSystem)
                 app->soundSystem->StopAll();
             noPause = true;
-            ShowResultPopup(GameOverPopup, record);
+            popups.Add(new GameOverPopup(this, record));
             host->PlaySong("Game Over", true, 0.0f);
         }
     }

@@ -36,15 +36,6 @@ public:
     };
     // Finish states of a player record.
     enum { Racing = 0, GoalReached = 1, FinishWait = 2, ShowResult = 3, WaitPopups = 4, FinishDone = 5 };
-    // Result popups the race rules ask for; building them is the popups' business.
-    enum PopupKind {
-        GameOverPopup,
-        RaceCompletePopup,
-        FinishBannerPopup,
-        TimeTrialResultPopup,
-        BonusTimePopup,
-        ArenaWinnerPopup
-    };
     static constexpr int kFinishWaitTicks = 150;
     static constexpr float kBallRadius = 26.0f;
     static constexpr int kBonusPopupTick = 25;
@@ -101,10 +92,6 @@ public:
     void UnlockArena(Ball* finder);
     // The lock tile shows whether the arena of this race is unlocked.
     void ApplyArenaLockTile();
-    // Hook for the result popups of the race rules; the base board builds none, moves a
-    // pending race time straight onto the clock and ends a finish banner or an arena winner's
-    // banner at once (the arena winner takes the fight's points).
-    virtual void ShowResultPopup(PopupKind kind, PlayerRecord* record);
     // Hook for the arena score: a player's ball fell out past the limit.
     virtual void ScoreArenaFall(Ball* ball) { (void)ball; }
     // The record of a player number, or null.

@@ -17,8 +17,11 @@
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/FinishBannerPopup.h"
 #include "game/board/NameMatch.h"
 #include "game/board/PlayerRecord.h"
+#include "game/board/RaceCompletePopup.h"
+#include "game/board/TimeTrialResultPopup.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
 
@@ -356,14 +359,17 @@ void Board::UpdatePlayerFinish(PlayerRecord* record)
                     player->stopped = true;
             }
             if (record->won) {
-                ShowResultPopup(FinishBannerPopup, record);
+                popups.Add(new FinishBannerPopup(this, record));
                 if (record->number >= 0 && record->number < BoardHost::kPlayerCount)
                     host->arenaPoints[record->number] += kPartyWinPoints;
             }
         } else if (host->untimed) {
-            ShowResultPopup(TimeTrialResultPopup, record);
+            popups.Add(new TimeTrialResultPopup(this, record));
         } else if (!host->practice) {
-            ShowResultPopup(playerCount == 1 ? RaceCompletePopup : FinishBannerPopup, record);
+            if (playerCount == 1)
+                popups.Add(new RaceCompletePopup(this, record));
+            else
+                popups.Add(new FinishBannerPopup(this, record));
         }
         break;
     case WaitPopups:

@@ -2,6 +2,12 @@
 
 #include "engine/app/App.h"
 
+BoardHost::BoardHost()
+{
+    for (int32_t& time : bestTime)
+        time = kNoBestTime;
+}
+
 float BoardHost::ScaleScore(float points) const
 {
     static constexpr float kScoreScale[] = {0.5f, 1.0f, 2.0f};

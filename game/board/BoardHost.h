@@ -28,8 +28,10 @@ public:
     static constexpr int kUnlockCount = 9;        // races and arenas 4 to 12
     static constexpr int kRaceSlots = 20;         // best times and medals, by race number
     static constexpr int kMedalKinds = 4;         // bronze, silver, gold, weasel
+    enum Medal { Bronze = 0, Silver = 1, Gold = 2, Weasel = 3 };
+    static constexpr int32_t kNoBestTime = 99999900;
 
-    BoardHost() = default;
+    BoardHost();
     virtual ~BoardHost() = default;
     BoardHost(const BoardHost&) = delete;
     BoardHost& operator=(const BoardHost&) = delete;
@@ -91,5 +93,6 @@ public:
     bool raceUnlocked[kUnlockCount] = {};             // races 4 to 12, unlocked by playing them
     bool arenaUnlocked[kUnlockCount] = {};            // arenas 4 to 12, unlocked by their secret
     uint8_t medals[kRaceSlots][kMedalKinds] = {};     // 1: held, by race number
+    int32_t bestTime[kRaceSlots] = {};                // time trials, hundredths, by race number
     int32_t arenaPoints[kPlayerCount] = {};           // by player number
 };

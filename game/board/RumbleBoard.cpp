@@ -8,6 +8,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
+#include "game/board/ArenaWinnerPopup.h"
 #include "game/board/BoardHost.h"
 #include "game/board/GlobalResources.h"
 #include "game/board/NameMatch.h"
@@ -196,7 +197,7 @@ void RumbleBoard::DecideWinner()
     tieBreaker = false;
     for (int i = 0; i < balls.Count(); ++i)
         static_cast<Ball*>(balls.Get(i))->frozen = true;
-    ShowResultPopup(ArenaWinnerPopup, host->players[winner]);
+    popups.Add(new ArenaWinnerPopup(this, host->players[winner]));
     if (app && app->soundSystem)
         app->soundSystem->StopAll();
     host->PlaySong("Game Over", true, 0.0f);

@@ -25,7 +25,7 @@ public:
     static constexpr int UnlockCount = kUnlockCount;
     static constexpr int RaceSlots = kRaceSlots;
     static constexpr int MedalKinds = kMedalKinds;
-    static constexpr int NoBestTime = 99999900;
+    static constexpr int NoBestTime = kNoBestTime;
     // Party controller choices besides an index into controllers.
     static constexpr int ComputerPlayer = kComputerPlayer;
     static constexpr int PlayerOff = kPlayerOff;
@@ -104,7 +104,6 @@ public:
     int32_t pressLatch[ControllerCount] = {};   // the controllers are owned here
     PlayerRecord playerRecords[PlayerCount];    // what players points at
     bool mirrorUnlocked = false;
-    int32_t bestTime[RaceSlots] = {};
     TimeTrialGhost* ghostRecording = nullptr;
     TimeTrialGhost* ghostPlayback = nullptr;
 

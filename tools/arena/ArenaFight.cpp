@@ -89,7 +89,9 @@ bool ArenaFight::Tick()
     if (options.drawEvery > 0 && ticks % options.drawEvery == 0)
         game.DrawTurn();
     CheckTick(before, scores, overBefore);
-    if (board->gameOver && !overBefore) {
+    // The winner's points come with the end of the winner's banner, before the race end.
+    if (game.raceOverCount > 0 && !winnerRead) {
+        winnerRead = true;
         for (int i = 0; i < BoardHost::kPlayerCount; ++i) {
             if (game.arenaPoints[i] > pointsBefore[i])
                 winner = i;

@@ -53,6 +53,7 @@ public:
     RumbleBoard* board = nullptr;   // owned by the gadget manager
     int ticks = 0;
     int winner = -1;                // the player whose arena points the fight raised
+    bool winnerRead = false;        // the points are read once, at the race end
     int falls = 0;
     int respawns = 0;
     std::vector<std::string> failures;

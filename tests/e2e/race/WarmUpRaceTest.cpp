@@ -37,7 +37,7 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
     const int limit = board->raceData.timeLimit;
     ASSERT_GT(limit, 0);
 
-    // READY, SET, GO: the clock holds the race's limit until the countdown is over.
+    // READY, SET, GO: the race's limit stands until the countdown is over.
     std::vector<int> shown;  // READY, SET, GO by index
     for (int tick = 0; tick < 2000 && !board->raceStarted; ++tick) {
         game->Update();
@@ -45,12 +45,12 @@ TEST_F(WarmUpRaceTest, CountdownClockAndGoalFinishThePlayer)
             break;
         if (shown.empty() || shown.back() != board->countdownIndex)
             shown.push_back(board->countdownIndex);
-        // The limit stands on the clock until GO.
+        // The limit stands on the clock, or waits as pending time, until GO.
         EXPECT_EQ(Player().clock + Player().bonusTime, limit);
     }
     ASSERT_TRUE(board->raceStarted);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Player().clock, limit - 1) << "the tick that starts the race counts";
+    EXPECT_EQ(Player().clock + Player().bonusTime, limit - 1) << "the tick that starts the race counts";
 
     // Steered by the pilot's hand on the mouse, along the course.
     RacePilot pilot(*game, *board);

@@ -6,6 +6,9 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/graphics/Texture.h"
+#include "game/board/FinishBannerPopup.h"
+#include "game/board/RaceCompletePopup.h"
+#include "game/board/TimeTrialResultPopup.h"
 #include "platform/sound/null/NullSoundDevice.h"
 #include "tests/game/board/BoardFixture.h"
 #include "world/mesh/MeshPart.h"
@@ -18,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -26,18 +30,7 @@ namespace {
 class SpyBoard : public Board {
 public:
     using Board::Board;
-    void ShowResultPopup(PopupKind kind, PlayerRecord* record) override
-    {
-        if (kind != BonusTimePopup)
-            shown.push_back({kind, record});
-        Board::ShowResultPopup(kind, record);
-    }
     void ScoreArenaFall(Ball* ball) override { falls.push_back(ball); }
-    struct Shown {
-        PopupKind kind;
-        PlayerRecord* record;
-    };
-    std::vector<Shown> shown;
     std::vector<Ball*> falls;
 };
 
@@ -54,15 +47,9 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        auto owned = std::make_unique<platform::NullSoundDevice>();
-        device = owned.get();
-        app->soundSystem = new SoundSystem(app.get(), std::move(owned)); // the app deletes it
-        const std::string wav = (dir / "beep").string();
-        content::SoundData data;
-        data.samples.assign(64, 0.25f);
-        ASSERT_TRUE(content::WriteWav(wav + ".wav", data));
+        device = UseNullSound();
         for (SoundSlot slot : kSoundSlots)
-            resources.*slot = app->soundSystem->LoadSound(wav.c_str(), 0);
+            resources.*slot = LoadBeep();
         ASSERT_EQ(device->buffers.size(), std::size(kSoundSlots));
     }
 
@@ -296,13 +283,13 @@ TEST_F(BoardEventsTest, FinishShowsThePopupOfTheMode)
     const struct {
         const char* mode;
         bool untimed, party, practice, twoPlayers;
-        std::vector<Board::PopupKind> shown;
+        const std::type_info* shown;   // null: no popup
     } cases[] = {
-        {"tournament", false, false, false, false, {Board::RaceCompletePopup}},
-        {"two-player tournament", false, false, false, true, {Board::FinishBannerPopup}},
-        {"time trial", true, false, false, false, {Board::TimeTrialResultPopup}},
-        {"practice", false, false, true, false, {}},
-        {"party race", true, true, false, true, {Board::FinishBannerPopup}},
+        {"tournament", false, false, false, false, &typeid(RaceCompletePopup)},
+        {"two-player tournament", false, false, false, true, &typeid(FinishBannerPopup)},
+        {"time trial", true, false, false, false, &typeid(TimeTrialResultPopup)},
+        {"practice", false, false, true, false, nullptr},
+        {"party race", true, true, false, true, &typeid(FinishBannerPopup)},
     };
     for (const auto& c : cases) {
         host.untimed = c.untimed;
@@ -310,16 +297,18 @@ TEST_F(BoardEventsTest, FinishShowsThePopupOfTheMode)
         host.practice = c.practice;
         records[1].inactive = !c.twoPlayers;
         host.arenaPoints[0] = 0;
-        SpyBoard& spy = MakeSpy();
+        MakeBoard();
         Touch("N:GOAL");
         board->UpdateRaceEnd();
         EXPECT_EQ(records[0].finishState, Board::FinishWait) << c.mode;
         EXPECT_EQ(records[0].finishTimer, 150) << c.mode;
         FinishAll();
-        ASSERT_EQ(spy.shown.size(), c.shown.size()) << c.mode;
-        for (size_t i = 0; i < c.shown.size(); ++i) {
-            EXPECT_EQ(spy.shown[i].kind, c.shown[i]) << c.mode;
-            EXPECT_EQ(spy.shown[i].record, &records[0]) << c.mode;
+        ASSERT_EQ(board->popups.Count(), c.shown ? 1 : 0) << c.mode;
+        if (c.shown) {
+            auto* popup = static_cast<Popup*>(board->popups.Get(0));
+            EXPECT_EQ(typeid(*popup), *c.shown) << c.mode;
+            EXPECT_EQ(popup->record, &records[0]) << c.mode;
+            EXPECT_EQ(board->activePopupCount, 1) << c.mode << ": it holds the race end";
         }
         EXPECT_EQ(records[1].stopped, c.party) << c.mode << ": the party race ends for both";
         EXPECT_EQ(host.arenaPoints[0], c.party ? 4 : 0) << c.mode;
@@ -442,8 +431,8 @@ TEST_F(BoardEventsTest, PartyRaceEndsForBothOnceTheWinnersBannerIsThrough)
     level.markers.push_back(content::MakeMarker("START2-2", {100, 0, 0}));
     MakeBoard();
     Touch("N:GOAL");
-    for (int i = 0; i < 400 && host.raceOverCalls == 0; ++i)
-        board->UpdateRaceEnd();
+    for (int i = 0; i < 2000 && host.raceOverCalls == 0; ++i)
+        board->Update();
     EXPECT_EQ(records[0].finishState, Board::FinishDone);
     EXPECT_EQ(records[1].finishState, Board::FinishDone) << "the one still racing is through too";
     EXPECT_EQ(host.raceOverCalls, 1) << "back to the party-race chooser";

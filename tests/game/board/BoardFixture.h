@@ -4,13 +4,16 @@
 
 #include "content/writers/MeshWorldWriter.h"
 #include "content/writers/Shapes.h"
+#include "content/writers/SoundWriter.h"
 #include "content/writers/XmlWriter.h"
+#include "engine/audio/SoundSystem.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Keyboard.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
+#include "platform/sound/null/NullSoundDevice.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tests/game/PartHits.h"
 #include "tests/game/RecordingGraphicsFixture.h"
@@ -37,6 +40,7 @@ public:
     int pauseMenus = 0;
     void PlaySong(const char* name, bool, float) override { songs.push_back(name ? name : ""); }
     void OpenWinnerScreen(Board*) override { ++winnerScreens; }
+    void OpenHighScoreScreen(Board*) override { ++highScoreScreens; }
     void FadeOutSong(float seconds) override { fadeOuts.push_back(seconds); }
     bool StartGhostPlayback() override { return ghost; }
     void RecordGhostFrame(const Ball&) override { ++ghostFrames; }
@@ -44,6 +48,7 @@ public:
     void SetGhostBestTime(int hundredths) override { ghostBestTimes.push_back(hundredths); }
     int raceOverCalls = 0;
     int winnerScreens = 0;
+    int highScoreScreens = 0;
     std::vector<std::string> songs;
     std::vector<float> fadeOuts;
     bool ghost = false;
@@ -112,6 +117,27 @@ protected:
     }
 
     Ball* PlayerBall(int i = 0) { return records[i].ball; }
+
+    // A sound system on the null device, whose buffers tell how often each sound played; the
+    // app owns it.
+    platform::NullSoundDevice* UseNullSound()
+    {
+        auto owned = std::make_unique<platform::NullSoundDevice>();
+        platform::NullSoundDevice* device = owned.get();
+        app->soundSystem = new SoundSystem(app.get(), std::move(owned));
+        return device;
+    }
+    // A short beep with one buffer of its own on the device.
+    Sound* LoadBeep()
+    {
+        const std::string wav = (dir / "beep").string();
+        if (!std::filesystem::exists(wav + ".wav")) {
+            content::SoundData data;
+            data.samples.assign(64, 0.25f);
+            EXPECT_TRUE(content::WriteWav(wav + ".wav", data));
+        }
+        return app->soundSystem->LoadSound(wav.c_str(), 0);
+    }
 
     // Player 1 steers with a keyboard of the test's own.
     void PlugKeyboard()

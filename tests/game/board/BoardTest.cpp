@@ -145,13 +145,16 @@ TEST_F(BoardTest, VeilClearsAndCountdownStartsTheRaceWithTheClockRunningDown)
     EXPECT_LT(board->fade, 0.001f);
     Tick(1);
     EXPECT_EQ(board->fade, 0.0f);
-    EXPECT_EQ(records[0].clock, 6000) << "the race time reaches the clock at tick 25";
+    EXPECT_EQ(records[0].bonusTime, 6000) << "the race time waits in the RACE TIME popup of tick 25";
+    EXPECT_EQ(board->activePopupCount, 1);
     EXPECT_FALSE(board->raceStarted);
     RunCountdown();
     int started = board->tickCount;
-    EXPECT_NEAR(started, 25 + 367, 2) << "three, three and five phase units at 0.03 a tick";
+    EXPECT_NEAR(started, 25 + 250 + 367, 2)
+        << "the popup holds for 250 ticks, then three, three and five phase units at 0.03 a tick";
     Tick(100);
-    EXPECT_EQ(records[0].clock, 6000 - 101) << "the clock runs from the tick the race starts";
+    // The popup pays 5 hundredths a tick from tick 226 on while the clock runs from the start.
+    EXPECT_EQ(records[0].clock, 5 * (board->tickCount - 225) - 101);
 }
 
 TEST_F(BoardTest, PracticeRaceSteersFromTheFirstTickAndCountsUp)

@@ -4,6 +4,7 @@
 #include "content/writers/ImageWriter.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
+#include "game/board/ArenaWinnerPopup.h"
 #include "game/board/RumbleBoard.h"
 #include "tests/game/board/FolderBoardFixture.h"
 #include "world/level/MeshWorld.h"
@@ -19,20 +20,24 @@
 
 namespace {
 
-// Records the popups the rules ask for and opens the computer players' chases to the test.
+// Opens the winner's banners, the popups' end and the computer players' chases to the test.
 class SpyRumble : public RumbleBoard {
 public:
     using RumbleBoard::RumbleBoard;
-    void ShowResultPopup(PopupKind kind, PlayerRecord* record) override
+    // The players the winner's banners are about.
+    std::vector<PlayerRecord*> Winners() const
     {
-        if (kind == ArenaWinnerPopup)
-            winners.push_back(record);
-        RumbleBoard::ShowResultPopup(kind, record);
+        std::vector<PlayerRecord*> winners;
+        for (int i = 0; i < popups.Count(); ++i) {
+            if (auto* banner = dynamic_cast<ArenaWinnerPopup*>(static_cast<Popup*>(popups.Get(i))))
+                winners.push_back(banner->record);
+        }
+        return winners;
     }
     using RumbleBoard::ClimbingChase;
+    using RumbleBoard::DeletePopups;
     using RumbleBoard::GravityChase;
     using RumbleBoard::SkinExtraMeshRecoloured;
-    std::vector<PlayerRecord*> winners;
 };
 
 constexpr int kComputer = BoardHost::kComputerPlayer;
@@ -134,18 +139,20 @@ TEST_F(RumbleBoardTest, TimeOutCrownsTheOneLeaderOrPlaysOnInATie)
         EXPECT_EQ(arena->gameOver, c.winner >= 0);
         EXPECT_EQ(arena->tieBreaker, c.winner < 0);
         if (c.winner < 0) {
-            EXPECT_TRUE(arena->winners.empty());
+            EXPECT_TRUE(arena->Winners().empty());
             EXPECT_FALSE(PlayerBall(0)->frozen);
             continue;
         }
-        ASSERT_EQ(arena->winners.size(), 1u);
-        EXPECT_EQ(arena->winners[0], &records[c.winner]);
-        EXPECT_EQ(host.arenaPoints[c.winner], 4) << "the winner takes the fight's points";
-        for (int i = 0; i < c.players; ++i) {
+        ASSERT_EQ(arena->Winners().size(), 1u);
+        EXPECT_EQ(arena->Winners()[0], &records[c.winner]);
+        for (int i = 0; i < c.players; ++i)
             EXPECT_TRUE(PlayerBall(i)->frozen);
-            EXPECT_TRUE(records[i].stopped);
-        }
         EXPECT_EQ(host.songs.back(), "Game Over");
+        Tick(ArenaWinnerPopup::kLifetime + 1);
+        for (int i = 0; i < c.players; ++i)
+            EXPECT_TRUE(records[i].stopped) << "the banner through, the fight stops";
+        arena->DeletePopups();
+        EXPECT_EQ(host.arenaPoints[c.winner], ArenaWinnerPopup::kWinnerPoints) << "the winner takes the fight's points";
     }
 }
 
@@ -161,8 +168,8 @@ TEST_F(RumbleBoardTest, TheNextPointBreaksATie)
     Tick(2);
     EXPECT_TRUE(arena->gameOver);
     EXPECT_FALSE(arena->tieBreaker);
-    ASSERT_EQ(arena->winners.size(), 1u);
-    EXPECT_EQ(arena->winners[0], &records[0]);
+    ASSERT_EQ(arena->Winners().size(), 1u);
+    EXPECT_EQ(arena->Winners()[0], &records[0]);
 }
 
 TEST_F(RumbleBoardTest, AFallScoresForEveryOtherPlayerInPlay)

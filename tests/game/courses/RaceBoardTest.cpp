@@ -148,7 +148,8 @@ TEST_F(RaceBoardTest, WarmUpLoadsItsLevelAndIsPlayable)
     ASSERT_NE(PlayerBall(), nullptr);
     EXPECT_EQ(PlayerBall()->position, Vector(0, 26, 0));
     Tick(30);
-    EXPECT_EQ(records[0].clock, 6100);
+    EXPECT_EQ(records[0].bonusTime, 6100) << "the race time waits in the RACE TIME popup";
+    EXPECT_EQ(board->popups.Count(), 1);
     EXPECT_NEAR(PlayerBall()->position.y, 26.0f, 2.0f) << "resting on the floor";
 }
 

@@ -76,8 +76,9 @@ int Scaled(int ticks)
 // Ticks played on after the last clock ran out, or after the race is over.
 constexpr int kAfterTicks = 150;
 // From the finish that ends the race (the last player home, or the first one in a party race) to
-// the white veil: the finish wait, the popups and the rising veil take about 360 ticks.
-constexpr int kRaceOverTicks = 600;
+// the white veil: the finish wait (150), the result popup (up to 751 without a press) and the
+// rising veil (200) take about 1100 ticks.
+constexpr int kRaceOverTicks = 1300;
 constexpr int kDrawEvery = 4;
 // The extra times a race pays one player: a time button and a bell at most.
 constexpr int kMostExtraTimes = 2;
@@ -442,13 +443,17 @@ protected:
                 if (rise > 0 && !extra)
                     Fail(who + "'s clock went up from " + std::to_string(seen.clock) + " to " +
                          std::to_string(record.clock));
-                if (!extra && seen.started && !seen.stopped && seen.clock > 0 && record.clock != seen.clock - 1)
-                    Fail(who + "'s clock stepped from " + std::to_string(seen.clock) + " to " +
-                         std::to_string(record.clock));
+                // The RACE TIME popup moves the pending time onto the clock while it runs.
+                if (!extra && seen.started && !seen.stopped && seen.clock + seen.bonus > 0 &&
+                    record.clock + record.bonusTime != seen.clock + seen.bonus - 1)
+                    Fail(who + "'s clock and pending time stepped from " + std::to_string(seen.clock) + " + " +
+                         std::to_string(seen.bonus) + " to " + std::to_string(record.clock) + " + " +
+                         std::to_string(record.bonusTime));
                 if (seen.started && !seen.stopped && seen.clock == 0 && seen.bonus <= 0 &&
                     !(record.stopped && ball->frozen && board->noPause))
                     Fail(who + "'s time ran out but the race goes on");
-                if (seen.stopped && record.clock != seen.clock)
+                // Only the pending time still moves onto the clock after the player stopped.
+                if (seen.stopped && record.clock + record.bonusTime != seen.clock + seen.bonus)
                     Fail(who + "'s clock moves after the player stopped");
                 if (seen.stopped && ball->frozen && (ball->position - seen.position).Length() > 0.0f)
                     Fail(who + "'s frozen ball moved to " + Show(ball->position));

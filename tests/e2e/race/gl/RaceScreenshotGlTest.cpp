@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <string>
 
-#include "engine/core/RegistryKey.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "platform/render/RenderDevice.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
-#include "tests/game/races/DirectStartGame.h"
-#include "tests/gl/AppFrame.h"
+#include "tests/game/races/GlGame.h"
 #include "tests/gl/FramePixels.h"
 #include "tools/racepilot/RacePilot.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,24 +28,13 @@ constexpr int kDrawsPerSecond = 75;
 // pilot steer the ball that many ticks along the course first (to see its obstacles at work).
 TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
 {
-    setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    platform::InstallSystem(platform::CreateSystem());
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
-    const fs::path folder = LinkSampleData(data, "tw-raceshot");
-    ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
-    const fs::path previous = fs::current_path();
     // A frame kept by name lands where the test was started, not in its own passing folder.
     const char* keepName = std::getenv("TW_RACE_SHOT");
-    const std::string keep = keepName && *keepName ? fs::absolute(keepName).string() : std::string();
-    fs::current_path(folder);
+    const std::string keep = keepName && *keepName ? std::filesystem::absolute(keepName).string() : std::string();
+    GlGame session("tw-raceshot");
+    ASSERT_TRUE(session.game);
     {
-        auto game = std::make_unique<DirectStartGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->fullscreen = false;
-        game->Initialize(nullptr, "tumblewick");
-        ASSERT_TRUE(game->graphics && game->graphics->device) << "no OpenGL device";
+        auto& game = session.game;
         const int race = std::getenv("TW_RACE") ? std::atoi(std::getenv("TW_RACE")) : 1;
         game->raceIndex = race;
         game->playerRecords[0].inactive = false;
@@ -68,16 +50,16 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
             game->Update();
             if (steered && (tick + 1) * kDrawsPerSecond / kUpdatesPerSecond > frames) {
                 ++frames;
-                DrawAndReadFrame(*game);
+                session.Frame();
             }
         }
 
-        platform::FrameImage frame = DrawAndReadFrame(*game);
+        platform::FrameImage frame = session.Frame();
         ASSERT_GT(frame.width, 0u);
         // The same moment without the blob shadow: the frames differ where the shadow falls.
         Texture* shadow = game->resources->shadowTexture;
         game->resources->shadowTexture = nullptr;
-        const platform::FrameImage unshadowed = DrawAndReadFrame(*game);
+        const platform::FrameImage unshadowed = session.Frame();
         game->resources->shadowTexture = shadow;
         ASSERT_EQ(unshadowed.pixels.size(), frame.pixels.size());
         // Only around the ball: the cloth flag waves from one frame to the next.
@@ -107,8 +89,5 @@ TEST(RaceScreenshotGl, RaceInProgressShowsLevelBallAndClock)
                 differing += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b) > 40;
             }
         EXPECT_GT(differing, 100);
-        game.reset();
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
 }
