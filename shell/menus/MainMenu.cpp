@@ -7,6 +7,9 @@
 #include "shell/dialogs/QuitDialog.h"
 #include "shell/menus/GameMenu.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/OptionsMenu.h"
+#include "shell/screens/CreditsGadget.h"
+#include "shell/screens/HighScoreScreen.h"
 
 namespace {
 
@@ -37,13 +40,20 @@ MainMenu::~MainMenu()
 
 void MainMenu::OnSelect(const char* id)
 {
-    // The high-score table, the options and the credits open from HS, OP and CR once their
-    // screens exist.
     if (std::strcmp(id, "PLAY") == 0) {
         Kill();
         auto* menu = new GameMenu(game);
         game->gadgetManager->Add(menu);
         game->gadgetManager->exclusive = menu;
+    } else if (std::strcmp(id, "HS") == 0) {
+        Kill();
+        game->gadgetManager->Add(new HighScoreScreen(game, false));
+    } else if (std::strcmp(id, "OP") == 0) {
+        Kill();
+        game->gadgetManager->Add(new OptionsMenu(game, "MAIN"));
+    } else if (std::strcmp(id, "CR") == 0) {
+        Kill();
+        game->gadgetManager->Add(new CreditsGadget(game));
     } else if (std::strcmp(id, "EXIT") == 0) {
         game->gadgetManager->Add(new QuitDialog(game));
     }

@@ -222,16 +222,35 @@ void SimpleMenu::Layout()
 
 void SimpleMenu::Update()
 {
+    if (UpdateLayoutAndChoice())
+        RepeatStick();
+}
+
+bool SimpleMenu::UpdateLayoutAndChoice()
+{
     if (layoutDirty)
         Layout();
     if (!manager || manager->focus != this)
-        return;
+        return false;
     if (current && game->AnyControllerPressed(GameApp::MenuControllers)) {
         OnSelect(current->id.Text());
         if (killed)
-            return;
+            return false;
     }
-    RepeatStick();
+    return true;
+}
+
+static_assert(SimpleMenu::kStickControllers == GameApp::ControllerCount);
+
+SimpleMenu::StickDirections SimpleMenu::ReadSticks() const
+{
+    StickDirections directions;
+    for (int i = 0; i < GameApp::ControllerCount; ++i) {
+        Controller* controller = game->controllers[i];
+        if (controller && controller->type != Controller::MouseType)
+            controller->GetDirection(&directions.x[i], &directions.y[i]);
+    }
+    return directions;
 }
 
 void SimpleMenu::RepeatStick()
@@ -239,12 +258,9 @@ void SimpleMenu::RepeatStick()
     // Up or down only: a diagonal push, or the mouse, does not move the highlight.
     int pushes[GameApp::ControllerCount] = {};
     bool anyPush = false;
+    StickDirections directions = ReadSticks();
     for (int i = 0; i < GameApp::ControllerCount; ++i) {
-        Controller* controller = game->controllers[i];
-        if (!controller || controller->type == Controller::MouseType)
-            continue;
-        float dx = 0.0f, dy = 0.0f;
-        controller->GetDirection(&dx, &dy);
+        const float dx = directions.x[i], dy = directions.y[i];
         if (dy != 0.0f && dx == 0.0f) {
             pushes[i] = dy > 0.0f ? NavigateDown : NavigateUp;
             anyPush = true;

@@ -91,7 +91,18 @@ public:
     bool layoutDirty = true;
     MenuItem* current = nullptr;   // the highlighted item
 
+    // Where each controller but the mouse points (0, 0 for the mouse and the missing ones).
+    static constexpr int kStickControllers = 4;   // the game's controllers
+    struct StickDirections {
+        float x[kStickControllers] = {};
+        float y[kStickControllers] = {};
+    };
+    StickDirections ReadSticks() const;
+
 protected:
+    // Lays the menu out when it is dirty and, while it has the focus, chooses the current item
+    // on a new press; false when it has no focus or the choice killed it.
+    bool UpdateLayoutAndChoice();
     Font* FontOf(const MenuItem& item) const;
     // Text width of the item in its font plus its picture's room.
     int ItemWidth(const MenuItem& item) const;

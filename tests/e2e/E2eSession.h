@@ -104,6 +104,9 @@ struct SessionOptions {
     bool linkData = true;
     // files a previous run left in the settings folder, by their path below it
     std::map<std::string, std::string> settings;
+    // the program starts again in the folder of an earlier session of the same name, with its
+    // settings and DATA folder as that session left them
+    bool restart = false;
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -112,16 +115,18 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     Session session;
     session.dir = SessionFolder(name);
     const fs::path& dir = session.dir;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "config");
-    std::vector<fs::path> leaveOut = options.leaveOut;
-    for (const auto& [path, contents] : options.replace)
-        leaveOut.push_back(path);
-    if (options.linkData)
-        LinkSampleData(dir, leaveOut);
-    for (const auto& [path, contents] : options.replace) {
-        fs::create_directories((dir / path).parent_path());
-        std::ofstream(dir / path, std::ios::binary) << contents;
+    if (!options.restart || !fs::is_directory(dir / "config")) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        std::vector<fs::path> leaveOut = options.leaveOut;
+        for (const auto& [path, contents] : options.replace)
+            leaveOut.push_back(path);
+        if (options.linkData)
+            LinkSampleData(dir, leaveOut);
+        for (const auto& [path, contents] : options.replace) {
+            fs::create_directories((dir / path).parent_path());
+            std::ofstream(dir / path, std::ios::binary) << contents;
+        }
     }
     for (const auto& [path, contents] : options.settings) {
         fs::create_directories((dir / "config" / path).parent_path());

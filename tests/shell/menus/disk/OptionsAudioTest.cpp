@@ -1,0 +1,129 @@
+// The options menu's sound and music sliders change what is heard at once: the game's real mix,
+// written by SDL's disk audio driver, goes silent and loud again as the sliders move.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Music.h"
+#include "engine/audio/MusicSystem.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundSystem.h"
+#include "engine/core/RegistryKey.h"
+#include "engine/gadget/GadgetManager.h"
+#include "platform/files/Files.h"
+#include "shell/menus/OptionsMenu.h"
+#include "tests/shell/menus/MenuFixture.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kWindowFrames = kRate / 50;   // 20 ms
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Each 20 ms of raw 16-bit stereo output, folded into runs: true loud, false silent.
+std::vector<bool> Shape(const std::vector<uint8_t>& raw)
+{
+    std::vector<bool> shape;
+    const size_t windowBytes = size_t(kWindowFrames) * 4;
+    for (size_t start = 0; start + windowBytes <= raw.size(); start += windowBytes) {
+        double sum = 0;
+        for (size_t i = start; i < start + windowBytes; i += 2) {
+            const int16_t s = int16_t(raw[i] | (raw[i + 1] << 8));
+            sum += double(s) * s;
+        }
+        const bool loud = std::sqrt(sum / (kWindowFrames * 2)) > 100.0;
+        if (shape.empty() || shape.back() != loud)
+            shape.push_back(loud);
+    }
+    return shape;
+}
+
+class OptionsAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        backend = std::make_shared<platform::RecordingBackend>();
+        InstallTestBackends(backend);
+        const fs::path data = fs::path(TW_BINARY_DIR) / "data";
+        folder = LinkSampleData(data, "tw-optionsaudio");
+        ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
+        previous = fs::current_path();
+        fs::current_path(folder);
+        output = (folder / "mix.raw").string();
+        // The real mixer on SDL's disk driver in place of the test's silent output.
+        setenv("TUMBLEWICK_AUDIO", "sdl", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        game = std::make_unique<MenuGame>();
+        game->registryKey->SetPath(game->registrySubKey);
+        game->Initialize(nullptr, "tumblewick");
+    }
+
+    void TearDown() override
+    {
+        game.reset();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        platform::SetRenderSystemFactory(nullptr);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+
+    void Slide(OptionsMenu& menu, const char* id, int direction)
+    {
+        for (int i = 0; i < 10; ++i)
+            menu.OnAdjust(id, direction);
+        game->Update();
+    }
+
+    std::shared_ptr<platform::RecordingBackend> backend;
+    std::unique_ptr<MenuGame> game;
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+    std::string output;
+};
+
+} // namespace
+
+TEST_F(OptionsAudioTest, SlidersSilenceAndRestoreWhatIsHeardAtOnce)
+{
+    ASSERT_NE(game->soundSystem->device, nullptr) << "no audio output";
+    ASSERT_NE(game->gameMusic, nullptr);
+    Sound* whistle = game->soundSystem->LoadSound("sounds\\whistle", 0);
+    ASSERT_EQ(whistle->channels.Count(), 1);
+    auto* menu = new OptionsMenu(game.get(), "MAIN");
+    game->gadgetManager->Add(menu);
+    game->Update();
+
+    Wait(300);
+    game->gameMusic->PlaySong(true, "Main Theme");
+    Wait(600);
+    Slide(*menu, "MV", -1);     // music off
+    Wait(600);
+    Slide(*menu, "MV", +1);     // music at full volume
+    Wait(600);
+    game->musicSystem->library->StopChannel(game->gameMusic->handle);
+    Wait(400);
+    whistle->Play(1.0f);
+    Wait(700);
+    Slide(*menu, "SV", -1);     // sound off: a sound played now is not heard
+    whistle->Play(1.0f);
+    Wait(700);
+    game.reset();
+
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(platform::ReadWholeFile(output, raw));
+    ASSERT_GT(raw.size(), size_t(kRate) * 4) << "at least a second of output";
+    // Silence, the music, silence while its slider is at OFF, the music again, silence once it
+    // stopped, the whistle, and nothing for the whistle played with the sound slider at OFF.
+    EXPECT_EQ(Shape(raw), (std::vector<bool>{false, true, false, true, false, true, false}));
+}

@@ -1,0 +1,139 @@
+// The high-score entry (typing a name, OKAY and CANCEL, the file written at once) and the table
+// (its rows sliding in, DONE back to where it came from).
+
+#include "tests/shell/menus/MenuFixture.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/HighScoreTable.h"
+#include "game/board/PlayerRecord.h"
+#include "shell/menus/MainMenu.h"
+#include "shell/screens/HighScoreEntry.h"
+#include "shell/screens/HighScoreScreen.h"
+
+namespace {
+
+class HighScoreScreensTest : public MenuFixture {
+protected:
+    HighScoreEntry& Entry(float score)
+    {
+        game->playerRecords[0].score = score;
+        entry = &Add(new HighScoreEntry(game.get(), &game->playerRecords[0]));
+        return *entry;
+    }
+
+    // The screen of the type listed last with the manager, or null.
+    template <class T>
+    T* Listed() const
+    {
+        T* found = nullptr;
+        for (int i = 0; i < game->gadgetManager->gadgets.Count(); ++i) {
+            auto* gadget = static_cast<Gadget*>(game->gadgetManager->gadgets.Get(i));
+            if (auto* match = dynamic_cast<T*>(gadget); match && !gadget->killed)
+                found = match;
+        }
+        return found;
+    }
+
+    void Type(const std::string& keys)
+    {
+        for (char key : keys)
+            entry->KeyDown(key);
+    }
+
+    HighScoreEntry* entry = nullptr;
+};
+
+} // namespace
+
+TEST_F(HighScoreScreensTest, TypingTakesLetterKeysAsCapitalsUpToTwelve)
+{
+    HighScoreEntry& e = Entry(50000);
+    EXPECT_TRUE(game->gadgetManager->focus == &e) << "focused when added";
+    e.KeyDown(8);
+    EXPECT_STREQ(e.typedName, "") << "backspace on an empty name does nothing";
+    Type("AB");   // the letter keys' codes are those of the capitals
+    EXPECT_STREQ(e.typedName, "AB");
+    e.KeyDown(8);
+    EXPECT_STREQ(e.typedName, "A");
+    // Arrows, function keys and the like type nothing; the period key types a period.
+    for (int key : {37, 38, 39, 40, 112, 16, 46})
+        e.KeyDown(key);
+    e.KeyDown(190);
+    EXPECT_STREQ(e.typedName, "A.");
+    Type("BCDEFGHIJKLMN");
+    EXPECT_STREQ(e.typedName, "A.BCDEFGHIJK") << "a thirteenth character is ignored";
+}
+
+TEST_F(HighScoreScreensTest, AcceptStoresAndWritesTheFileAtOnceCancelStoresNothing)
+{
+    // The game makes its folder as "Data"; its own paths find it whatever the case.
+    const std::filesystem::path file = std::filesystem::path("Data") / "HS.CFG";
+    std::filesystem::remove(file);
+    const struct {
+        const char* how;
+        int key;          // 0: a click on a button
+        float clickX;     // the button's middle
+        int button;
+        bool stored;
+    } cases[] = {
+        {"Enter", 13, 0, 0, true},
+        {"Escape", 27, 0, 0, false},
+        {"right click on OKAY", 0, 325, 1, true},
+        {"click on CANCEL", 0, 495, 0, false},
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        HighScoreEntry& e = Entry(float(80000 + stored));
+        Type("Z");
+        if (c.key)
+            e.KeyDown(c.key);
+        else
+            Click(c.clickX, 515, c.button);
+        EXPECT_TRUE(e.killed);
+        if (c.stored)
+            ++stored;
+        EXPECT_EQ(std::string(game->highScores->Name(0)), c.stored ? "Z" : (stored ? "Z" : "R. MOSSEL"));
+        EXPECT_EQ(std::filesystem::exists(file), stored > 0) << "written at once on accept";
+        game->Update();
+        HighScoreScreen* table = Listed<HighScoreScreen>();
+        ASSERT_NE(table, nullptr) << "the table follows either way";
+        EXPECT_TRUE(table->fromTournament);
+        table->Kill();
+        game->Update();
+    }
+    HighScoreTable reread(5);
+    ASSERT_TRUE(reread.Load("DATA\\HS.CFG"));
+    EXPECT_EQ(reread.Score(0), 80001);
+    EXPECT_EQ(reread.Score(1), 80000);
+    EXPECT_EQ(reread.Score(2), 70045);
+}
+
+TEST_F(HighScoreScreensTest, TableRowsArriveEightTicksApartFromAlternateSides)
+{
+    HighScoreScreen& table = Add(new HighScoreScreen(game.get(), false));
+    int arrived[HighScoreScreen::kRows] = {};
+    for (int tick = 1; tick <= 200; ++tick) {
+        game->Update();
+        for (int i = 0; i < HighScoreScreen::kRows; ++i)
+            if (arrived[i] == 0 && table.rowOffset[i] == 0.0f)
+                arrived[i] = tick;
+    }
+    for (int i = 1; i < HighScoreScreen::kRows; ++i)
+        EXPECT_EQ(arrived[i] - arrived[i - 1], 8) << i;
+    EXPECT_EQ(table.fade, 0.75f);
+    EXPECT_EQ(table.counter, 100.0f);
+}
+
+TEST_F(HighScoreScreensTest, DoneFromTheMainMenuReturnsToIt)
+{
+    HighScoreScreen& table = Add(new HighScoreScreen(game.get(), false));
+    game->Update();
+    ASSERT_STREQ(table.CurrentId(), "BACK");
+    Tap(kActionKey);
+    EXPECT_TRUE(table.killed);
+    ASSERT_NE(game->currentMenu, nullptr);
+    EXPECT_NE(dynamic_cast<MainMenu*>(game->currentMenu), nullptr);
+}
