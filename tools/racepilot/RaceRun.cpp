@@ -88,7 +88,8 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     RacePilot pilot(game, *board);
     start = tick;
     racing = true;
-    const int clockAtGo = player.clock;
+    // The RACE TIME popup may still be moving the pending time onto the clock.
+    const int clockAtGo = player.clock + player.bonusTime;
     while (tick - start < tickLimit && !player.stopped && !board->killed) {
         pilot.Steer();
         step();
@@ -104,7 +105,7 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     run.ticks = tick - start;
     run.reached = board->goalReached && player.stopped && player.finishState != Board::Racing;
     run.outOfTime = player.stopped && !run.reached;
-    run.raceTime = clockAtGo - player.clock;
+    run.raceTime = clockAtGo - (player.clock + player.bonusTime);
     run.brokenBalls = player.brokenBalls;
     board->Kill();
     game.Update();
