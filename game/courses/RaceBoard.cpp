@@ -48,6 +48,8 @@ const RaceClass kRaceClasses[] = {
 RaceBoard::RaceBoard(BoardHost* host, int race, Construction construction)
     : Board(host), identity(RaceIdentity::Of(race) ? RaceIdentity::Of(race) : RaceIdentity::Of(1))
 {
+    // The last race of the tournament ends in the winner screen.
+    finalRace = identity->race == RaceIdentity::kRaceCount;
     if (construction == Deferred)
         return;
     TakeName();
