@@ -133,7 +133,7 @@ TEST_F(HighScoreScreensTest, DoneFromTheMainMenuReturnsToIt)
     game->Update();
     ASSERT_STREQ(table.CurrentId(), "BACK");
     Tap(kActionKey);
-    EXPECT_TRUE(table.killed);
+    EXPECT_EQ(Listed<HighScoreScreen>(), nullptr) << "gone";
     ASSERT_NE(game->currentMenu, nullptr);
     EXPECT_NE(dynamic_cast<MainMenu*>(game->currentMenu), nullptr);
 }
