@@ -89,8 +89,10 @@ private:
 
 FolderCache& Cache()
 {
-    static FolderCache cache;
-    return cache;
+    // Never destroyed: the game's global objects write their files while the program exits,
+    // after function-local statics made later than them are gone.
+    static FolderCache* cache = new FolderCache;
+    return *cache;
 }
 
 } // namespace
