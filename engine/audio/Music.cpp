@@ -107,6 +107,14 @@ void Music::FadeInSong(const char* name, float length, bool loop)
         library->SetChannelVolume(handle, 0);
 }
 
+void Music::Stop()
+{
+    fadingIn = false;
+    fadingOut = false;
+    if (platform::MusicLibrary* library = Library())
+        library->StopChannel(handle);
+}
+
 void Music::ApplyVolume()
 {
     if (platform::MusicLibrary* library = Library())

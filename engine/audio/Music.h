@@ -22,6 +22,8 @@ public:
     void PlaySong(bool loop, const char* name);
     // length in seconds at 100 updates a second.
     void FadeInSong(const char* name, float length, bool loop);
+    // Stops the channel at once; fades in progress end.
+    void Stop();
     void Update();
     // Loads the same module again with a copy of the songs; null when that fails.
     Music* Clone();

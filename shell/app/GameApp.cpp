@@ -389,6 +389,12 @@ bool GameApp::AnyControllerPressed(int first)
     return false;
 }
 
+void GameApp::LatchAllPresses()
+{
+    for (int32_t& latch : pressLatch)
+        latch = PressLatched;
+}
+
 bool GameApp::AnyControllerPressedExceptMouse()
 {
     return TakePress(0) || TakePress(2) || TakePress(3);

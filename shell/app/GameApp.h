@@ -54,6 +54,8 @@ public:
 
     // The game modes. Each start first tears down whatever game or menu is running.
     void StopGame(bool fadeLoadingMusic);
+    // Graphics unmirrored with counter-clockwise culling, as the menus draw.
+    void ClearMirror();
     // A new tournament at the chosen difficulty and mirroring, from its tournament screen.
     void StartTournament();
     // The saved tournament; a file that cannot be read is reported and a new tournament starts.
@@ -76,6 +78,8 @@ public:
     bool AnyControllerPressed(int first) override;
     // A new press on the keyboard or a joystick, never the mouse.
     bool AnyControllerPressedExceptMouse();
+    // Every controller's press is taken: the press that closes a screen does not reach the next.
+    void LatchAllPresses();
     // Starts a fade of the player to silence over length seconds (at 100 updates a second).
     void FadeOutMusic(Music* music, float length);
     // Every score award passes through this: half on PIPSQUEAK, double on FRENZIED.
@@ -87,6 +91,11 @@ public:
     void FadeOutSong(float seconds) override;
     Gadget* CreatePauseMenu(Board* board) override;
     void OnRaceOver(Board* board) override;
+    // The winner screen over the final race of a won tournament.
+    void OpenWinnerScreen(Board* board) override;
+    // A score for the table gets its name typed, unless the tournament was rolled back;
+    // otherwise the table is shown.
+    void OpenHighScoreScreen(Board* board) override;
     bool StartGhostPlayback() override;
     void RecordGhostFrame(const Ball& ball) override;
     bool PlaceGhostBall(Ball& ghost) override;

@@ -5,6 +5,7 @@
 #include "shell/app/GameApp.h"
 
 #include "engine/audio/SoundSystem.h"
+#include "engine/core/HighScoreTable.h"
 #include "engine/diag/DebugLog.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/graphics/Graphics.h"
@@ -21,6 +22,9 @@
 #include "shell/menus/TimeTrialMenu.h"
 #include "shell/menus/TimeTrialPauseMenu.h"
 #include "shell/menus/TournamentPauseMenu.h"
+#include "shell/screens/HighScoreEntry.h"
+#include "shell/screens/HighScoreScreen.h"
+#include "shell/screens/WinScreen.h"
 
 namespace {
 
@@ -59,18 +63,23 @@ void GameApp::DeleteGhosts()
     ghostPlayback = nullptr;
 }
 
+void GameApp::ClearMirror()
+{
+    if (!graphics)
+        return;
+    graphics->mirror = false;
+    graphics->ApplyCullMode();
+    if (graphics->device)
+        graphics->device->SetRenderState(platform::RenderState::CullMode,
+                                         static_cast<uint32_t>(platform::CullMode::CounterClockwise));
+    graphics->cullSetting = Graphics::CullCounterClockwise;
+}
+
 void GameApp::StopGame(bool fadeLoadingMusic)
 {
     if (soundSystem)
         soundSystem->StopAll();
-    if (graphics) {
-        graphics->mirror = false;
-        graphics->ApplyCullMode();
-        if (graphics->device)
-            graphics->device->SetRenderState(platform::RenderState::CullMode,
-                                             static_cast<uint32_t>(platform::CullMode::CounterClockwise));
-        graphics->cullSetting = Graphics::CullCounterClockwise;
-    }
+    ClearMirror();
     if (backdrop) {
         backdrop->Kill();
         backdrop = nullptr;
@@ -253,6 +262,19 @@ void GameApp::OnRaceOver(Board* board)
     SaveProgress();
     if (tournament)
         tournament->NextRace(true);
+}
+
+void GameApp::OpenWinnerScreen(Board* board) { gadgetManager->Add(new WinScreen(this, board)); }
+
+void GameApp::OpenHighScoreScreen(Board* board)
+{
+    (void)board;
+    PlayerRecord& first = playerRecords[0];
+    const bool rolledBack = tournament && tournament->rolledBack;
+    if (rolledBack || highScores->RankOf(static_cast<int32_t>(first.score)) == 0)
+        gadgetManager->Add(new HighScoreScreen(this, true));
+    else
+        gadgetManager->Add(new HighScoreEntry(this, &first));
 }
 
 bool GameApp::StartGhostPlayback()

@@ -1,6 +1,7 @@
 #include "shell/app/RaceScriptSteps.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "game/board/Board.h"
@@ -9,21 +10,37 @@
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
 
+namespace {
+
+// A step that acts on a player of the race on screen: "NAME [PLAYER 1-4]".
+void RegisterPlayerStep(GameApp& game, const char* name, std::function<void(Board&, PlayerRecord&)> act)
+{
+    const std::string usage = std::string(name) + " [PLAYER 1-4]";
+    platform::RegisterScriptStep(
+        name, [&game, usage, act](platform::System&, const platform::ScriptStep& step, std::string& error) {
+            const int player = step.args.empty() ? 1 : std::atoi(step.args[0].c_str());
+            if (step.args.size() > 1 || player < 1 || player > GameApp::PlayerCount) {
+                error = usage;
+                return false;
+            }
+            Board* board = game.tournament ? game.tournament->board : nullptr;
+            PlayerRecord& record = game.playerRecords[player - 1];
+            if (!board || board->killed || !record.ball) {
+                error = "no race on screen with that player";
+                return false;
+            }
+            act(*board, record);
+            return true;
+        });
+}
+
+} // namespace
+
 void RegisterRaceScriptSteps(GameApp& game)
 {
-    platform::RegisterScriptStep("goal", [&game](platform::System&, const platform::ScriptStep& step, std::string& error) {
-        const int player = step.args.empty() ? 1 : std::atoi(step.args[0].c_str());
-        if (step.args.size() > 1 || player < 1 || player > GameApp::PlayerCount) {
-            error = "goal [PLAYER 1-4]";
-            return false;
-        }
-        Board* board = game.tournament ? game.tournament->board : nullptr;
-        Ball* ball = game.playerRecords[player - 1].ball;
-        if (!board || board->killed || !ball) {
-            error = "no race on screen with that player";
-            return false;
-        }
-        board->GoalReaction(ball);
-        return true;
+    RegisterPlayerStep(game, "goal", [](Board& board, PlayerRecord& record) { board.GoalReaction(record.ball); });
+    RegisterPlayerStep(game, "timeout", [](Board&, PlayerRecord& record) {
+        record.clock = 0;
+        record.bonusTime = 0;
     });
 }

@@ -5,4 +5,5 @@ class GameApp;
 // Script steps for sessions that check what follows a race:
 //
 //     goal [PLAYER]        the player's ball (1 by default) reaches the goal of the race on screen
+//     timeout [PLAYER]     the player's clock runs out in the race on screen
 void RegisterRaceScriptSteps(GameApp& game);

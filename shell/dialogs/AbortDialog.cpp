@@ -36,9 +36,9 @@ void AbortDialog::OnYes()
     auto* screen = new TourneyMenu(game, true);
     game->gadgetManager->Add(screen);
     screen->RollBack();
+    // The aborted race was recorded at its start.
     if (game->tournament)
-        screen->RestoreRaceStart(game->tournament->raceIndex);
-    game->playerRecords[0].score = 0.0f;
+        screen->RestartFrom(game->tournament->raceIndex);
 }
 
 void AbortDialog::OnNo() { Kill(); }

@@ -92,8 +92,7 @@ void OkayDialog::Close()
 {
     Kill();
     // The closing press is not seen by the gadget underneath.
-    for (int32_t& latch : game->pressLatch)
-        latch = GameApp::PressLatched;
+    game->LatchAllPresses();
 }
 
 void OkayDialog::Draw(Graphics* graphics)

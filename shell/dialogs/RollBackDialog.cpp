@@ -30,9 +30,9 @@ void RollBackDialog::OnYes()
 {
     Kill();
     parent->RollBack();
+    // The race to be played again starts on the clock it had when it was first played.
     if (game->tournament)
-        parent->RestoreRaceStart(game->tournament->raceIndex - 1);
-    game->playerRecords[0].score = 0.0f;
+        parent->RestartFrom(game->tournament->raceIndex - 1);
 }
 
 void RollBackDialog::OnNo() { Kill(); }

@@ -14,7 +14,12 @@
 #include "shell/app/GameApp.h"
 #include "shell/menus/MenuColours.h"
 #include "shell/menus/MenuItem.h"
+#include "shell/menus/PracticePauseMenu.h"
 #include "shell/menus/RemapMenu.h"
+#include "shell/menus/RumblePauseMenu.h"
+#include "shell/menus/TimeTrialPauseMenu.h"
+#include "shell/menus/TournamentPauseMenu.h"
+#include "shell/screens/TourneyMenu.h"
 
 namespace {
 
@@ -25,6 +30,26 @@ constexpr float kWordLift = 4.0f;
 const Color kGrey(0.75f, 0.75f, 0.75f, 1.0f);
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kThumb(0.0f, 0.0f, 1.0f, 1.0f);
+
+// The screens the options menu goes back to, by its return tag (the main menu aside).
+template <class Screen>
+Gadget* Open(GameApp* game)
+{
+    return new Screen(game);
+}
+
+Gadget* OpenTournamentScreen(GameApp* game) { return new TourneyMenu(game, false); }
+
+struct ReturnScreen {
+    const char* tag;
+    Gadget* (*open)(GameApp* game);
+};
+
+const ReturnScreen kReturnScreens[] = {
+    {"PAUSETOURNEY", Open<TournamentPauseMenu>}, {"PAUSEPRACTICE", Open<PracticePauseMenu>},
+    {"PAUSETT", Open<TimeTrialPauseMenu>},       {"PAUSERR", Open<RumblePauseMenu>},
+    {"TOURNAMENT", OpenTournamentScreen},
+};
 
 struct Mode {
     int width, height;
@@ -194,8 +219,16 @@ void OptionsMenu::Apply()
 
 void OptionsMenu::OpenReturnScreen()
 {
-    if (std::strcmp(returnTag, "MAIN") == 0)
+    if (std::strcmp(returnTag, "MAIN") == 0) {
         game->ShowMainMenu();
+        return;
+    }
+    for (const ReturnScreen& screen : kReturnScreens) {
+        if (std::strcmp(returnTag, screen.tag) == 0) {
+            game->gadgetManager->Add(screen.open(game));
+            return;
+        }
+    }
 }
 
 void OptionsMenu::PlaceSliders()

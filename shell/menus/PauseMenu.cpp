@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/OptionsMenu.h"
 
 PauseMenu::PauseMenu(GameApp* game, const char* optionsTag, bool restartable, const char* backText)
     : SimpleMenu(game), optionsTag(optionsTag)
@@ -35,8 +37,6 @@ void PauseMenu::OnBack()
 
 void PauseMenu::OnSelect(const char* id)
 {
-    // OPTIONS opens the options menu with optionsTag once that menu exists; until then the
-    // pause menu stays.
     if (std::strcmp(id, "RESUME") == 0) {
         Kill();
         UnpauseBoard();
@@ -44,6 +44,10 @@ void PauseMenu::OnSelect(const char* id)
         Kill();
         UnpauseBoard();
         Restart();
+    } else if (std::strcmp(id, "OP") == 0) {
+        // The options menu brings this pause menu back by its tag; the board stays paused.
+        Kill();
+        game->gadgetManager->Add(new OptionsMenu(game, optionsTag));
     } else if (std::strcmp(id, "BACK") == 0) {
         OnBack();
     }

@@ -124,7 +124,12 @@ void HighScoreEntry::Cancel()
     ShowTable();
 }
 
-void HighScoreEntry::ShowTable() { game->gadgetManager->Add(new HighScoreScreen(game, true)); }
+void HighScoreEntry::ShowTable()
+{
+    // The key or click that closed the entry does not choose DONE on the table.
+    game->LatchAllPresses();
+    game->gadgetManager->Add(new HighScoreScreen(game, true));
+}
 
 void HighScoreEntry::Draw(Graphics* graphics)
 {

@@ -10,6 +10,8 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "shell/app/GameApp.h"
+#include "shell/app/Tournament.h"
+#include "shell/screens/TourneyMenu.h"
 
 namespace {
 
@@ -51,7 +53,13 @@ void HighScoreScreen::OnSelect(const char* id)
         game->ShowMainMenu();
     } else if (std::strcmp(id, "BACK2TOURNAMENT") == 0) {
         Kill();
-        game->ShowMainMenu();
+        // A won tournament is over: its final ranking follows, and it is not lost.
+        if (game->tournament && game->tournament->finished)
+            game->gadgetManager->Add(new TourneyMenu(game, false));
+        else if (game->tournament)
+            game->tournament->Lose();
+        else
+            game->ShowMainMenu();
     }
 }
 

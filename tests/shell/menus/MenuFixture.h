@@ -54,6 +54,19 @@ protected:
         return *gadget;
     }
 
+    // The screen of the type listed last with the manager, or null.
+    template <class T>
+    T* Listed() const
+    {
+        T* found = nullptr;
+        for (int i = 0; i < game->gadgetManager->gadgets.Count(); ++i) {
+            auto* gadget = static_cast<Gadget*>(game->gadgetManager->gadgets.Get(i));
+            if (auto* match = dynamic_cast<T*>(gadget); match && !gadget->killed)
+                found = match;
+        }
+        return found;
+    }
+
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i)

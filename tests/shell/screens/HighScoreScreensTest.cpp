@@ -23,19 +23,6 @@ protected:
         return *entry;
     }
 
-    // The screen of the type listed last with the manager, or null.
-    template <class T>
-    T* Listed() const
-    {
-        T* found = nullptr;
-        for (int i = 0; i < game->gadgetManager->gadgets.Count(); ++i) {
-            auto* gadget = static_cast<Gadget*>(game->gadgetManager->gadgets.Get(i));
-            if (auto* match = dynamic_cast<T*>(gadget); match && !gadget->killed)
-                found = match;
-        }
-        return found;
-    }
-
     void Type(const std::string& keys)
     {
         for (char key : keys)
