@@ -118,7 +118,9 @@ TEST(GameModesSession, ATimeTrialRacesTheGhostOfTheLastFinishedRunOnItsRace)
     const e2e::Session s = RunFromGameMenu("menus-timetrial",
                                            Press("DOWN") + Press("RETURN") + Press("RETURN", 1, 800) +
                                            at("+6100", "first") + "+1500 goal\n" +
-                                           "+5000 screenshot chooser.png\n" + Press("RETURN") + at("+7800", "ghost") +
+                                           // The medals' panel waits for a press once its stages are through.
+                                           Press("RETURN", 1, 9000) + Press("RETURN", 1, 1500) +
+                                           "+4000 screenshot chooser.png\n" + Press("RETURN") + at("+7800", "ghost") +
                                            Press("ESCAPE") + Press("DOWN") + Press("RETURN") + at("+2000", "unfinished") +
                                            Press("ESCAPE", 1, 2000) + Press("DOWN", 3) + Press("RETURN") +
                                            Press("DOWN", 1, 1500) + Press("RETURN") +

@@ -60,7 +60,7 @@ bool Shows(const e2e::Screen& screen, float x, float y, const e2e::Rgb& colour, 
 }
 
 // The tournament screen's yellow band at the right edge.
-bool TourneyScreen(const e2e::Screen& screen) { return Shows(screen, 790, 300, e2e::Rgb{255, 255, 90}, 70); }
+bool TourneyScreen(const e2e::Screen& screen) { return Shows(screen, 790, 200, e2e::Rgb{255, 255, 90}, 70); }
 
 }  // namespace
 

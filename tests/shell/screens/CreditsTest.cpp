@@ -57,6 +57,10 @@ TEST_F(CreditsTest, OnlyLinkLinesReactToAClick)
     ClickLine(*FirstOf(CreditsGadget::Line::Name));
     EXPECT_TRUE(opened.empty());
     CreditsGadget::Line* link = FirstOf(CreditsGadget::Line::Link);
+    // Scrolled up until the link is well inside the screen.
+    for (int i = 0; i < 3000 && link->y > 450.0f; ++i)
+        game->Update();
+    ASSERT_LE(link->y, 450.0f);
     ClickLine(*link, 1);
     EXPECT_TRUE(opened.empty()) << "the right button opens nothing";
     ClickLine(*link);
