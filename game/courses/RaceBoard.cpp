@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/BonusTimePopup.h"
 #include "game/board/PlayerRecord.h"
 #include "game/courses/BoardLevel1.h"
 #include "game/courses/BoardLevel10.h"
@@ -70,7 +71,10 @@ void RaceBoard::GiveExtraTime(const Ball& ball)
     if (!record)
         return;
     record->bonusTime = kExtraTime;
-    ShowResultPopup(BonusTimePopup, record);
+    // Half of its delay has passed already: the time counts on soon.
+    auto* popup = new BonusTimePopup(this, record, "EXTRA TIME:");
+    popup->frame = BonusTimePopup::kDelay / 2;
+    popups.Add(popup);
 }
 
 void RaceBoard::TakeName() { name = identity->gadgetName; }
