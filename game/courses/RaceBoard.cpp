@@ -70,7 +70,8 @@ void RaceBoard::GiveExtraTime(const Ball& ball)
     PlayerRecord* record = RecordOf(ball.playerNumber);
     if (!record)
         return;
-    record->bonusTime = kExtraTime;
+    // Added to what is still pending: the race time may not be all on the clock yet.
+    record->bonusTime += kExtraTime;
     // Half of its delay has passed already: the time counts on soon.
     auto* popup = new BonusTimePopup(this, record, "EXTRA TIME:");
     popup->frame = BonusTimePopup::kDelay / 2;

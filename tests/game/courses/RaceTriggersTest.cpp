@@ -245,11 +245,12 @@ TEST_F(RaceTriggersTest, TimeButtonPaysOnceAndNothingOutsideATimedRace)
         for (int i = 0; i < board->levelObjects.Count() && !button; ++i)
             button = dynamic_cast<TimeButton*>(static_cast<MeshWorld*>(board->levelObjects.Get(i)));
         ASSERT_NE(button, nullptr);
-        const int before = records[0].clock;
+        const int before = records[0].clock + records[0].bonusTime;
         for (int press = 0; press < 3; ++press)
             board->OnBallEvent(PlayerBall(), HitOn("N:EXTRATIME", button->collision));
         EXPECT_TRUE(button->pressed);
-        EXPECT_EQ(records[0].clock - before, mode.paid) << "practice " << mode.practice << " untimed " << mode.untimed;
+        // Paid as pending time, which the EXTRA TIME popup moves onto the clock.
+        EXPECT_EQ(records[0].clock + records[0].bonusTime - before, mode.paid) << "practice " << mode.practice << " untimed " << mode.untimed;
     }
 }
 
@@ -294,7 +295,7 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
     BoardLevel5& expert = As<BoardLevel5>();
     Bell* bell = expert.bell;
     ASSERT_NE(bell, nullptr);
-    const int before[] = {records[0].clock, records[1].clock};
+    const int before[] = {records[0].clock + records[0].bonusTime, records[1].clock + records[1].bonusTime};
     for (int touch = 0; touch < 3; ++touch) {
         bell->swing = 0.0f;
         board->OnBallEvent(PlayerBall(0), Hit("E:BELL"));
@@ -302,8 +303,8 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
         EXPECT_EQ(bell->phase, 90.0f);
     }
     board->OnBallEvent(PlayerBall(1), Hit("E:BELL"));
-    EXPECT_EQ(records[0].clock - before[0], 500);
-    EXPECT_EQ(records[1].clock - before[1], 500);
+    EXPECT_EQ(records[0].clock + records[0].bonusTime - before[0], 500);
+    EXPECT_EQ(records[1].clock + records[1].bonusTime - before[1], 500);
 
     // In a practice race the bell swings but pays nothing.
     host.practice = true;
