@@ -124,7 +124,7 @@ TEST_F(WinScreenTest, AHeldPressWaitsForANewOneThenTheTableFollows)
     EXPECT_TRUE(win.leaving);
     Input().SetKey(kActionKey, false);
     Ticks(120);
-    EXPECT_TRUE(win.killed) << "the veil fades out and the screen goes";
+    EXPECT_EQ(Listed<WinScreen>(), nullptr) << "the veil fades out and the screen goes (and is freed)";
 }
 
 TEST_F(WinScreenTest, TheHighScoreStepEntersAQualifyingScoreUnlessRolledBack)
