@@ -6,6 +6,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
+#include "game/board/RumbleBoard.h"
 #include "platform/system/Script.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
@@ -43,4 +44,19 @@ void RegisterRaceScriptSteps(GameApp& game)
         record.clock = 0;
         record.bonusTime = 0;
     });
+    platform::RegisterScriptStep(
+        "arenatime", [&game](platform::System&, const platform::ScriptStep& step, std::string& error) {
+            const int ticks = step.args.size() == 1 ? std::atoi(step.args[0].c_str()) : 0;
+            if (ticks < 1) {
+                error = "arenatime TICKS (1 or more)";
+                return false;
+            }
+            auto* arena = game.tournament ? dynamic_cast<RumbleBoard*>(game.tournament->board) : nullptr;
+            if (!arena || arena->killed) {
+                error = "no arena on screen";
+                return false;
+            }
+            arena->arenaTimer = ticks;
+            return true;
+        });
 }

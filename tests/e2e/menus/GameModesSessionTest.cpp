@@ -1,6 +1,6 @@
 // The real game on SDL's offscreen driver, driven through its menus by key presses: a practice
 // race with its pause menu, time trials against the ghost, the party race, tournaments at each
-// difficulty and the saved tournament.
+// difficulty, the saved tournament and an arena fight.
 
 #include <gtest/gtest.h>
 
@@ -206,4 +206,42 @@ TEST(GameModesSession, ASavedTournamentIsContinuedOrStartedAnew)
     ASSERT_EQ(no.exitCode, 0) << no.log << no.err;
     EXPECT_TRUE(SaveFile(no).empty()) << "NO deletes the save";
     EXPECT_TRUE(e2e::ChooserShown(e2e::LoadShot(no, "difficulty.png"))) << "and the difficulty menu opens";
+}
+
+TEST(GameModesSession, AnArenaFightOfAPersonAndThreeComputerPlayersEndsWithItsWinner)
+{
+    // Party menu rows: player 1 to the keyboard, players 2 to 4 to the computer; then the arena
+    // game, the first arena, and its timer cut short once the fight is under way.
+    const e2e::Session s = RunFromGameMenu("menus-arena",
+                               Press("DOWN", 4) + Press("RETURN") + Press("DOWN", 2, 800) + Press("RETURN") +
+                               Press("DOWN") + Press("RETURN", 2) + Press("DOWN") + Press("RETURN", 3) +
+                               Press("DOWN") + Press("RETURN", 3) + Press("UP", 4) + Press("RETURN") +
+                               "+800 screenshot chooser.png\n" + Press("RETURN") +
+                               "+7000 keydown UP\n+1000 keyup UP\n+100 screenshot fight.png\n" +
+                               "+100 arenatime 60\n+4000 screenshot winner.png\n+7000 screenshot back.png\n");
+    ASSERT_EQ(s.exitCode, 0) << s.log << s.err;
+    const e2e::Screen chooser = e2e::LoadShot(s, "chooser.png");
+    EXPECT_TRUE(e2e::ChooserShown(chooser));
+
+    const e2e::Screen fight = e2e::LoadShot(s, "fight.png");
+    EXPECT_FALSE(e2e::ChooserShown(fight));
+    const struct {
+        float x, y;
+        e2e::Rgb colour;
+    } scoreBalls[] = {{75, 110, {255, 255, 255}}, {727, 110, {0, 128, 255}}, {75, 560, {255, 64, 64}}, {727, 560, {255, 255, 0}}};
+    for (const auto& ball : scoreBalls)
+        EXPECT_TRUE(e2e::Near(fight.At(ball.x, ball.y), ball.colour, 90)) << "a score ball for each player at " << ball.x << ", " << ball.y;
+
+    // The winner's banner crosses the screen, dark blue over the arena.
+    const e2e::Rgb band = e2e::LoadShot(s, "winner.png").At(40.0f, 300.0f);
+    EXPECT_TRUE(band.r < 90 && band.g < 90 && band.b > 90) << "the winner's banner";
+
+    // Back at the chooser, one score ball counts a win; the others still show nought.
+    const e2e::Screen back = e2e::LoadShot(s, "back.png");
+    EXPECT_TRUE(e2e::ChooserShown(back));
+    const e2e::Area numbers[] = {{30, 0, 40, 36}, {95, 65, 40, 36}, {30, 500, 40, 36}, {95, 435, 40, 36}};
+    int changed = 0;
+    for (const e2e::Area& number : numbers)
+        changed += e2e::DifferingPixels(chooser, back, number) > 0;
+    EXPECT_EQ(changed, 1) << "the winner's points are added";
 }
