@@ -1,13 +1,16 @@
 #include "shell/app/RaceScriptSteps.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
 #include "game/board/RumbleBoard.h"
 #include "platform/system/Script.h"
+#include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
 
@@ -59,4 +62,10 @@ void RegisterRaceScriptSteps(GameApp& game)
             arena->arenaTimer = ticks;
             return true;
         });
+    RegisterPlayerStep(game, "ball", [](Board&, PlayerRecord& record) {
+        const Vector& at = record.ball->position;
+        char text[96];
+        std::snprintf(text, sizeof text, "ball %d at %.3f %.3f %.3f", record.number + 1, at.x, at.y, at.z);
+        platform::ScriptLog(platform::CurrentSystem().GetTickCount(), text);
+    });
 }

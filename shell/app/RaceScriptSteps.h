@@ -7,4 +7,5 @@ class GameApp;
 //     goal [PLAYER]        the player's ball (1 by default) reaches the goal of the race on screen
 //     timeout [PLAYER]     the player's clock runs out in the race on screen
 //     arenatime TICKS      the timer of the arena on screen is left that many arena ticks
+//     ball [PLAYER]        the session log gets the position of the player's ball
 void RegisterRaceScriptSteps(GameApp& game);
