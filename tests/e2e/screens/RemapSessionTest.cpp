@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,16 @@ std::string Steer(const char* first, const char* second)
 std::string LeaveTheGame(const char* up)
 {
     return Press("ESCAPE", 1, 300) + Press("DOWN", 3) + Press("RETURN") + Press(up, 1, 1500) + Press("RETURN") +
-           Press(up, 1, 800) + Press("RETURN") + Press("ESCAPE", 1, 800) + Press("Y", 1, 300) +
-           "+1500 move 9 9\n+100 quit\n";
+           Press(up, 1, 800) + Press("RETURN") + Press("ESCAPE", 1, 800) +
+           "+300 screenshot quit-dialog.png\n" + Press("Y") + "+1500 move 9 9\n+100 quit\n";
 }
 
 void ExpectQuitByThePlayer(const e2e::Session& session)
 {
     EXPECT_EQ(session.exitCode, 0) << session.log << session.err;
+    // The sessions share a folder: the next one must write its own.
+    EXPECT_TRUE(e2e::DialogShown(e2e::LoadShot(session, "quit-dialog.png")));
+    std::filesystem::remove(session.dir / "quit-dialog.png");
     EXPECT_TRUE(e2e::LogLines(session.log, "move 9 9").empty()) << "still running after the quit dialog:\n"
                                                                << session.log;
 }
