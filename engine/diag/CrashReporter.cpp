@@ -25,6 +25,8 @@ constexpr const char* IntroFormat =
     "Quorvane via the web (an internet connection is required).  This may help us resolve the problem in future "
     "releases.";
 constexpr const char* NoServerText = "No report server is configured";
+constexpr const char* UnansweredText =
+    "crash report: nobody can see or answer the report window (no display, no script to run); the report:\n";
 
 // The status texts after the first line; "" stands for an empty line.
 const char* const SuccessLines[] = {
@@ -171,6 +173,12 @@ void CrashReporter::ExceptionFilter(const platform::FaultInfo& fault)
         platform::WriteToStderr("crash report: written to ");
         platform::WriteToStderr(platform::ReportFilePath());
         platform::WriteToStderr("\n");
+    } else if (platform::ReportFilePath()[0]) {
+        platform::WriteToStderr("crash report: cannot write ");
+        platform::WriteToStderr(platform::ReportFilePath());
+        platform::WriteToStderr("; the report: ");
+        platform::WriteToStderr(gFaultReport.Text());
+        platform::WriteToStderr("\n");
     }
     platform::RestartForReport(fault.signal);
     // The report window could not be started: the report goes to standard error.
@@ -217,8 +225,16 @@ void CrashReporter::ShowReportWindow(const String& text)
     }
     while (!windowClosed) {
         RunPass();
-        if (!windowClosed)
-            Sys().Sleep(LoopPassMs);
+        if (windowClosed)
+            break;
+        // A window nobody sees is answered by a scripted session or not at all.
+        if (!window->Seen() && !Sys().ScriptPending()) {
+            platform::WriteToStderr(UnansweredText);
+            platform::WriteToStderr(text.Text());
+            platform::WriteToStderr("\n");
+            break;
+        }
+        Sys().Sleep(LoopPassMs);
     }
     window.reset();
 }

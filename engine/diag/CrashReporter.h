@@ -67,7 +67,8 @@ public:
     [[noreturn]] void RunReportMode();
 
     // Shows the text in the report window; returns when the window is closed. Without a
-    // display the text goes to standard error instead.
+    // display the text goes to standard error instead, and so it does when nobody can see
+    // the window (headless or offscreen) once no scripted session is left to answer it.
     void ShowReportWindow(const String& text);
     // Its first part: the window with its controls, shown; false without a display.
     bool OpenReportWindow(const String& text);

@@ -55,6 +55,9 @@ class DialogWindow {
   DialogWindow& operator=(const DialogWindow&) = delete;
 
   const std::string& Title() const { return title_; }
+  // Whether a person can see the window (and so answer it): false for one that only paints
+  // into memory or onto an offscreen driver, which only a scripted session can answer.
+  virtual bool Seen() const { return true; }
   int ClientWidth() const { return canvas_.Width(); }
   int ClientHeight() const { return canvas_.Height(); }
 

@@ -120,8 +120,12 @@ bool WriteReportFile(const char* text, size_t length) {
     mkdir(folder, 0700);
     *p = '/';
   }
+  // A report not written whole leaves no file, so an earlier crash's is never taken for it.
   const int fd = open(gReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    unlink(gReportPath);
+    return false;
+  }
   bool ok = true;
   while (length > 0) {
     const ssize_t written = write(fd, text, length);
@@ -133,7 +137,9 @@ bool WriteReportFile(const char* text, size_t length) {
     text += written;
     length -= size_t(written);
   }
-  return close(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(gReportPath);
+  return ok;
 }
 
 char* const* ReportEnvironment(int signal) {

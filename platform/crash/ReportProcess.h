@@ -21,7 +21,8 @@ namespace platform {
 void PrepareReportProcess();
 // The prepared report file's path ("" before PrepareReportProcess).
 const char* ReportFilePath();
-// Writes the report file, making its folder when missing. Async-signal-safe.
+// Writes the report file, making its folder when missing; when it cannot be written whole,
+// no file is left at its path. Async-signal-safe.
 bool WriteReportFile(const char* text, size_t length);
 // The report mode's environment (null-terminated, in fixed storage): this run's, with the
 // changes above. Async-signal-safe.

@@ -123,6 +123,8 @@ class System {
   // comes first (a timer or a scripted step that falls due counts as a message).
   virtual void WaitForMessage(uint32_t ms) = 0;
   virtual void Sleep(uint32_t ms) = 0;
+  // Whether a scripted session still has steps (or key releases) to come.
+  virtual bool ScriptPending() const { return false; }
 
   // Cursors.
   virtual void SetCursor(Cursor cursor) = 0;

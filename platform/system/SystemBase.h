@@ -22,6 +22,7 @@ class SystemBase : public System {
   void Yield() override { clock_.Yield(); }
   void Sleep(uint32_t ms) override { clock_.Sleep(ms); }
   void WaitForMessage(uint32_t ms) override;
+  bool ScriptPending() const override { return script_.Active() && !script_.Finished(); }
 
   void SetVirtualScreen(int width, int height) override;
   void VirtualToClient(int& x, int& y) const override;

@@ -107,6 +107,9 @@ struct SessionOptions {
     // the program starts again in the folder of an earlier session of the same name, with its
     // settings and DATA folder as that session left them
     bool restart = false;
+    // > 0: the game is killed with SIGKILL after this many seconds of real time (else it gets
+    // two minutes before it is stopped)
+    int killAfterSeconds = 0;
 };
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
@@ -143,10 +146,13 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         const size_t equals = assignment.find('=');
         environment += assignment.substr(0, equals + 1) + "'" + assignment.substr(equals + 1) + "' ";
     }
+    const std::string limit = options.killAfterSeconds > 0
+                                  ? "timeout -s KILL " + std::to_string(options.killAfterSeconds) + " "
+                                  : std::string("timeout 120 ");
     const std::string command = "cd '" + dir.string() + "' && " + environment +
                                 "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
-                                "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' "
-                                "timeout 120 '" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
+                                "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
+                                limit + "'" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     session.log = ReadFile(dir / "session.log");

@@ -10,6 +10,7 @@ class HeadlessDialogWindow : public DialogWindow {
  public:
   using DialogWindow::DialogWindow;
   int Presented() const { return presented_; }
+  bool Seen() const override { return false; }
 
  protected:
   void Present(const Canvas&) override { ++presented_; }

@@ -10,13 +10,16 @@ namespace {
 
 class SdlDialogWindow : public DialogWindow {
  public:
-  SdlDialogWindow(const std::string& title, int width, int height, DialogHandler& handler, SDL_Window* window)
-      : DialogWindow(title, width, height, handler), window_(window) {}
+  SdlDialogWindow(const std::string& title, int width, int height, DialogHandler& handler, SDL_Window* window,
+                  bool offscreen)
+      : DialogWindow(title, width, height, handler), window_(window), offscreen_(offscreen) {}
 
   ~SdlDialogWindow() override {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+
+  bool Seen() const override { return !offscreen_; }
 
  protected:
   void Present(const Canvas& canvas) override {
@@ -33,6 +36,7 @@ class SdlDialogWindow : public DialogWindow {
 
  private:
   SDL_Window* window_;
+  bool offscreen_;
 };
 
 }  // namespace
@@ -51,7 +55,7 @@ std::unique_ptr<DialogWindow> CreateSdlDialogWindow(const std::string& title, in
     return nullptr;
   }
   SDL_RaiseWindow(window);
-  return std::make_unique<SdlDialogWindow>(title, width, height, handler, window);
+  return std::make_unique<SdlDialogWindow>(title, width, height, handler, window, offscreen);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -289,4 +290,46 @@ TEST_F(ReportWindowTest, ARetryLeavesTheOutcomeToTheNextSend)
     EXPECT_FALSE(reporter->handled);
     EXPECT_TRUE(reporter->webClient->IsBusy());
     EXPECT_EQ(Status(), kContacting + "Retrying...");
+}
+
+TEST_F(HeadlessTest, AWindowNobodySeesWaitsOnlyWhileAScriptIsLeftToAnswerIt)
+{
+    // The Close button, in window pixels.
+    const std::string close = "click 372 400";
+    struct Case {
+        const char* label;
+        std::string script;  // "" for none
+        bool closed;         // by the script
+        uint32_t endsAt;     // the clock when the loop ends, at least
+    };
+    const Case cases[] = {
+        {"no script", "", false, 0},
+        {"a script that closes the window", "300 " + close + "\n", true, 300},
+        {"a script that ends with the window open", "100 move 10 10\n+400 move 20 20\n", false, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        if (!c.script.empty()) {
+            std::vector<platform::ScriptStep> steps;
+            std::string error;
+            ASSERT_TRUE(platform::ParseScript(c.script, 0, steps, error)) << error;
+            system->Script().SetSteps(std::move(steps));
+        }
+        CrashReporter reporter;
+        reporter.appName = "Tumblewick";
+        // A loop that waited for ever ends the test program instead of blocking the run.
+        alarm(60);
+        testing::internal::CaptureStderr();
+        reporter.ShowReportWindow(String("PRODUCT: Tumblewick\r\n"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        alarm(0);
+        EXPECT_EQ(reporter.windowClosed, c.closed);
+        EXPECT_EQ(reporter.window, nullptr);
+        EXPECT_GE(system->GetTickCount(), c.endsAt);
+        EXPECT_EQ(err.find("PRODUCT: Tumblewick") != std::string::npos, !c.closed) << err;
+        if (!c.closed) {
+            EXPECT_NE(err.find("nobody can see or answer the report window"), std::string::npos) << err;
+        }
+    }
 }

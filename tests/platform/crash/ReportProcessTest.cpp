@@ -86,6 +86,23 @@ TEST(ReportProcess, TheReportFileGoesToTheStateFolderWhichIsMadeWhenMissing)
     fs::remove_all(state);
 }
 
+TEST(ReportProcess, AReportThatCannotBeWrittenWholeLeavesNoEarlierOneBehind)
+{
+    const fs::path state = fs::temp_directory_path() / ("tw-report-full-" + std::to_string(getpid()));
+    fs::remove_all(state);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    platform::PrepareReportProcess();
+    const fs::path file = platform::ReportFilePath();
+    fs::create_directories(file.parent_path());
+    // Where an earlier crash's report was, every write now fails: the disk is full.
+    fs::create_symlink("/dev/full", file);
+    const std::string report = "<MODULE>m</MODULE>";
+    EXPECT_FALSE(platform::WriteReportFile(report.data(), report.size()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    unsetenv("XDG_STATE_HOME");
+    fs::remove_all(state);
+}
+
 TEST(ReportProcess, OnlyAWellFormedRequestStartsTheReportMode)
 {
     struct Case {
