@@ -47,14 +47,7 @@ int main(int argc, char** argv)
     const uint32_t seed = argc > first + 1 ? uint32_t(std::strtoul(argv[first + 1], nullptr, 10)) : uint32_t(arena);
 
     setenv("TUMBLEWICK_VIDEO", "headless", 1);
-    // The soak plays its sound through the real mixer on SDL's silent driver: the null device
-    // keeps a log of every call, which would grow for as long as the soak runs.
-    if (soak) {
-        setenv("TUMBLEWICK_AUDIO", "sdl", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    } else {
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-    }
+    setenv("TUMBLEWICK_AUDIO", "null", 1);
     setenv("TUMBLEWICK_CLOCK", "virtual", 1);
     setenv("TUMBLEWICK_SETTINGS", "memory", 1);
     GlobalObjects::Construct();

@@ -35,7 +35,7 @@ public:
     record->playing = false;
     record->plays = 0;
     device_->buffers.push_back(record);
-    device_->events.push_back({NullSoundEvent::kDuplicate, record->id, record_->id});
+    device_->Log({NullSoundEvent::kDuplicate, record->id, record_->id});
     return std::make_unique<NullSoundBuffer>(device_, record);
   }
 
@@ -63,7 +63,7 @@ public:
   const WaveFormat& Format() const override { return record_->format; }
 
 private:
-  void Log(NullSoundEvent::Kind kind, int value) { device_->events.push_back({kind, record_->id, value}); }
+  void Log(NullSoundEvent::Kind kind, int value) { device_->Log({kind, record_->id, value}); }
 
   NullSoundDevice* device_;
   std::shared_ptr<NullSoundBufferRecord> record_;
@@ -80,8 +80,16 @@ std::unique_ptr<SoundBuffer> NullSoundDevice::CreateStaticBuffer(const WaveForma
   record->format = format;
   record->samples = std::make_shared<std::vector<unsigned char>>(bytes, 0);
   buffers.push_back(record);
-  events.push_back({NullSoundEvent::kCreate, record->id, 0});
+  Log({NullSoundEvent::kCreate, record->id, 0});
   return std::make_unique<NullSoundBuffer>(this, record);
+}
+
+void NullSoundDevice::Log(const NullSoundEvent& event) {
+  if (events.size() >= kEventLimit) {
+    events.pop_front();
+    ++droppedEvents;
+  }
+  events.push_back(event);
 }
 
 int NullSoundDevice::CountEvents(NullSoundEvent::Kind kind) const {

@@ -1,5 +1,8 @@
 #pragma once
 // A sound device that plays nothing and records what was asked of it.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -35,11 +38,17 @@ public:
   bool failLock = false;
   bool failUnlock = false;
 
-  std::vector<NullSoundEvent> events;
+  // The log keeps the latest calls only, so that a long run's memory stays flat; the older
+  // ones are counted in droppedEvents.
+  static constexpr std::size_t kEventLimit = 4096;
+  std::deque<NullSoundEvent> events;
+  std::uint64_t droppedEvents = 0;
   std::vector<std::shared_ptr<NullSoundBufferRecord>> buffers;
 
+  void Log(const NullSoundEvent& event);
+  // Of the calls still in the log.
   int CountEvents(NullSoundEvent::Kind kind) const;
-  // Ids of the buffers played (once or looping), in order.
+  // Ids of the buffers played (once or looping), in order, of the calls still in the log.
   std::vector<int> PlayedBuffers() const;
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/sound/Sound.h"
+#include "platform/sound/null/NullSoundDevice.h"
 #include "platform/sound/sdl/AudioMixer.h"
 #include "platform/sound/sdl/SampleVoice.h"
 #include "platform/sound/sdl/SdlSoundDevice.h"
@@ -122,3 +123,26 @@ TEST(SoundDeviceTest, VoicesReadOnlyInsideTheirSamples)
 }
 
 }  // namespace
+
+TEST(SoundDeviceTest, TheNullDevicesLogKeepsTheLatestCallsOnly)
+{
+    platform::NullSoundDevice device;
+    std::unique_ptr<platform::SoundBuffer> buffer = device.CreateStaticBuffer(Pcm(1, 8, 11025), 64);
+    ASSERT_NE(buffer, nullptr);
+    // An hour of a busy board: far more calls than the log keeps.
+    const int rounds = int(platform::NullSoundDevice::kEventLimit) * 50;
+    for (int i = 0; i < rounds; ++i) {
+        buffer->SetVolume(-(i % 10000));
+        buffer->Play(false);
+    }
+    const std::uint64_t calls = 1 + 2 * std::uint64_t(rounds);
+    ASSERT_EQ(device.events.size(), platform::NullSoundDevice::kEventLimit);
+    EXPECT_EQ(device.droppedEvents, calls - platform::NullSoundDevice::kEventLimit);
+    EXPECT_EQ(device.events.back().kind, platform::NullSoundEvent::kPlay);
+    const platform::NullSoundEvent& lastVolume = device.events[device.events.size() - 2];
+    EXPECT_EQ(lastVolume.kind, platform::NullSoundEvent::kVolume);
+    EXPECT_EQ(lastVolume.value, -((rounds - 1) % 10000));
+    EXPECT_EQ(device.CountEvents(platform::NullSoundEvent::kPlay), int(platform::NullSoundDevice::kEventLimit / 2));
+    // The buffer's own record still counts every play.
+    EXPECT_EQ(device.buffers[0]->plays, rounds);
+}
