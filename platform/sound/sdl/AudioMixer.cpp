@@ -22,6 +22,10 @@ std::weak_ptr<AudioMixer>& SharedMixer() {
 std::shared_ptr<AudioMixer> AudioMixer::Acquire() {
   std::lock_guard<std::mutex> guard(AcquireMutex());
   if (auto existing = SharedMixer().lock()) return existing;
+  // Audio starts SDL's event loop too, whose handlers turn SIGINT and SIGTERM into a quit
+  // event; where no SDL window reads those events (headless runs), the signals keep their
+  // default course, so that an interrupted or timed-out run still ends.
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
 
   std::shared_ptr<AudioMixer> mixer(new AudioMixer());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -145,4 +148,26 @@ TEST(SoundDeviceTest, TheNullDevicesLogKeepsTheLatestCallsOnly)
     EXPECT_EQ(device.CountEvents(platform::NullSoundEvent::kPlay), int(platform::NullSoundDevice::kEventLimit / 2));
     // The buffer's own record still counts every play.
     EXPECT_EQ(device.buffers[0]->plays, rounds);
+}
+
+TEST(SoundDeviceDeathTest, SoundWithoutAWindowLeavesTheStopSignalsToEndTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Sound alone starts SDL's event loop, whose handlers would only queue a quit event for
+    // windows that a headless run does not have.
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::shared_ptr<platform::AudioMixer> mixer = platform::AudioMixer::Acquire();
+            if (!mixer)
+                std::_Exit(3);
+            int caught = 0;
+            for (int signal : {SIGTERM, SIGINT}) {
+                struct sigaction action {};
+                sigaction(signal, nullptr, &action);
+                caught += action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+            }
+            std::_Exit(caught);
+        },
+        testing::ExitedWithCode(0), "");
 }
