@@ -1,42 +1,25 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "engine/core/RegistryKey.h"
+#include "bench/SampleGame.h"
 #include "game/board/RumbleBoard.h"
 #include "game/courses/ArenaIdentity.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
-#include "tests/game/races/DirectStartGame.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // One update of an arena on the sample data with four computer players fighting, its mechanisms
 // running, past the countdown; the timer is wound back before it runs out.
 void ArenaTick(benchmark::State& state)
 {
     const int arena = int(state.range(0));
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    platform::InstallSystem(std::make_unique<platform::HeadlessSystem>(true));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    const fs::path folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", "tw-bench-arena");
-    if (folder.empty()) {
+    SampleGame<ArenaGame> sample("tw-bench-arena");
+    if (!sample.Ready()) {
         state.SkipWithError("no sample data: generate it first");
         return;
     }
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
     {
-        auto game = std::make_unique<ArenaGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->Initialize(nullptr, "tumblewick");
+        auto& game = sample.game;
         ArenaFight::Options options;
         options.arena = arena;
         options.drawEvery = 0;
@@ -62,8 +45,6 @@ void ArenaTick(benchmark::State& state)
         state.counters["points"] = points;
         state.SetLabel(ArenaIdentity::Of(arena)->title);
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
 }
 
 }  // namespace

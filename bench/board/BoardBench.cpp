@@ -1,24 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "engine/core/RegistryKey.h"
+#include "bench/SampleGame.h"
 #include "engine/gadget/GadgetManager.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/level/MeshWorld.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // One update of the Warm-Up race on the sample data, past the countdown, with one to four
 // players' balls, resting or rolling. The race clock is kept running, so that every update is
@@ -26,34 +17,20 @@ namespace fs = std::filesystem;
 void BoardTick(benchmark::State& state)
 {
     const int balls = int(state.range(0));
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    auto* system = new platform::HeadlessSystem(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    auto backend = std::make_shared<platform::RecordingBackend>();
-    platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
-    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
-    const fs::path folder = LinkSampleData(data, "tw-bench-board");
-    if (folder.empty()) {
+    SampleGame<> sample("tw-bench-board");
+    if (!sample.Ready()) {
         state.SkipWithError("no sample data: generate it first");
         return;
     }
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
     {
-        auto game = std::make_unique<DirectStartGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->Initialize(nullptr, "tumblewick");
-        game->raceIndex = 1;
-        for (int i = 0; i < GameApp::PlayerCount; ++i)
-            game->playerRecords[i].inactive = i >= balls;
-        Board* board = RaceBoard::Create(game.get(), 1);
-        board->Load();
-        for (int i = 0; i < 3000 && !board->raceStarted; ++i)
-            board->Update();
-        if (!board->raceStarted)
+        auto& game = sample.game;
+        platform::HeadlessSystem* system = sample.system;
+        sample.TakePart(balls);
+        std::unique_ptr<Board> board = sample.StartRace(1);
+        if (!board) {
             state.SkipWithError("the race did not start");
+            return;
+        }
         // A lone player keeps its start; more share the start area in a square.
         Vector spots[GameApp::PlayerCount];
         for (int i = 0; i < balls; ++i)
@@ -92,9 +69,6 @@ void BoardTick(benchmark::State& state)
         state.counters["broken"] = game->playerRecords[0].brokenBalls;
         state.counters["frozen"] = game->playerRecords[0].ball && game->playerRecords[0].ball->frozen ? 1 : 0;
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
-    platform::SetRenderSystemFactory(nullptr);
 }
 
 }  // namespace

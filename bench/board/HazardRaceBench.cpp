@@ -1,25 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/core/RegistryKey.h"
+#include "bench/SampleGame.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/courses/RaceBoard.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The triggers that set a race's waiting obstacles going, as a ball would touch them.
 const std::vector<const char*>& WakeTriggers(int race)
@@ -37,35 +30,19 @@ void HazardRaceTick(benchmark::State& state)
 {
     const int race = int(state.range(0));
     const int balls = int(state.range(1));
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    auto* system = new platform::HeadlessSystem(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    auto backend = std::make_shared<platform::RecordingBackend>();
-    platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
-    const fs::path data = fs::path(TW_BINARY_DIR) / "data";
-    const fs::path folder = LinkSampleData(data, "tw-bench-hazards");
-    if (folder.empty()) {
+    SampleGame<> sample("tw-bench-hazards");
+    if (!sample.Ready()) {
         state.SkipWithError("no sample data: generate it first");
         return;
     }
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
     {
-        auto game = std::make_unique<DirectStartGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->Initialize(nullptr, "tumblewick");
-        backend->logCalls = false;
-        game->raceIndex = race;
-        for (int i = 0; i < GameApp::PlayerCount; ++i)
-            game->playerRecords[i].inactive = i >= balls;
-        std::unique_ptr<Board> board{RaceBoard::Create(game.get(), race)};
-        board->Load();
-        for (int i = 0; i < 3000 && !board->raceStarted; ++i)
-            board->Update();
-        if (!board->raceStarted)
+        auto& game = sample.game;
+        sample.TakePart(balls);
+        std::unique_ptr<Board> board = sample.StartRace(race);
+        if (!board) {
             state.SkipWithError("the race did not start");
+            return;
+        }
         Ball* lead = game->playerRecords[0].ball;
         for (const char* trigger : WakeTriggers(race)) {
             MeshPart part;
@@ -99,9 +76,6 @@ void HazardRaceTick(benchmark::State& state)
         }
         state.counters["objects"] = double(board->levelObjects.Count());
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
-    platform::SetRenderSystemFactory(nullptr);
 }
 
 }  // namespace

@@ -7,85 +7,39 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "engine/core/RegistryKey.h"
+#include "bench/SampleGame.h"
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/courses/BoardLevel6.h"
 #include "game/courses/BoardLevel9.h"
 #include "game/courses/RaceBoard.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kOddTickGoalMs = 0.23;
 constexpr double kDrawBudgetMs = 13.3;
 constexpr int kMostBalls = BoardLevel6::kMostBallsOnBoard + 1;
 
-// The sample data linked into a scratch folder that is the current folder meanwhile.
-class SampleFolder {
-public:
-    explicit SampleFolder(const char* prefix) : previous(fs::current_path())
-    {
-        folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", prefix);
-        if (!folder.empty())
-            fs::current_path(folder);
-    }
-    ~SampleFolder()
-    {
-        fs::current_path(previous);
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-    bool Ready() const { return !folder.empty(); }
-
-private:
-    fs::path previous;
-    fs::path folder;
-};
-
-std::unique_ptr<DirectStartGame> StartGame(int players)
-{
-    auto game = std::make_unique<DirectStartGame>();
-    game->registryKey->SetPath(game->registrySubKey);
-    game->fullscreen = false;
-    game->Initialize(nullptr, "tumblewick");
-    for (int i = 0; i < GameApp::PlayerCount; ++i)
-        game->playerRecords[i].inactive = i >= players;
-    return game;
-}
-
 void OddRaceTick(benchmark::State& state)
 {
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    auto* system = new platform::HeadlessSystem(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    auto backend = std::make_shared<platform::RecordingBackend>();
-    backend->logCalls = false;
-    platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
-    SampleFolder data("tw-bench-odd");
-    if (!data.Ready()) {
+    SampleGame<> sample("tw-bench-odd");
+    if (!sample.Ready()) {
         state.SkipWithError("no sample data: generate it first");
         return;
     }
     {
-        auto game = StartGame(GameApp::PlayerCount);
-        game->raceIndex = 8;
-        auto* odd = static_cast<BoardLevel6*>(RaceBoard::Create(game.get(), 8));
-        odd->Load();
-        for (int i = 0; i < 3000 && !odd->raceStarted; ++i)
-            odd->Update();
+        auto& game = sample.game;
+        platform::HeadlessSystem* system = sample.system;
+        sample.TakePart(GameApp::PlayerCount);
+        std::unique_ptr<Board> board = sample.StartRace(8);
+        if (!board) {
+            state.SkipWithError("the race did not start");
+            return;
+        }
+        auto* odd = static_cast<BoardLevel6*>(board.get());
         Vector spots[GameApp::PlayerCount];
         for (int i = 0; i < GameApp::PlayerCount; ++i)
             spots[i] = game->playerRecords[0].ball->position + Vector(float(i % 2) * 70.0f, 0.0f, float(i / 2) * 70.0f);
@@ -122,28 +76,18 @@ void OddRaceTick(benchmark::State& state)
         }
         state.counters["balls"] = benchmark::Counter(double(balls), benchmark::Counter::kAvgIterations);
         state.counters["goal_ms"] = kOddTickGoalMs;
-        delete odd;
     }
-    platform::SetRenderSystemFactory(nullptr);
 }
 
 void SkyRaceFrame(benchmark::State& state)
 {
-    setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    platform::InstallSystem(platform::CreateSystem());
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    SampleFolder data("tw-bench-sky");
-    if (!data.Ready()) {
-        state.SkipWithError("no sample data: generate it first");
+    SampleGame<> sample("tw-bench-sky", true);
+    if (!sample.Ready()) {
+        state.SkipWithError("no sample data or no OpenGL device");
         return;
     }
-    auto game = StartGame(1);
-    if (!game->graphics || !game->graphics->device) {
-        state.SkipWithError("no OpenGL device");
-        return;
-    }
+    auto& game = sample.game;
+    sample.TakePart(1);
     game->raceIndex = 11;
     auto* sky = static_cast<BoardLevel9*>(ListRaceBoard(*game, 11));
     if (!PlayUntilGo(*game, *sky))
@@ -164,7 +108,6 @@ void SkyRaceFrame(benchmark::State& state)
         game->EndDraw();
     }
     state.counters["budget_ms"] = kDrawBudgetMs;
-    game.reset();
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/core/RegistryKey.h"
+#include "bench/SampleGame.h"
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
@@ -13,10 +11,6 @@
 #include "game/courses/RaceBoard.h"
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/System.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/objects/AttachedOf.h"
 #include "tests/game/races/DirectStartGame.h"
@@ -24,66 +18,26 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The game on the sample data in a scratch folder, on the recording device or (gl) the real
-// OpenGL device of SDL's offscreen driver.
+// The game on the sample data (see SampleGame) with a race board of its own.
 class BenchGame {
 public:
-    explicit BenchGame(bool gl)
-    {
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        if (gl) {
-            setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-            platform::SetRenderSystemFactory(nullptr);
-            platform::InstallSystem(platform::CreateSystem());
-        } else {
-            setenv("TUMBLEWICK_VIDEO", "headless", 1);
-            platform::InstallSystem(std::make_unique<platform::HeadlessSystem>(true));
-            auto backend = std::make_shared<platform::RecordingBackend>();
-            backend->logCalls = false;
-            platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
-        }
-        folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", "tw-bench-objects");
-        if (folder.empty())
-            return;
-        previous = fs::current_path();
-        fs::current_path(folder);
-        game = std::make_unique<DirectStartGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->fullscreen = false;
-        game->Initialize(nullptr, "tumblewick");
-    }
-    ~BenchGame()
-    {
-        board.reset();
-        game.reset();
-        platform::SetRenderSystemFactory(nullptr);
-        if (!folder.empty()) {
-            fs::current_path(previous);
-            fs::remove_all(folder);
-        }
-    }
-    bool Ready() const { return game && game->graphics && game->graphics->device; }
+    explicit BenchGame(bool gl) : sample("tw-bench-objects", gl), game(sample.game) {}
+    ~BenchGame() { board.reset(); }
+
+    bool Ready() const { return sample.Ready(); }
 
     // The Wobbly race for the given number of players, past its countdown.
     Board* StartWobbly(int players)
     {
-        game->raceIndex = 10;
         game->difficulty = GameApp::Normal;
-        for (int i = 0; i < GameApp::PlayerCount; ++i)
-            game->playerRecords[i].inactive = i >= players;
-        board.reset(RaceBoard::Create(game.get(), 10));
-        board->Load();
-        for (int i = 0; i < 3000 && !board->raceStarted; ++i)
-            board->Update();
-        return board->raceStarted ? board.get() : nullptr;
+        sample.TakePart(players);
+        board = sample.StartRace(10);
+        return board.get();
     }
 
-    std::unique_ptr<DirectStartGame> game;
+    SampleGame<> sample;
+    std::unique_ptr<DirectStartGame>& game;
     std::unique_ptr<Board> board;
-    fs::path folder, previous;
 };
 
 // One board tick of the Wobbly race with four balls: two on tiles, two on the wave floor,

@@ -197,6 +197,8 @@ protected:
     void SpringMouseTrap(const TriggerHit& hit);
     // The goal signs show the plain or lit picture, mirrored in a mirrored tournament.
     void ShowGoalSigns(bool lit);
+    // The model drawn unturned at the position of every marker of the list (MeshMarker*).
+    static void DrawModelAtMarkers(Model& model, const List& markers);
 
     bool TournamentRace() const;
     bool TimeTrial() const;

@@ -19,6 +19,7 @@
 #include "game/objects/ClothFlag.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
+#include "world/mesh/Model.h"
 #include "world/view/Camera.h"
 
 // The views of a race and what is drawn over them: the clock, the popups and the HUD.
@@ -111,6 +112,16 @@ void Board::DrawProps(Graphics* graphics)
         }
     }
     effects.Draw(graphics);
+}
+
+void Board::DrawModelAtMarkers(Model& model, const List& markers)
+{
+    for (int i = 0; i < markers.Count(); ++i) {
+        const auto* marker = static_cast<const MeshMarker*>(markers.Get(i));
+        Matrix placement;
+        placement.Translate(marker->position[0], marker->position[1], marker->position[2]);
+        model.DrawMeshAt(&placement, nullptr);
+    }
 }
 
 void Board::DrawBalls(Graphics* graphics)

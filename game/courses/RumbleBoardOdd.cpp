@@ -1,29 +1,10 @@
 #include "game/courses/RumbleBoardOdd.h"
 
-#include <memory>
-#include <strings.h>
-
-#include "engine/core/XmlElement.h"
-#include "engine/core/XmlReader.h"
 #include "game/ball/Ball.h"
 #include "game/board/NameMatch.h"
+#include "game/courses/GravitySwitch.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
-
-namespace {
-
-// The gravity modes a switch's TYPE tags name.
-struct GravityType {
-    const char* value;
-    void (Ball::*apply)();
-};
-const GravityType kGravityTypes[] = {
-    {"NORMAL", &Ball::SetGravityDown},
-    {"X", &Ball::SetGravityX},
-    {"Z", &Ball::SetGravityZ},
-};
-
-} // namespace
 
 RumbleBoardOdd::RumbleBoardOdd(BoardHost* host) : ArenaBoard(host, 8) {}
 
@@ -33,17 +14,8 @@ void RumbleBoardOdd::OnBallEvent(Ball* ball, const TriggerHit& hit)
         RumbleBoard::OnBallEvent(ball, hit);
         return;
     }
-    // Every TYPE tag in turn; a switch reaches no other reaction.
-    XmlReader reader;
-    reader.OpenString(hit.part->name.c_str());
-    while (std::unique_ptr<XmlElement> tag{reader.NextElement()}) {
-        if (strcasecmp(tag->Name(), "TYPE") != 0)
-            continue;
-        for (const GravityType& type : kGravityTypes) {
-            if (strcasecmp(tag->Content(), type.value) == 0)
-                (ball->*type.apply)();
-        }
-    }
+    // A switch reaches no other reaction.
+    ApplyGravitySwitch(*ball, hit.part->name);
 }
 
 Vector RumbleBoardOdd::GetPlayerInput(int playerNumber)

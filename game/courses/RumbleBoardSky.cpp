@@ -186,12 +186,8 @@ void RumbleBoardSky::UpdateLevel()
 void RumbleBoardSky::DrawProps(Graphics* graphics)
 {
     Board::DrawProps(graphics);
-    for (int i = 0; i < pillars.Count(); ++i) {
-        const auto* marker = static_cast<const MeshMarker*>(pillars.Get(i));
-        Matrix placement;
-        placement.Translate(marker->position[0], marker->position[1], marker->position[2]);
-        pillarModel->DrawMeshAt(&placement, nullptr);
-    }
+    if (pillarModel)
+        DrawModelAtMarkers(*pillarModel, pillars);
 }
 
 void RumbleBoardSky::SkinExtraMesh(MeshWorld* mesh)
