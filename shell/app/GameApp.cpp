@@ -389,6 +389,13 @@ bool GameApp::AnyControllerPressed(int first)
     return false;
 }
 
+bool GameApp::HandleMessage(const platform::Message& message)
+{
+    if (message.kind == platform::MessageKind::SysKeyDown && message.key == platform::vk::Return)
+        LatchAllPresses();
+    return false;
+}
+
 void GameApp::LatchAllPresses()
 {
     for (int32_t& latch : pressLatch)

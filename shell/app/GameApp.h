@@ -87,6 +87,8 @@ public:
     // The song from the game music's jukebox, faded in over fadeSeconds when above zero.
     void PlaySong(const char* name, bool loop, float fadeSeconds) override;
     void SetBreadcrumb(const char* text) override;
+    // The Enter of an Alt+Enter switches the screen mode only: it is no press for the menus.
+    bool HandleMessage(const platform::Message& message) override;
     // The race's end fades the game music out.
     void FadeOutSong(float seconds) override;
     Gadget* CreatePauseMenu(Board* board) override;

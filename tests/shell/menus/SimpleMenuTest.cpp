@@ -135,6 +135,26 @@ TEST_F(SimpleMenuTest, ActionKeyChoosesOncePerPress)
     EXPECT_EQ(m.chosen, (std::vector<std::string>{"B", "B"})) << "a joystick button chooses too";
 }
 
+TEST_F(SimpleMenuTest, TheEnterOfAnAltEnterSwitchesTheScreenAndChoosesNothing)
+{
+    TestMenu& m = Menu();
+    const bool fullscreen = game->fullscreen;
+    Input().SetKey(kActionKey, true);
+    platform::Message altEnter;
+    altEnter.kind = platform::MessageKind::SysKeyDown;
+    altEnter.key = platform::vk::Return;
+    game->WindowProc(altEnter);
+    Ticks(5);
+    Input().SetKey(kActionKey, false);
+    game->Update();
+    EXPECT_NE(game->fullscreen, fullscreen);
+    EXPECT_TRUE(m.chosen.empty());
+    Input().SetKey(kActionKey, true);
+    game->Update();
+    Input().SetKey(kActionKey, false);
+    EXPECT_EQ(m.chosen, (std::vector<std::string>{"A"})) << "the next press chooses";
+}
+
 TEST_F(SimpleMenuTest, TheMouseHighlightsAndOnlyTheLeftButtonChooses)
 {
     TestMenu& m = Menu();
