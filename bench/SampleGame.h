@@ -12,7 +12,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"

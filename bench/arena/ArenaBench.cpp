@@ -2,7 +2,7 @@
 
 #include "bench/SampleGame.h"
 #include "game/board/RumbleBoard.h"
-#include "game/courses/ArenaIdentity.h"
+#include "game/courses/arenas/ArenaIdentity.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 

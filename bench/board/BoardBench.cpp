@@ -4,7 +4,7 @@
 #include "engine/gadget/GadgetManager.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/level/MeshWorld.h"

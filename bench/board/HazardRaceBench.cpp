@@ -6,7 +6,7 @@
 #include "bench/SampleGame.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 #include "world/mesh/MeshPart.h"

@@ -11,9 +11,9 @@
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
-#include "game/courses/BoardLevel6.h"
-#include "game/courses/BoardLevel9.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/BoardLevel6.h"
+#include "game/courses/races/BoardLevel9.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/races/DirectStartGame.h"
 

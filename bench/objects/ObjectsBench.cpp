@@ -8,7 +8,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
 #include "shell/app/GameApp.h"

@@ -7,7 +7,7 @@
 
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
 #include "game/ball/TimeTrialGhost.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"

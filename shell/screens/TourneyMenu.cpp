@@ -11,7 +11,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "game/board/RankTable.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"

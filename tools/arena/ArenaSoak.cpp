@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "game/board/RumbleBoard.h"
-#include "game/courses/ArenaIdentity.h"
+#include "game/courses/arenas/ArenaIdentity.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 

@@ -16,7 +16,7 @@
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegistryKey.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "tools/racepilot/RaceRun.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GlobalResourceQueue.h"
 #include "content/writers/ImageWriter.h"
 #include "platform/render/RenderDevice.h"

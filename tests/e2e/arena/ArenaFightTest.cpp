@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/RumbleBoard.h"
-#include "game/courses/ArenaIdentity.h"
+#include "game/courses/arenas/ArenaIdentity.h"
 #include "tests/game/races/SampleDataGameTest.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"

@@ -1,6 +1,6 @@
 #include "tests/game/races/RaceStart.h"
 
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "tools/racepilot/RaceRun.h"
 
 namespace {

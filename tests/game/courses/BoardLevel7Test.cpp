@@ -1,4 +1,4 @@
-#include "game/courses/BoardLevel7.h"
+#include "game/courses/races/BoardLevel7.h"
 
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"

@@ -1,4 +1,4 @@
-#include "game/courses/MarkerBinder.h"
+#include "game/courses/parts/MarkerBinder.h"
 
 #include "world/level/MeshMarker.h"
 

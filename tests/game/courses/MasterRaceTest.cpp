@@ -7,7 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/BoardLevel10.h"
+#include "game/courses/races/BoardLevel10.h"
 #include "game/fx/Particle.h"
 #include "game/objects/BonkHammer.h"
 #include "game/objects/FallingBridge.h"

@@ -6,7 +6,7 @@
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
 #include "game/ball/LaunchedBall.h"
-#include "game/courses/BoardLevel6.h"
+#include "game/courses/races/BoardLevel6.h"
 #include "game/objects/DropLifter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 
-#include "game/courses/BoardLevel1.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/BoardLevel1.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "tests/game/courses/RaceFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // test adds, the race data of every race and small obstacle pieces.
 
 #include "content/writers/XmlWriter.h"
-#include "game/courses/RaceBoard.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceBoard.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "tests/game/board/FolderBoardFixture.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 
 #include "game/ball/Ball.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/BoardLevel4.h"
-#include "game/courses/BoardLevel5.h"
-#include "game/courses/BoardLevelUp.h"
+#include "game/courses/races/BoardLevel4.h"
+#include "game/courses/races/BoardLevel5.h"
+#include "game/courses/races/BoardLevelUp.h"
 #include "game/objects/Bell.h"
 #include "game/objects/Catapult.h"
 #include "game/objects/Drawbridge.h"

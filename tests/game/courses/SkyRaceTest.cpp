@@ -4,7 +4,7 @@
 #include "tests/game/courses/RaceFixture.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/courses/BoardLevel9.h"
+#include "game/courses/races/BoardLevel9.h"
 #include "game/objects/Magnifier.h"
 #include "game/objects/PopCylinder.h"
 #include "game/objects/SkyTrapdoor.h"

@@ -3,7 +3,7 @@
 
 #include "tests/game/courses/RaceFixture.h"
 
-#include "game/courses/BoardLevel8.h"
+#include "game/courses/races/BoardLevel8.h"
 #include "game/objects/PathSaw.h"
 #include "game/objects/SmallPathSaw.h"
 #include "game/objects/Spinny.h"

@@ -13,7 +13,7 @@
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"

@@ -9,7 +9,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/RaceData.h"
-#include "game/courses/RaceIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
 #include "platform/files/Files.h"
 #include "shell/app/Tournament.h"
 

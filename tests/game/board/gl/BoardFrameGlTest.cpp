@@ -15,7 +15,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/PlayerRecord.h"
-#include "game/courses/RaceBoard.h"
+#include "game/courses/races/RaceBoard.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"

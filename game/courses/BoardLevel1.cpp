@@ -1,3 +1,0 @@
-#include "game/courses/BoardLevel1.h"
-
-BoardLevel1::BoardLevel1(BoardHost* host) : RaceBoard(host, 1) {}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "game/courses/RaceBoard.h"
-
-// The Warm-Up race: nothing beyond its identity and level.
-class BoardLevel1 : public RaceBoard {
-public:
-    explicit BoardLevel1(BoardHost* host);
-};

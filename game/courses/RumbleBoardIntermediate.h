@@ -1,9 +1,0 @@
-#pragma once
-
-#include "game/courses/ArenaBoard.h"
-
-// The Intermediate arena: nothing beyond its identity and level.
-class RumbleBoardIntermediate : public ArenaBoard {
-public:
-    explicit RumbleBoardIntermediate(BoardHost* host);
-};

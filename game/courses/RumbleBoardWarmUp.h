@@ -1,9 +1,0 @@
-#pragma once
-
-#include "game/courses/ArenaBoard.h"
-
-// The Warm-Up arena: nothing beyond its identity and level.
-class RumbleBoardWarmUp : public ArenaBoard {
-public:
-    explicit RumbleBoardWarmUp(BoardHost* host);
-};

@@ -1,0 +1,3 @@
+#include "game/courses/arenas/RumbleBoardIntermediate.h"
+
+RumbleBoardIntermediate::RumbleBoardIntermediate(BoardHost* host) : ArenaBoard(host, 3) {}
