@@ -1,6 +1,5 @@
 #include "shell/app/Tournament.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "engine/diag/DebugLog.h"
@@ -36,6 +35,22 @@ void PutFloat(std::vector<uint8_t>& bytes, float value)
     int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     PutInt(bytes, bits);
+}
+
+// The most a tournament can hold, with a wide margin: a clock, a recorded clock or a time bonus
+// of a hundred hours, a score of a thousand million, a million broken balls. Up to these every
+// sum and conversion the game makes on them stays in range.
+constexpr int32_t kMostHundredths = 100 * 60 * 60 * 100;
+constexpr int32_t kMostScore = 1000 * 1000 * 1000;
+constexpr int32_t kMostBrokenBalls = 1000 * 1000;
+// The strip scrolls from its first row to its last, overshooting by a few units as it glides.
+constexpr int32_t kLeastStripScroll = -TourneyMenu::kRowHeight;
+constexpr int32_t kMostStripScroll = Tournament::LastRace * TourneyMenu::kRowHeight;
+
+template <typename T>
+bool Within(T value, T least, T most)
+{
+    return value >= least && value <= most; // false for NaN
 }
 
 bool ReadFlag(platform::ByteReader& reader, bool& flag)
@@ -208,8 +223,15 @@ bool Tournament::Decode(const std::vector<uint8_t>& bytes)
     reader.ReadI32(clock);
     reader.ReadFloat(score);
     reader.ReadI32(broken);
-    if (reader.Failed() || !reader.AtEnd() || index < 0 || index > LastRace || level < GameApp::Pipsqueak ||
-        level > GameApp::Frenzied || !std::isfinite(bonus) || !std::isfinite(score))
+    // The screen is saved only before a race that is still to come: race index 0 to 11.
+    bool valid = reader.Ok() && reader.AtEnd() && Within(index, 0, LastRace - 1) &&
+                 Within(level, int32_t(GameApp::Pipsqueak), int32_t(GameApp::Frenzied)) &&
+                 Within(bonus, 0.0f, float(kMostHundredths)) && Within(clock, 0, kMostHundredths) &&
+                 Within(score, 0.0f, float(kMostScore)) && Within(broken, 0, kMostBrokenBalls) &&
+                 Within(scroll, kLeastStripScroll, kMostStripScroll);
+    for (int i = 1; i < RecordCount; ++i)
+        valid = valid && Within(times[i], 0, kMostHundredths) && Within(scores[i], 0, kMostScore);
+    if (!valid)
         return false;
 
     raceIndex = index;

@@ -145,7 +145,10 @@ bool VertexCache::ReadFile()
     in.ReadU32(streamCount);
     in.ReadU32(hashLow);
     in.ReadU32(hashHigh);
-    ok = ok && in.Ok() && in.AtEnd() && fileCapacity == capacity;
+    // The stream held one index per vertex added, less the incomplete triangle left out.
+    const uint32_t wholeIndices = uint32_t(indexCount);
+    ok = ok && in.Ok() && in.AtEnd() && fileCapacity == capacity && streamCount >= wholeIndices &&
+         streamCount - wholeIndices < 3;
     if (!ok) {
         DebugLog::Global().Log("Damaged cache %s: rebuilding", fileName.c_str());
         vertices.clear();

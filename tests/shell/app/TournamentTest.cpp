@@ -142,6 +142,7 @@ TEST_F(TournamentTest, DamagedShortLongAndOutOfRangeFilesAreRefused)
         {"long", [](std::vector<uint8_t>& b) { b.push_back(0); }},
         {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
         {"race 13", [&](std::vector<uint8_t>& b) { putInt(b, 0, 13); }},
+        {"race 12: no race follows it", [&](std::vector<uint8_t>& b) { putInt(b, 0, 12); }},
         {"race -1", [&](std::vector<uint8_t>& b) { putInt(b, 0, -1); }},
         {"difficulty 3", [&](std::vector<uint8_t>& b) { putInt(b, 135, 3); }},
         {"difficulty -1", [&](std::vector<uint8_t>& b) { putInt(b, 135, -1); }},
@@ -150,6 +151,18 @@ TEST_F(TournamentTest, DamagedShortLongAndOutOfRangeFilesAreRefused)
         {"mirror 7", [](std::vector<uint8_t>& b) { b[134] = 7; }},
         {"bonus NaN", [&](std::vector<uint8_t>& b) { putFloat(b, 4, std::numeric_limits<float>::quiet_NaN()); }},
         {"score infinite", [&](std::vector<uint8_t>& b) { putFloat(b, 143, std::numeric_limits<float>::infinity()); }},
+        {"score 3e9", [&](std::vector<uint8_t>& b) { putFloat(b, 143, 3e9f); }},
+        {"score negative", [&](std::vector<uint8_t>& b) { putFloat(b, 143, -1.0f); }},
+        {"bonus 3e38", [&](std::vector<uint8_t>& b) { putFloat(b, 4, 3e38f); }},
+        {"bonus negative", [&](std::vector<uint8_t>& b) { putFloat(b, 4, -500.0f); }},
+        {"strip scroll INT_MIN", [&](std::vector<uint8_t>& b) { putInt(b, 128, std::numeric_limits<int32_t>::min()); }},
+        {"strip scroll past the last race", [&](std::vector<uint8_t>& b) { putInt(b, 128, 13 * 155); }},
+        {"clock INT_MAX", [&](std::vector<uint8_t>& b) { putInt(b, 139, std::numeric_limits<int32_t>::max()); }},
+        {"clock negative", [&](std::vector<uint8_t>& b) { putInt(b, 139, -1); }},
+        {"broken balls INT_MAX", [&](std::vector<uint8_t>& b) { putInt(b, 147, std::numeric_limits<int32_t>::max()); }},
+        {"broken balls negative", [&](std::vector<uint8_t>& b) { putInt(b, 147, -5); }},
+        {"race 15's clock INT_MIN", [&](std::vector<uint8_t>& b) { putInt(b, 8 + 14 * 4, std::numeric_limits<int32_t>::min()); }},
+        {"race 3's score 2e9", [&](std::vector<uint8_t>& b) { putInt(b, 68 + 2 * 4, 2000000000); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -170,6 +183,20 @@ TEST_F(TournamentTest, DamagedShortLongAndOutOfRangeFilesAreRefused)
     EXPECT_FALSE(New().Load("DATA\\MISSING.SAV"));
     game->Update();
     EXPECT_EQ(Listed("Tourney Menu"), 0) << "no screen opens on a refused file";
+
+    // What a tournament itself writes at its edges is read: before race 12, lost at race 1, the
+    // strip a little above its first row.
+    std::vector<uint8_t> edges = good;
+    putInt(edges, 0, 11);
+    putInt(edges, 128, -2);
+    putFloat(edges, 4, 0.0f);
+    putInt(edges, 139, 0);
+    Tournament& last = New();
+    EXPECT_TRUE(last.Decode(edges));
+    EXPECT_EQ(last.raceIndex, 11);
+    putInt(edges, 0, 0);
+    edges[133] = 1;
+    EXPECT_TRUE(New().Decode(edges));
 }
 
 TEST_F(TournamentTest, AFailedSaveKeepsThePreviousFileAndIsReportedOnce)

@@ -128,6 +128,10 @@ TEST_F(VertexCacheTest, DamagedOrForeignFilesAreRebuilt)
     bad.back()[12 + 4 * 32 + 4] = 9; // an index beyond the vertices
     bad.push_back(good);
     bad.back().push_back(0); // longer than its counts say
+    for (uint32_t count : {0xFFFFFFFFu, 9u, 5u}) {
+        bad.push_back(good); // a stream count that does not fit the six indices
+        for (int b = 0; b < 4; b++) bad.back()[bad.back().size() - 12 + b] = uint8_t(count >> 8 * b);
+    }
     for (size_t i = 0; i < bad.size(); i++) {
         ASSERT_TRUE(platform::WriteWholeFile(file, bad[i]));
         bool loaded = true;
