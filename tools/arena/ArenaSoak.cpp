@@ -14,6 +14,7 @@
 namespace {
 
 constexpr double kTicksPerMinute = 88.0 * 60.0;
+constexpr int kLeastRounds = 2;
 
 } // namespace
 
@@ -32,7 +33,11 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
 {
     ArenaSoak soak;
     const auto wanted = int64_t(minutes * kTicksPerMinute);
-    for (int n = 0; soak.ticks < wanted; ++n) {
+    // Whole rounds of the twelve arenas: the first sets the memory to compare with, and at least
+    // one more is compared with it.
+    for (int n = 0; soak.ticks < wanted || n < kLeastRounds * ArenaIdentity::kArenaCount ||
+                    n % ArenaIdentity::kArenaCount != 0;
+         ++n) {
         ArenaFight::Options options;
         options.arena = n % ArenaIdentity::kArenaCount + 1;
         options.seed = seed + uint32_t(n);
@@ -72,14 +77,19 @@ long ArenaSoak::LaterPeakKb() const
     return peak;
 }
 
-bool ArenaSoak::MemoryFlat() const { return LaterPeakKb() <= FirstRoundPeakKb() + kGrowthSlackKb; }
+bool ArenaSoak::MemoryFlat() const
+{
+    // Nothing compared is nothing shown flat.
+    return fights.size() > size_t(ArenaIdentity::kArenaCount) && LaterPeakKb() <= FirstRoundPeakKb() + kGrowthSlackKb;
+}
 
 bool ArenaSoak::AllEndedByRules() const { return failures.empty(); }
 
 std::string ArenaSoak::Report() const
 {
     std::ostringstream out;
-    out << fights.size() << " fights, " << ticks << " ticks (" << double(ticks) / kTicksPerMinute
+    out << fights.size() << " fights (" << fights.size() / ArenaIdentity::kArenaCount << " rounds of the "
+        << ArenaIdentity::kArenaCount << " arenas), " << ticks << " ticks (" << double(ticks) / kTicksPerMinute
         << " minutes of game time); resident memory: first round peak " << FirstRoundPeakKb() << " kB, later peak "
         << LaterPeakKb() << " kB";
     if (!fights.empty())

@@ -7,8 +7,9 @@
 class ArenaGame;
 
 // Arena fights played back to back on one game, the twelve arenas in turn, each on a new board
-// and each checked by its rules, until the game time played reaches a length; the process's
-// resident memory is read after every fight.
+// and each checked by its rules, in whole rounds of the twelve until the game time played reaches
+// a length and at least two rounds are played; the process's resident memory is read after every
+// fight, and the later rounds are compared with the first.
 struct ArenaSoak {
     // Kilobytes of resident memory by which a later round of twelve fights may exceed the first
     // round's highest before memory counts as growing.
@@ -27,6 +28,7 @@ struct ArenaSoak {
     // Highest resident memory of the first round of twelve fights and of all later fights.
     long FirstRoundPeakKb() const;
     long LaterPeakKb() const;
+    // Later fights stayed within the slack of the first round's peak (false with no later fights).
     bool MemoryFlat() const;
     bool AllEndedByRules() const;
     std::string Report() const;

@@ -1,8 +1,8 @@
 // build/tw-play-arena N [SEED]: plays arena N (1-12) with four computer players to its end on the
 // data in the current folder, without a window and on the virtual clock; prints the scores and
 // the winner, and exits 0 only when the fight ended by its rules.
-// build/tw-play-arena --soak MINUTES [SEED]: fights the twelve arenas in turn, back to back, for
-// that much game time; prints the resident memory after every fight, and exits 0 only when every
+// build/tw-play-arena --soak MINUTES [SEED]: fights the twelve arenas in turn, back to back, in
+// whole rounds for that much game time and two rounds at least; prints the resident memory after every fight, and exits 0 only when every
 // fight ended by its rules and the memory stayed flat after the first round.
 #include <cstdio>
 #include <cstdlib>
