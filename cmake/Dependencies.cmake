@@ -7,6 +7,8 @@ find_package(OpenGL REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
+# The tests read the crash report with an XML parser of their own.
+find_package(EXPAT REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(VORBISIDEC REQUIRED IMPORTED_TARGET vorbisidec)

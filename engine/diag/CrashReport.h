@@ -3,13 +3,16 @@
 #include <cstdint>
 
 // The text of a crash report, built in a fixed buffer without allocating, so that a fault
-// filter can build it: a sequence of elements "<TAG>value</TAG>" without a root. Values
-// are escaped as XML text, so a breadcrumb holding "<" or "&" cannot break the report.
-// A report that would not fit is cut at an element's end.
+// filter can build it: a sequence of elements "<TAG>value</TAG>" without a root. Whatever
+// bytes a value holds, the report inside a root element is well-formed XML 1.0 and reads back
+// to the value: markup characters and carriage returns are written as references, and each
+// byte that is not part of a UTF-8 character XML can hold becomes U+FFFD. A value longer
+// than MaxValue bytes is cut after its last whole character that fits. A report that would
+// not fit is cut at an element's end.
 class CrashReport {
 public:
     static constexpr int Capacity = 16384;
-    // Longest value an element keeps.
+    // Longest value an element keeps, in bytes of the value.
     static constexpr int MaxValue = 2048;
 
     void Clear();
@@ -38,8 +41,9 @@ public:
     };
 
 private:
-    bool Fits(const char* tag, const char* value, int& escaped) const;
+    bool Fits(const char* tag, const char* value) const;
     void Put(const char* piece);
+    void Put(const char* piece, int bytes);
 
     char text[Capacity] = {};
     int length = 0;

@@ -301,14 +301,18 @@ void CrashReporter::SendReport()
         window->EnableControl(SendButtonId, true);
         return;
     }
+    // The query is encoded whole: the report holds "#", "%" and the like, which would cut it
+    // short or change it on the way; the blank between the name and the report is the "%20".
+    String query("\"");
+    query.Append(appName);
+    query.Append(" <ERRORREPORT>");
+    query.Append(report);
+    query.Append("</ERRORREPORT>\"");
     String url("http://");
     url.Append(server);
     url.Append(ReportPath);
-    url.Append("?\"");
-    url.Append(appName);
-    url.Append("%20<ERRORREPORT>");
-    url.Append(report);
-    url.Append("</ERRORREPORT>\"");
+    url.Append("?");
+    url.Append(WebClient::EncodeQueryText(query.Text()).c_str());
     webClient->Get(url.Text(), SendTimeout, ReplyLimit);
     sending = true;
     handled = false;

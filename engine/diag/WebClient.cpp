@@ -35,6 +35,24 @@ void SplitHost(const std::string& text, std::string& host, int& port)
     port = value;
 }
 
+
+// Every byte of text for which keep is false as "%XX".
+std::string PercentEncode(const char* text, bool (*keep)(unsigned char))
+{
+    std::string encoded;
+    for (const char* p = text; p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (keep(c)) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += "0123456789ABCDEF"[c >> 4];
+            encoded += "0123456789ABCDEF"[c & 15];
+        }
+    }
+    return encoded;
+}
+
 } // namespace
 
 WebClient::WebClient() : userAgent(DefaultUserAgent) {}
@@ -45,18 +63,15 @@ void WebClient::SetUserAgent(const char* agent) { userAgent.Assign(agent); }
 
 std::string WebClient::EncodeForRequestLine(const char* url)
 {
-    std::string encoded;
-    for (const char* p = url; p && *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c <= ' ' || c > '~') {
-            encoded += '%';
-            encoded += "0123456789ABCDEF"[c >> 4];
-            encoded += "0123456789ABCDEF"[c & 15];
-        } else {
-            encoded += static_cast<char>(c);
-        }
-    }
-    return encoded;
+    return PercentEncode(url, [](unsigned char c) { return c > ' ' && c <= '~'; });
+}
+
+std::string WebClient::EncodeQueryText(const char* text)
+{
+    return PercentEncode(text, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~';
+    });
 }
 
 void WebClient::Cleanup()

@@ -44,6 +44,9 @@ public:
     // The request line's form of a URL: every byte that cannot stand in a request line
     // (control characters, the blank, bytes above 126) as "%XX".
     static std::string EncodeForRequestLine(const char* url);
+    // A text as a URL's query carries it: every byte but the unreserved letters, digits and
+    // "-._~" as "%XX", so no URL parser can take any of it for a delimiter.
+    static std::string EncodeQueryText(const char* text);
 
     int state = Idle;
     String text;       // the reply once done, else the error text

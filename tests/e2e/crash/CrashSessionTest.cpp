@@ -122,7 +122,7 @@ TEST(CrashSession, ACrashBeforeTheGameExistsReportsNullAndSendsIt)
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], "GET http://127.0.0.1:" + std::to_string(server.Port()) +
-                               "/cgi-bin/errorreport.cgi?\"tumblewick%20<ERRORREPORT>(null)</ERRORREPORT>\" "
+                               "/cgi-bin/errorreport.cgi?%22tumblewick%20%3CERRORREPORT%3E%28null%29%3C%2FERRORREPORT%3E%22 "
                                "HTTP/1.0\r\nUser-Agent:QuorvaneBugTracker\r\n\r\n");
     platform::DecodedImage picture;
     ASSERT_EQ(platform::LoadImageFile(shot.string(), picture), platform::ImageResult::Ok);

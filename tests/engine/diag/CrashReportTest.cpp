@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/diag/CrashReport.h"
+#include "tests/engine/diag/ReportXml.h"
 
 TEST(CrashReport, ValuesAreEscapedAsXmlText)
 {
@@ -22,6 +23,63 @@ TEST(CrashReport, ValuesAreEscapedAsXmlText)
         CrashReport report;
         report.AppendElement("V", c.value);
         EXPECT_STREQ(report.Text(), c.element) << (c.value ? c.value : "(null)");
+    }
+}
+
+// Whatever bytes a value holds, an XML parser reads the report and gets the value back: what XML
+// text cannot hold comes back as U+FFFD, one for each byte, and a carriage return stays one.
+TEST(CrashReport, AnyValueReadsBackThroughAnXmlParser)
+{
+    const std::string replaced = "\xEF\xBF\xBD";
+    const auto times = [&replaced](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += replaced;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"markup", "a<b>&c]]>", "a<b>&c]]>"},
+        {"line ends", "one\r\ntwo\rthree\nfour\tfive", "one\r\ntwo\rthree\nfour\tfive"},
+        {"control bytes", "\x01x\x1B[0m\x1F", replaced + "x" + replaced + "[0m" + replaced},
+        {"characters of two to four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\x85", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\x85"},
+        {"stray bytes", "\xFF\xFE" "a\x80", replaced + replaced + "a" + replaced},
+        {"a character cut short", "a\xE2\x82", "a" + replaced + replaced},
+        {"an overlong slash", "\xC0\xAF", replaced + replaced},
+        {"a surrogate", "\xED\xA0\x80", times(3)},
+        {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", times(6)},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", times(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CrashReport report;
+        report.AppendElement("KERNEL", "Linux 6.1 #1 SMP");
+        report.AppendElement("V", c.value.c_str());
+        report_xml::Elements elements;
+        std::string error;
+        ASSERT_TRUE(report_xml::Read(report.Text(), elements, &error)) << error << ": " << report.Text();
+        ASSERT_EQ(elements.size(), 2u);
+        EXPECT_EQ(elements[1].second, c.readBack);
+        EXPECT_EQ(elements[0].second, "Linux 6.1 #1 SMP");
+    }
+}
+
+// The longest value is cut on a character's first byte, never inside one.
+TEST(CrashReport, TheCutFallsBetweenCharacters)
+{
+    for (int shift = 0; shift < 4; ++shift) {
+        const std::string lead(CrashReport::MaxValue - 1 - shift, 'a');
+        const std::string value = lead + "\xF0\x9F\x98\x80" + "tail";
+        CrashReport report;
+        report.AppendElement("V", value.c_str());
+        report_xml::Elements elements;
+        ASSERT_TRUE(report_xml::Read(report.Text(), elements)) << shift;
+        const std::string kept = elements.at(0).second;
+        EXPECT_EQ(kept, shift >= 3 ? lead + "\xF0\x9F\x98\x80" : lead) << shift;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +128,29 @@ namespace {
 
 constexpr platform::Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kDarkRed{100, 0, 0}, kDarkBlue{0, 0, 100};
 
+// A kernel version text holds "#" and a breadcrumb may hold "%".
+const char* const kReport = "<PRODUCT>Tumblewick</PRODUCT><OS>Linux 6.1 #1 SMP 100%</OS>";
+
+// The text a standard URL parser takes from a query; "" when it holds anything but
+// unreserved characters and "%XX".
+std::string DecodedQuery(const std::string& query)
+{
+    std::string text;
+    for (size_t i = 0; i < query.size(); ++i) {
+        const char c = query[i];
+        if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-._~", c)) {
+            text += c;
+        } else if (c == '%' && i + 2 < query.size() && std::isxdigit(static_cast<unsigned char>(query[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(query[i + 2]))) {
+            text += char(std::stoi(query.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            return "";
+        }
+    }
+    return text;
+}
+
 const std::string kContacting = "Contacting Quorvane ...\r\n\r\n";
 const std::string kSuccess = kContacting +
                              "Error report sent successfully!\r\nThank you for your feedback!\r\n\r\n"
@@ -157,7 +182,7 @@ protected:
         platform::InstallNet(std::move(scripted));
         reporter = std::make_unique<CrashReporter>();
         reporter->appName = "Tumblewick";
-        reporter->report = "<PRODUCT>Tumblewick</PRODUCT><OS>a b</OS>";
+        reporter->report = kReport;
         ASSERT_TRUE(reporter->OpenReportWindow(XmlToText(reporter->report)));
         reporter->RunPass();
     }
@@ -197,7 +222,7 @@ TEST_F(ReportWindowTest, TheWindowShowsTheReportOnTheRedPanel)
 {
     const platform::DialogWindow& window = *reporter->window;
     EXPECT_EQ(window.Title(), "Tumblewick - Unexpected Error");
-    EXPECT_EQ(window.Control(CrashReporter::ReportBoxId)->text, "PRODUCT: Tumblewick\r\nOS: a b\r\n");
+    EXPECT_EQ(window.Control(CrashReporter::ReportBoxId)->text, "PRODUCT: Tumblewick\r\nOS: Linux 6.1 #1 SMP 100%\r\n");
     EXPECT_TRUE(window.Control(CrashReporter::ReportBoxId)->visible);
     EXPECT_FALSE(window.Control(CrashReporter::StatusBoxId)->visible);
     EXPECT_EQ(window.Control(CrashReporter::SendButtonId)->text, "Send Report");
@@ -263,10 +288,13 @@ TEST_F(ReportWindowTest, EachAnswerOfTheServerShowsItsText)
         EXPECT_EQ(server->Accepted(), c.requests);
         if (c.requests > 0) {
             const std::string request = server->Requests()[0];
-            EXPECT_EQ(request.substr(0, request.find(" HTTP/1.0")),
-                      "GET http://reports.test:" + std::to_string(server->Port()) +
-                          "/cgi-bin/errorreport.cgi?\"Tumblewick%20<ERRORREPORT><PRODUCT>Tumblewick</PRODUCT>"
-                          "<OS>a%20b</OS></ERRORREPORT>\"");
+            const std::string target = "GET http://reports.test:" + std::to_string(server->Port()) +
+                                       "/cgi-bin/errorreport.cgi?";
+            ASSERT_EQ(request.substr(0, target.size()), target);
+            const std::string query = request.substr(target.size(), request.find(" HTTP/1.0") - target.size());
+            EXPECT_EQ(query.substr(0, 16), "%22Tumblewick%20") << "the name and the blank of the request text";
+            EXPECT_EQ(DecodedQuery(query), "\"Tumblewick <ERRORREPORT>" + std::string(kReport) + "</ERRORREPORT>\"")
+                << query;
             EXPECT_NE(request.find("\r\nUser-Agent:QuorvaneBugTracker\r\n\r\n"), std::string::npos);
         }
         server.reset();

@@ -182,3 +182,11 @@ TEST(WebClientEncoding, EveryByteThatCannotStandInARequestLineIsPercentEncoded)
     for (const Case& c : cases)
         EXPECT_EQ(WebClient::EncodeForRequestLine(c.url), c.encoded);
 }
+
+TEST(WebClientEncoding, AQueryTextKeepsOnlyUnreservedBytes)
+{
+    EXPECT_EQ(WebClient::EncodeQueryText("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(WebClient::EncodeQueryText("\"Tumblewick <OS>#1 SMP 100%</OS>&x=y+z?/\""),
+              "%22Tumblewick%20%3COS%3E%231%20SMP%20100%25%3C%2FOS%3E%26x%3Dy%2Bz%3F%2F%22");
+    EXPECT_EQ(WebClient::EncodeQueryText("\r\n\x7f\xe9"), "%0D%0A%7F%E9");
+}
