@@ -13,4 +13,6 @@ public:
 
     String name;
     String content;
+    // Its closing tag was read; false when the input ended first.
+    bool closed = false;
 };

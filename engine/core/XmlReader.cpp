@@ -123,6 +123,7 @@ XmlElement* XmlReader::NextElement()
     std::string content;
     content.reserve(1024);
     long tagStart = -1;
+    bool closed = false;
     for (;;) {
         c = NextChar();
         if (c == -1) {
@@ -138,11 +139,25 @@ XmlElement* XmlReader::NextElement()
             const int tagLength = static_cast<int>(content.size() - tagStart - 1);
             if (EqualsIgnoringCase(tag, tagLength, closing)) {
                 content.resize(tagStart);
+                closed = true;
                 break;
             }
             tagStart = -1;
         }
         content.push_back(static_cast<char>(c));
     }
-    return new XmlElement(name.c_str(), content.c_str());
+    auto* element = new XmlElement(name.c_str(), content.c_str());
+    element->closed = closed;
+    return element;
+}
+
+std::unique_ptr<XmlElement> XmlReader::FindElement(const char* text, const char* name)
+{
+    XmlReader reader;
+    reader.OpenString(text);
+    while (std::unique_ptr<XmlElement> element{reader.NextElement()}) {
+        if (std::strcmp(element->Name(), name ? name : "") == 0)
+            return element;
+    }
+    return nullptr;
 }

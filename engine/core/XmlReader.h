@@ -29,6 +29,9 @@ public:
     // The next element (the caller deletes it), or null at the end of the input and ever after.
     XmlElement* NextElement();
 
+    // The first top-level element of the text whose name is exactly name, or null.
+    static std::unique_ptr<XmlElement> FindElement(const char* text, const char* name);
+
 private:
     // Next input byte, or -1 at the end.
     int NextChar();

@@ -88,22 +88,6 @@ bool EqualsNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-// The content of the first top-level element named name; false when there is none.
-bool FindElement(const char* xml, const char* name, String& content)
-{
-    XmlReader reader;
-    reader.OpenString(xml);
-    while (XmlElement* element = reader.NextElement()) {
-        const bool match = std::strcmp(element->Name(), name) == 0;
-        if (match)
-            content = element->content;
-        delete element;
-        if (match)
-            return true;
-    }
-    return false;
-}
-
 platform::System& Sys() { return platform::CurrentSystem(); }
 
 } // namespace
@@ -207,9 +191,9 @@ void CrashReporter::RunReportMode()
         platform::WriteToStderr("crash report: cannot read the report\n");
         report.Assign("(null)");
     }
-    String product;
-    if (FindElement(report.Text(), "PRODUCT", product) && product.Length() > 0)
-        appName = product;
+    const std::unique_ptr<XmlElement> product = XmlReader::FindElement(report.Text(), "PRODUCT");
+    if (product && product->content.Length() > 0)
+        appName = product->content;
     else
         appName.Assign(platform::ProgramName().c_str());
     ShowReportWindow(XmlToText(report));
@@ -285,6 +269,7 @@ void CrashReporter::SendReport()
     if (!webClient) {
         webClient = std::make_unique<WebClient>();
         webClient->SetUserAgent(UserAgent);
+        webClient->CompleteOnElement(ResultElement);
     }
     window->EnableControl(SendButtonId, false);
     const char* server = std::getenv(ServerVariable);
@@ -326,11 +311,10 @@ void CrashReporter::ShowOutcome()
     status.Append(LineBreak);
     bool retrying = false;
     if (webClient->state == WebClient::Done) {
-        String result;
-        const bool found = FindElement(webClient->text.Text(), "RESULT", result);
-        if (found && EqualsNoCase(result.Text(), "OK")) {
+        const std::unique_ptr<XmlElement> result = XmlReader::FindElement(webClient->text.Text(), ResultElement);
+        if (result && EqualsNoCase(result->Content(), "OK")) {
             AppendLines(status, SuccessLines);
-        } else if (found && EqualsNoCase(result.Text(), "retry")) {
+        } else if (result && EqualsNoCase(result->Content(), "retry")) {
             status.Append("Retrying...");
             retrying = true;
             SendReport();

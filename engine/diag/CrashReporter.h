@@ -31,6 +31,8 @@ public:
     static constexpr int SendTimeout = 5000;  // ms
     static constexpr int ReplyLimit = 65535;  // bytes
     static constexpr const char* UserAgent = "QuorvaneBugTracker";
+    // The server's answer; the reply is complete once it holds the whole element.
+    static constexpr const char* ResultElement = "RESULT";
     static constexpr const char* ReportPath = "/cgi-bin/errorreport.cgi";
     static constexpr const char* ServerVariable = "TUMBLEWICK_REPORT_SERVER";
     // The report box's and the status box's panels.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/XmlElement.h"
+#include "engine/core/XmlReader.h"
 #include "platform/net/Net.h"
 #include "platform/system/System.h"
 
@@ -60,6 +62,8 @@ WebClient::WebClient() : userAgent(DefaultUserAgent) {}
 WebClient::~WebClient() { Cleanup(); }
 
 void WebClient::SetUserAgent(const char* agent) { userAgent.Assign(agent); }
+
+void WebClient::CompleteOnElement(const char* name) { completeElement = name ? name : ""; }
 
 std::string WebClient::EncodeForRequestLine(const char* url)
 {
@@ -142,6 +146,14 @@ void WebClient::Complete()
     OnStatus();
 }
 
+bool WebClient::HoldsCompleteElement() const
+{
+    if (completeElement.empty())
+        return false;
+    const std::unique_ptr<XmlElement> element = XmlReader::FindElement(reply.c_str(), completeElement.c_str());
+    return element && element->closed;
+}
+
 void WebClient::ReceivePoll(uint32_t now)
 {
     char buffer[4096];
@@ -156,8 +168,9 @@ void WebClient::ReceivePoll(uint32_t now)
         return;
     }
     reply.append(buffer, static_cast<size_t>(got));
-    // The reply is complete when the server closes (HTTP/1.0) or the limit is reached.
-    if (got == 0 || reply.size() >= static_cast<size_t>(replyLimit)) {
+    // The reply is complete when the server closes (HTTP/1.0), the limit is reached or the
+    // element the caller waits for has come whole, however many pieces it took.
+    if (got == 0 || reply.size() >= static_cast<size_t>(replyLimit) || HoldsCompleteElement()) {
         Complete();
         return;
     }

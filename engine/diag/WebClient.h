@@ -32,8 +32,13 @@ public:
     virtual void OnStatus() {}
 
     void SetUserAgent(const char* agent);
+    // From the next request on, a reply is complete as soon as it holds a whole top-level
+    // element of this name (as XmlReader reads it), even while the server keeps the
+    // connection open. Empty: only the server's close or the limit completes it.
+    void CompleteOnElement(const char* name);
     // Starts a request for url ("http://host[:port]/path?query"), given up after timeout
-    // milliseconds; a reply longer than replyLimit bytes is cut to it.
+    // milliseconds. The reply is complete when the server closes the connection, when it
+    // reaches replyLimit bytes (a longer one is cut to it) or when it holds the element above.
     void Get(const char* url, int timeout, int replyLimit);
     // Cancels the lookup, closes the connection and stops the timers; the state stays.
     void Cleanup();
@@ -59,6 +64,7 @@ private:
     void Complete();
     void Connect(uint32_t address);
     void ReceivePoll(uint32_t now);
+    bool HoldsCompleteElement() const;
 
     Phase phase = Phase::None;
     std::unique_ptr<platform::HostLookup> lookup;
@@ -67,6 +73,7 @@ private:
     int replyLimit = 0;
     size_t sent = 0;
     std::string reply;
+    std::string completeElement;
     bool timeoutSet = false;
     uint32_t timeoutDue = 0;
     bool receiveSet = false;

@@ -42,15 +42,18 @@ TEST(XmlReader, EdgeCasesOfTheTagPairForm)
         const char* input;
         const char* name;     // null: no element
         const char* content;
+        bool closed;
     } cases[] = {
-        {"no tags at all", nullptr, nullptr},
-        {"<A>x</B>y", "A", "x</B>y"},                   // unclosed: runs to the end
-        {"<A x=\"1\">v</A>", "A x=\"1\"", "v</A>"},     // an attribute never matches its closing tag
-        {"<A>1<A>2</A>3</A>", "A", "1<A>2"},            // the first closing tag of that name ends it
-        {"<A>a > b < c</A>", "A", "a > b < c"},
-        {"<unterminated", nullptr, nullptr},
-        {"<R>caf\xc3\xa9</R>", "R", "caf\xc3\xa9"},     // bytes above 127 are not control characters
-        {"<E></E>", "E", ""},
+        {"no tags at all", nullptr, nullptr, false},
+        {"<A>x</B>y", "A", "x</B>y", false},                   // unclosed: runs to the end
+        {"<A x=\"1\">v</A>", "A x=\"1\"", "v</A>", false},     // an attribute never matches its closing tag
+        {"<A>1<A>2</A>3</A>", "A", "1<A>2", true},            // the first closing tag of that name ends it
+        {"<A>a > b < c</A>", "A", "a > b < c", true},
+        {"<unterminated", nullptr, nullptr, false},
+        {"<R>caf\xc3\xa9</R>", "R", "caf\xc3\xa9", true},     // bytes above 127 are not control characters
+        {"<E></E>", "E", "", true},
+        {"<E></e>", "E", "", true},
+        {"<E></E", "E", "</E", false},
     };
     for (const auto& c : cases) {
         XmlReader reader;
@@ -63,7 +66,17 @@ TEST(XmlReader, EdgeCasesOfTheTagPairForm)
         ASSERT_TRUE(element) << c.input;
         EXPECT_STREQ(element->Name(), c.name) << c.input;
         EXPECT_STREQ(element->Content(), c.content) << c.input;
+        EXPECT_EQ(element->closed, c.closed) << c.input;
     }
+}
+
+TEST(XmlReader, FindElementTakesTheFirstTopLevelElementOfThatExactName)
+{
+    EXPECT_EQ(XmlReader::FindElement("<A><R>x</R></A><r>y</r>", "R"), nullptr);
+    const auto found = XmlReader::FindElement("<A><R>x</R></A><R>y</R><R>z</R>", "R");
+    ASSERT_TRUE(found);
+    EXPECT_STREQ(found->Content(), "y");
+    EXPECT_EQ(XmlReader::FindElement(nullptr, "R"), nullptr);
 }
 
 TEST(XmlReader, LongNamesAreCutNotOverrun)

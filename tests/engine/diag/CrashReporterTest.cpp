@@ -264,6 +264,8 @@ TEST_F(ReportWindowTest, EachAnswerOfTheServerShowsItsText)
     };
     const Case cases[] = {
         {"ok", {{{"HTTP/1.0 200 OK\r\n\r\n<RESULT>ok</RESULT>"}}}, false, 1, kSuccess, false, 1},
+        {"ok, the connection kept open", {{{"HTTP/1.0 200 OK\r\n\r\n<RESULT>", "OK</RESULT>"}, 30, false, true}},
+         false, 10, kSuccess, false, 1},
         {"retry, then ok",
          {{{"<RESULT>Retry</RESULT>"}}, {{"<RESULT>OK</RESULT>"}}},
          false, 1, kSuccess, false, 2},

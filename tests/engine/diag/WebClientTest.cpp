@@ -107,6 +107,46 @@ TEST_F(WebClientTest, TheReplyIsReadUntilTheServerClosesOrTheLimitIsReached)
     }
 }
 
+// A server that answers and keeps the connection open: the reply is complete once it holds the
+// whole element the client waits for, in however many pieces it came, or at the limit; a client
+// that waits for no element, or a reply whose element never ends, runs into the time-out.
+TEST_F(WebClientTest, AReplyHoldingTheWholeResultIsCompleteWhileTheServerKeepsTheConnection)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        const char* element;
+        int limit;
+        int state;
+        std::string text;
+    };
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+    const Case cases[] = {
+        {"at once", {head + "<RESULT>OK</RESULT>"}, "RESULT", kLimit, WebClient::Done, head + "<RESULT>OK</RESULT>"},
+        {"split inside its tags", {head + "<RES", "ULT>O", "K</RESU", "LT>\r\n"}, "RESULT", kLimit, WebClient::Done,
+         head + "<RESULT>OK</RESULT>\r\n"},
+        {"after another element", {"<NOTE>hi</NOTE>", "<RESULT>retry</RESULT>"}, "RESULT", kLimit, WebClient::Done,
+         "<NOTE>hi</NOTE><RESULT>retry</RESULT>"},
+        {"at the limit", {std::string(300, 'z')}, "RESULT", 100, WebClient::Done, std::string(100, 'z')},
+        {"never closed", {head + "<RESULT>OK"}, "RESULT", kLimit, WebClient::TimeOut, "Time-out"},
+        {"nested", {"<HTML><RESULT>OK</RESULT>"}, "RESULT", kLimit, WebClient::TimeOut, "Time-out"},
+        {"waiting for none", {head + "<RESULT>OK</RESULT>"}, "", kLimit, WebClient::TimeOut, "Time-out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({{c.pieces, 20, false, true}});
+        WebClient client;
+        client.CompleteOnElement(c.element);
+        client.Get(Url(server.Port()).c_str(), kTimeout, c.limit);
+        const uint32_t took = Finish(client, 2);
+        EXPECT_EQ(client.state, c.state);
+        if (c.state == WebClient::Done) {
+            EXPECT_LT(took, uint32_t(kTimeout) / 2);
+        }
+        EXPECT_EQ(std::string(client.text.Text()), c.text);
+    }
+}
+
 TEST_F(WebClientTest, AServerThatNeverAnswersEndsInTimeOutAfterTheTimeOut)
 {
     LoopbackServer server({{{}, 0, true}});

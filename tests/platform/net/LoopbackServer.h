@@ -22,6 +22,8 @@ public:
         std::vector<std::string> pieces;  // written one by one, pauseMs apart
         int pauseMs = 0;
         bool silent = false;              // keeps the connection open and says nothing
+        bool keepOpen = false;            // after its pieces, keeps the connection open
+        bool reset = false;               // after its pieces, resets the connection
     };
 
     // One answer per connection in turn; the last one serves every later connection.
@@ -104,11 +106,17 @@ private:
                 while (!stopping)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            for (size_t i = 0; i < answer.pieces.size(); ++i) {
+            for (size_t i = 0; i < answer.pieces.size() && !stopping; ++i) {
                 if (i > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
                 if (send(connection, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL) < 0)
                     break;
+            }
+            while (answer.keepOpen && !stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (answer.reset) {
+                const linger abort{1, 0};
+                setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             }
             close(connection);
         }
