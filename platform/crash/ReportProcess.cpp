@@ -47,6 +47,17 @@ char gReportAssignment[kPathSize + 64];
 char gRenamed[kRenameCount][kPathSize + 32];
 char* gEnvironment[kMaxEnvironment + 3];
 
+// What a report path leaves free for the temporary file's suffix (".tmp" and a process number).
+constexpr size_t kTemporarySuffixRoom = 32;
+
+// A folder only this user can change: a real folder (not a link to one) of this user's, which
+// nobody else may write to.
+bool PrivateFolder(const char* folder) {
+  struct stat info;
+  return lstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 size_t Copy(char* out, size_t at, size_t size, const char* text) {
@@ -94,9 +105,11 @@ void PrepareReportProcess() {
   std::string folder;
   if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') folder = state;
   else if (const char* home = std::getenv("HOME"); home && home[0] == '/') folder = std::string(home) + "/.local/state";
-  const std::string path =
-      folder.empty() ? "/tmp/" + program + "-crash-report.xml" : folder + "/" + program + "/crash-report.xml";
-  Copy(gReportPath, 0, sizeof gReportPath, path.size() < kPathSize ? path.c_str() : "/tmp/crash-report.xml");
+  // Without a home folder: a folder of this user's own in /tmp, which nobody else can write to.
+  const std::string path = folder.empty() ? "/tmp/" + program + "-" + std::to_string(geteuid()) + "/crash-report.xml"
+                                          : folder + "/" + program + "/crash-report.xml";
+  if (path.size() + kTemporarySuffixRoom < kPathSize) Copy(gReportPath, 0, sizeof gReportPath, path.c_str());
+  else gReportPath[0] = '\0';
 }
 
 const char* ReportFilePath() { return gReportPath; }
@@ -114,20 +127,31 @@ bool WriteReportFile(const char* text, size_t length) {
   // Every folder on the way, from the top.
   char folder[kPathSize];
   Copy(folder, 0, sizeof folder, gReportPath);
+  char* last = folder;
   for (char* p = folder + 1; *p; ++p) {
     if (*p != '/') continue;
     *p = '\0';
     mkdir(folder, 0700);
     *p = '/';
+    last = p;
   }
+  *last = '\0';
   // A report not written whole leaves no file, so an earlier crash's is never taken for it.
-  const int fd = open(gReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  if (!PrivateFolder(folder)) {
     unlink(gReportPath);
     return false;
   }
-  bool ok = true;
-  while (length > 0) {
+  // Written aside and renamed into place: a link or file planted at the report's path is
+  // replaced, never written through.
+  char temporary[kPathSize];
+  size_t at = Copy(temporary, 0, sizeof temporary, gReportPath);
+  at = Copy(temporary, at, sizeof temporary, ".tmp");
+  CopyNumber(temporary, at, sizeof temporary, int(getpid()));
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(temporary, kCreate, 0600);
+  if (fd < 0 && errno == EEXIST && unlink(temporary) == 0) fd = open(temporary, kCreate, 0600);
+  bool ok = fd >= 0;
+  while (ok && length > 0) {
     const ssize_t written = write(fd, text, length);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
@@ -137,8 +161,12 @@ bool WriteReportFile(const char* text, size_t length) {
     text += written;
     length -= size_t(written);
   }
-  ok = close(fd) == 0 && ok;
-  if (!ok) unlink(gReportPath);
+  if (fd >= 0) ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary, gReportPath) == 0;
+  if (!ok) {
+    unlink(temporary);
+    unlink(gReportPath);
+  }
   return ok;
 }
 

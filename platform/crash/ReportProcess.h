@@ -16,13 +16,15 @@
 namespace platform {
 
 // Prepares the restart: the program's arguments and the report file's path,
-// ${XDG_STATE_HOME:-~/.local/state}/<program>/crash-report.xml (or /tmp/<program>-crash-report.xml
-// without a home folder).
+// ${XDG_STATE_HOME:-~/.local/state}/<program>/crash-report.xml (or
+// /tmp/<program>-<user id>/crash-report.xml without a home folder).
 void PrepareReportProcess();
 // The prepared report file's path ("" before PrepareReportProcess).
 const char* ReportFilePath();
-// Writes the report file, making its folder when missing; when it cannot be written whole,
-// no file is left at its path. Async-signal-safe.
+// Writes the report file, making its folders when missing (for this user only). The file is
+// written under a new name and renamed into place, and only in a folder of this user's that
+// nobody else can write to, so no link or file planted there redirects the write. When it
+// cannot be written whole, no file is left at its path. Async-signal-safe.
 bool WriteReportFile(const char* text, size_t length);
 // The report mode's environment (null-terminated, in fixed storage): this run's, with the
 // changes above. Async-signal-safe.

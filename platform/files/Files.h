@@ -18,6 +18,9 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 // Drops the resolver's folder cache (it also notices changed folders by itself).
 void ForgetResolvedFolders();
+// Whether a path named inside a file stays below the folder it is taken from: it is relative
+// (no leading slash or backslash, no drive letter) and no component is "..".
+bool StaysInsideFolder(std::string_view path);
 
 bool PathExists(std::string_view path);   // a file or a folder
 bool FileExists(std::string_view path);   // a regular file

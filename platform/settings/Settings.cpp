@@ -26,8 +26,9 @@ std::string UserRootFromEnvironment()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/')
         return config;
+    // A relative folder would name a place below wherever the game was started: as unset.
     const char* home = std::getenv("HOME");
-    if (home && home[0])
+    if (home && home[0] == '/')
         return std::string(home) + "/.config";
     return {};
 }

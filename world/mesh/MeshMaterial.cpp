@@ -3,7 +3,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
+#include "engine/diag/DebugLog.h"
 #include "platform/files/ByteReader.h"
+#include "platform/files/Files.h"
 
 namespace MaterialAccess {
 
@@ -37,7 +39,13 @@ bool ReadBlock(platform::ByteReader& in, Material& material, Graphics* graphics,
     if (worldRules ? hasTexture != 1 : hasTexture == 0) return true;
     std::string name;
     if (!in.ReadName(name, kMaxTextureNameBytes)) return false;
-    if (!name.empty()) LoadTexture(material, graphics, name);
+    if (name.empty()) return true;
+    // A texture is looked for below the data folder's texture folders, never elsewhere.
+    if (!platform::StaysInsideFolder(name)) {
+        DebugLog::Global().Log("Texture name refused, it leaves the data folder: %s", name.c_str());
+        return true;
+    }
+    LoadTexture(material, graphics, name);
     return true;
 }
 

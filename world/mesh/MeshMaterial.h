@@ -19,6 +19,8 @@ constexpr int kMaxTextureNameBytes = 256;
 // non-zero stencil word sets the flag and only a texture word of 1 announces a name; in a
 // mesh only a stencil word of 1 counts and any non-zero texture word announces a name.
 // False when the block does not fit in the file or its texture name is longer than its field.
+// A texture name that would leave the data folder (absolute, or with a ".." component) is
+// refused: the material has no texture.
 bool ReadBlock(platform::ByteReader& in, Material& material, Graphics* graphics, bool worldRules);
 
 void SetAmbient(Material& material, float r, float g, float b, float a);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,13 +99,84 @@ TEST(ReportProcess, AReportThatCannotBeWrittenWholeLeavesNoEarlierOneBehind)
     platform::PrepareReportProcess();
     const fs::path file = platform::ReportFilePath();
     fs::create_directories(file.parent_path());
-    // Where an earlier crash's report was, every write now fails: the disk is full.
-    fs::create_symlink("/dev/full", file);
+    std::ofstream(file) << "<MODULE>an earlier crash</MODULE>";
+    // Every write now stops short: the disk is as good as full.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit tiny{4, previous.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &tiny);
     const std::string report = "<MODULE>m</MODULE>";
     EXPECT_FALSE(platform::WriteReportFile(report.data(), report.size()));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::is_empty(file.parent_path())) << "nor the part written aside";
     unsetenv("XDG_STATE_HOME");
     fs::remove_all(state);
+}
+
+// Whoever planted a link at the report's path, or in place of its folder, or can write to its
+// folder, cannot have the report written anywhere else.
+TEST(ReportProcess, APlantedLinkOrAnOpenFolderCannotRedirectTheReport)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("tw-report-planted-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "elsewhere");
+    const fs::path victim = scratch / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    const std::string report = "<MODULE>m</MODULE>";
+    // Without a home folder the report goes to a folder of this user's own in /tmp.
+    const char* home = std::getenv("HOME");
+    const std::string keptHome = home ? home : "";
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "relative/home", 1);
+    platform::PrepareReportProcess();
+    const fs::path file = platform::ReportFilePath();
+    // The only folder this test ever removes, named from here, never from what it tests.
+    const fs::path folder = fs::path("/tmp") / (platform::ProgramName() + "-" + std::to_string(geteuid()));
+    ASSERT_EQ(file, folder / "crash-report.xml");
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a link at the report's path", [&] { fs::create_directories(folder); fs::create_symlink(victim, file); }, true},
+        {"a file at the report's path", [&] { fs::create_directories(folder); std::ofstream(file) << "old"; }, true},
+        {"a link in place of the folder", [&] { fs::create_directory_symlink(scratch / "elsewhere", folder); }, false},
+        {"a folder anyone can write to",
+         [&] {
+             fs::create_directories(folder);
+             fs::permissions(folder, fs::perms::all);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        c.plant();
+        EXPECT_EQ(platform::WriteReportFile(report.data(), report.size()), c.written);
+        if (c.written) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), report);
+        }
+        EXPECT_TRUE(fs::is_empty(scratch / "elsewhere"));
+        std::ifstream in(victim);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(kept.str(), "keep me");
+    }
+    fs::remove_all(folder);
+    if (keptHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", keptHome.c_str(), 1);
+    fs::remove_all(scratch);
 }
 
 TEST(ReportProcess, OnlyAWellFormedRequestStartsTheReportMode)

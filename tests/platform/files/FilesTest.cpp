@@ -57,6 +57,15 @@ TEST_F(FilesTest, ResolvesBackslashesAndCaseForEachComponent)
         EXPECT_EQ(platform::ResolvePath(root + c.given), root + c.expected) << c.given;
 }
 
+TEST(Files, ANameStaysInsideItsFolderOnlyWhenRelativeWithoutParentSteps)
+{
+    for (const char* inside : {"wood.png", "textures\\wood.png", "a/b/c.jpg", "..wood.png", "wood..png", "./x.png"})
+        EXPECT_TRUE(platform::StaysInsideFolder(inside)) << inside;
+    for (const char* outside : {"", "/etc/passwd", "\\etc\\passwd", "C:\\x.png", "c:x.png", "..", "..\\x.png",
+                                "textures\\..\\..\\x.png", "a/../../x.png", "a/.."})
+        EXPECT_FALSE(platform::StaysInsideFolder(outside)) << outside;
+}
+
 TEST_F(FilesTest, ExactSpellingWinsAndTheCacheNoticesChanges)
 {
     Touch("dir/Name.txt", "upper");

@@ -295,6 +295,22 @@ TEST_F(FileSettingsTest, EnvironmentChoosesRootsAndBackend)
     EXPECT_NE(dynamic_cast<platform::MemorySettings*>(memory.get()), nullptr);
     unsetenv("TUMBLEWICK_SETTINGS");
     unsetenv("TUMBLEWICK_MACHINE_SETTINGS");
+
+    // Relative folders count as unset: no user settings, and nothing made below the current folder.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    setenv("XDG_CONFIG_HOME", "xdg-relative", 1);
+    setenv("HOME", "home-relative", 1);
+    auto relative = platform::CreateSettingsFromEnvironment();
+    EXPECT_FALSE(relative->CreateKey(SettingsScope::User, KeyPath));
+    EXPECT_FALSE(fs::exists(root + "/xdg-relative"));
+    EXPECT_FALSE(fs::exists(root + "/home-relative"));
+    fs::current_path(previous);
+    if (home.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "content/writers/MeshWriter.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Texture.h"
 #include "platform/files/Files.h"
+#include "platform/system/headless/HeadlessSystem.h"
 #include "world/mesh/Mesh.h"
 
 namespace {
@@ -151,4 +154,31 @@ TEST_F(MeshFileTest, DamagedFilesFailWithoutReadingPastThem)
         Mesh mesh(nullptr);
         EXPECT_FALSE(mesh.LoadMesh(Path(name).c_str())) << name;
     }
+}
+
+// A texture name that leaves the data folder is not looked for; the mesh loads untextured.
+TEST_F(MeshFileTest, TextureNamesOutsideTheDataFolderAreRefused)
+{
+    platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+    const std::string outside = Path("secret.png");
+    content::MeshFile file;
+    for (const std::string& name : {std::string("wood.png"), outside, std::string("..\\secret.png"),
+                                    std::string("textures\\..\\..\\secret.png"), std::string("C:\\secret.png")}) {
+        content::MeshFilePart part;
+        part.material.texture = name;
+        part.strips = {StripOf(1, 0)};
+        file.parts.push_back(part);
+    }
+    ASSERT_TRUE(content::WriteMesh(Path("outside.mesh"), file));
+    Graphics graphics(nullptr);
+    {
+        Mesh mesh(&graphics);
+        ASSERT_TRUE(mesh.LoadMesh(Path("outside.mesh").c_str()));
+        ASSERT_EQ(mesh.materialCount, 5);
+        ASSERT_TRUE(mesh.materials[0].texture);
+        EXPECT_STREQ(mesh.materials[0].texture->name.Text(), "wood.png");
+        for (int i = 1; i < 5; i++)
+            EXPECT_EQ(mesh.materials[i].texture, nullptr) << file.parts[size_t(i)].material.texture;
+    }
+    EXPECT_EQ(graphics.textures.Count(), 0) << "only the one texture inside was asked for, and it is given back";
 }
