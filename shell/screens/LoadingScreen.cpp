@@ -15,6 +15,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
+#include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 
@@ -107,24 +108,17 @@ LoadingScreen::~LoadingScreen()
 
 bool LoadingScreen::IsLogoPicturePath(const char* path)
 {
-    if (!path || !*path || std::strlen(path) > kLongestPicturePath)
+    if (!path || std::strlen(path) > kLongestPicturePath || !platform::StaysInsideFolder(path))
         return false;
-    if (path[0] == '/' || path[0] == '\\')
-        return false;
-    const char* component = path;
-    for (const char* c = path;; ++c) {
+    const char* name = path;
+    for (const char* c = path; *c; ++c) {
         const unsigned char ch = static_cast<unsigned char>(*c);
-        if (ch == ':' || (ch != 0 && ch < 0x20) || ch == 0x7f)
+        if (ch == ':' || ch < 0x20 || ch == 0x7f)
             return false;
-        if (ch == '/' || ch == '\\' || ch == 0) {
-            if (c - component == 2 && component[0] == '.' && component[1] == '.')
-                return false;
-            if (ch == 0)
-                break;
-            component = c + 1;
-        }
+        if (ch == '/' || ch == '\\')
+            name = c + 1;
     }
-    const char* dot = std::strrchr(component, '.');
+    const char* dot = std::strrchr(name, '.');
     if (!dot)
         return false;
     for (const char* extension : kPictureExtensions)

@@ -6,13 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/menus/MenuShots.h"
 
 namespace {
 
 using e2e::LogLines;
+using e2e::Press;
 using e2e::Session;
 
 constexpr const char* kSettings = "Quorvane/Tumblewick/settings.txt";
@@ -34,7 +41,133 @@ std::string EndedProcess()
     return std::to_string(child);
 }
 
+// Past the loading prompt, LET'S PLAY! and TOURNAMENT.
+const std::string kToTournament = e2e::kPastLoading + Press("RETURN", 1, 1500) + Press("RETURN");
+// From the tournament screen: PLAY, then the race on screen, its goal, and the end of the session.
+const std::string kPlayTheRace = Press("RETURN", 1, 1500) + "+3000 ball\n+7000 goal\n+3000 ball\n+100 quit\n";
+// A new tournament from the menus, at NORMAL, played into its first race.
+const std::string kPlayANewTournament = kToTournament + Press("DOWN", 1, 800) + Press("RETURN", 1, 300) + kPlayTheRace;
+// A saved tournament offered at TOURNAMENT, taken up, and its race played.
+const std::string kPlayTheSavedTournament = kToTournament + Press("Y", 1, 800) + kPlayTheRace;
+
+// Both "ball" steps found player 1's ball in a race: the race was on screen and went on.
+bool PlayedARace(const Session& session) { return LogLines(session.log, "ball 1 at ").size() == 2; }
+
+std::string ReadBytes(const e2e::fs::path& path) { return e2e::ReadFile(path); }
+
+void WriteBytes(const e2e::fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+template <class T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    if (bytes.size() >= offset + sizeof value)
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
 }  // namespace
+
+// A vertex cache whose stream count no file can hold (the four bytes twelve from its end set to
+// FF FF FF FF): the first start throws it away and rebuilds it without a word, and so does every
+// start after; the game plays each time.
+TEST(DamagedFiles, ADamagedVertexCacheIsRebuiltAtEveryStart)
+{
+    const std::string cache = "meshes/Sphere.cached";
+    e2e::SessionOptions options;
+    options.replace[cache] = "";
+    // Closed once the loading screen is done.
+    const Session empty = e2e::RunScripted("damaged-cache", "4000 close\n", options);
+    ASSERT_EQ(empty.exitCode, 0) << empty.err;
+    std::string bytes = ReadBytes(empty.dir / cache);
+    ASSERT_GT(bytes.size(), 12u) << "an empty cache is rebuilt";
+    const std::string good = bytes;
+    Put<uint32_t>(bytes, bytes.size() - 12, 0xFFFFFFFFu);
+    WriteBytes(empty.dir / cache, bytes);
+
+    options.restart = true;
+    for (const char* start : {"first", "next"}) {
+        SCOPED_TRACE(start);
+        const Session session = e2e::RunScripted("damaged-cache", kPlayANewTournament, options);
+        EXPECT_EQ(session.exitCode, 0) << session.err;
+        EXPECT_TRUE(PlayedARace(session)) << session.log;
+        EXPECT_TRUE(LogLines(session.log, "message box").empty()) << session.log;
+        EXPECT_EQ(ReadBytes(session.dir / cache), good) << "the cache as it was built";
+    }
+}
+
+// Saved tournaments with values no tournament writes: the game says once that the save cannot
+// be read, starts a new tournament in its place and plays it; the next start offers that one.
+TEST(DamagedFiles, ASavedTournamentOutOfRangeTakesTheUnreadablePathAndPlays)
+{
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t intValue;
+        float floatValue;
+        bool isFloat;
+    };
+    const Case cases[] = {
+        {"race 12", 0, 12, 0, false},
+        {"a score of 3e9", 143, 0, 3e9f, true},
+        {"a strip scroll of INT_MIN", 128, INT32_MIN, 0, false},
+        {"a time bonus of 3e38", 4, 0, 3e38f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string save(151, '\0');
+        Put<int32_t>(save, 0, 3);
+        Put<int32_t>(save, 135, 1);
+        Put<int32_t>(save, 139, 4000);
+        if (c.isFloat)
+            Put<float>(save, c.offset, c.floatValue);
+        else
+            Put<int32_t>(save, c.offset, c.intValue);
+        e2e::SessionOptions options;
+        options.replace["DATA/TOURNAMENT.SAV"] = save;
+        const Session session = e2e::RunScripted("damaged-save", kPlayTheSavedTournament, options);
+        EXPECT_EQ(session.exitCode, 0) << session.err;
+        const auto boxes = LogLines(session.log, "message box");
+        ASSERT_EQ(boxes.size(), 1u) << session.log;
+        EXPECT_NE(boxes[0].find("[Saved Tournament Unreadable]"), std::string::npos) << boxes[0];
+        EXPECT_TRUE(PlayedARace(session)) << session.log;
+        const std::string saved = ReadBytes(session.dir / "DATA/TOURNAMENT.SAV");
+        ASSERT_EQ(saved.size(), 151u);
+        EXPECT_EQ(At<int32_t>(saved, 0), 0) << "the new tournament, saved before its first race";
+    }
+}
+
+// A mesh naming textures outside the data folder: the names are not looked for (no file there
+// is opened and nothing is reported), and the game plays.
+TEST(DamagedFiles, TextureNamesThatLeaveTheDataFolderAreNotLookedFor)
+{
+    const std::string mesh = "meshes/Whiskit-Waiting.mesh";
+    std::string bytes = ReadBytes(e2e::fs::path(TW_BINARY_DIR) / "data" / mesh);
+    const std::string name("fur.png", 8);
+    for (const std::string& outside : {std::string("..\\..\\secret.png"), std::string("/etc/hostname")}) {
+        const size_t at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(At<int32_t>(bytes, at - 4), 8);
+        const std::string replaced = outside + std::string(1, '\0');
+        Put<int32_t>(bytes, at - 4, int32_t(replaced.size()));
+        bytes.replace(at, name.size(), replaced);
+    }
+    e2e::SessionOptions options;
+    options.replace[mesh] = bytes;
+    const Session session = e2e::RunScripted("damaged-texture-names", kPlayANewTournament, options);
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    EXPECT_TRUE(PlayedARace(session)) << session.log;
+    EXPECT_TRUE(LogLines(session.log, "TEXTURE LOAD FAILED").empty()) << session.log;
+}
 
 // A stored screen size no device can make: the first start says so once and runs in a safe
 // window, which is what it stores; the next start has nothing to say.
