@@ -18,6 +18,7 @@
 
 namespace {
 
+using e2e::At;
 using e2e::LogLines;
 using e2e::Press;
 using e2e::Session;
@@ -66,14 +67,6 @@ void Put(std::string& bytes, size_t offset, T value)
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-template <class T>
-T At(const std::string& bytes, size_t offset)
-{
-    T value{};
-    if (bytes.size() >= offset + sizeof value)
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 }  // namespace
 

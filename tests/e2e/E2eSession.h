@@ -37,6 +37,16 @@ inline std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+// The value of type T stored at offset in a file's bytes (zero when the file is shorter).
+template <class T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    if (bytes.size() >= offset + sizeof value)
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
 inline fs::path SessionFolder(const std::string& name)
 {
     return fs::path(TW_BINARY_DIR) / "e2e" / name;

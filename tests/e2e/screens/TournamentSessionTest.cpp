@@ -14,6 +14,7 @@
 
 namespace {
 
+using e2e::At;
 using e2e::Press;
 
 // Past the loading prompt, LET'S PLAY! and TOURNAMENT; the script goes on from there.
@@ -34,14 +35,6 @@ std::string DataFile(const e2e::Session& session, const char* file)
     return {};
 }
 
-template <class T>
-T At(const std::string& bytes, size_t offset)
-{
-    T value{};
-    if (bytes.size() >= offset + sizeof value)
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 // A saved NORMAL tournament before the Master race.
 std::string BeforeTheFinal()
