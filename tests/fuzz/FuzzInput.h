@@ -30,6 +30,19 @@ inline const std::string& Scratch()
     return folder;
 }
 
+// The generated sample data: the folder TUMBLEWICK_DATA names, else the normal build's.
+inline std::filesystem::path SampleData()
+{
+    static const std::filesystem::path data = [] {
+        const char* named = std::getenv("TUMBLEWICK_DATA");
+        const std::filesystem::path found = named && *named ? std::filesystem::path(named) : std::filesystem::path(TW_SAMPLE_DATA);
+        if (!std::filesystem::is_directory(found))
+            __builtin_trap();  // no sample data: scripts/data
+        return found;
+    }();
+    return data;
+}
+
 // Writes the input as the file relative (below the scratch folder); returns its path.
 inline std::string InputFile(const uint8_t* data, size_t size, const std::string& relative)
 {

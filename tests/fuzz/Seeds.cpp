@@ -1,5 +1,5 @@
 // Writes the seeds of the harnesses whose inputs the sample data does not hold: collision
-// meshes, ASE meshes and high-score files, made with the content writers.
+// meshes, ASE meshes, high-score files and tournament saves, made with the content writers.
 //     fuzz_seeds FOLDER   (one sub-folder per harness)
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "content/writers/AseWriter.h"
 #include "content/writers/CollisionWriter.h"
+#include "content/writers/GameFileWriter.h"
 #include "content/writers/Shapes.h"
 
 namespace {
@@ -80,5 +81,38 @@ int main(int argc, char** argv)
 
     ok = Save(folder, "highscores", "table.cfg", HighScores(5, 0)) && ok;
     ok = Save(folder, "highscores", "cut.cfg", HighScores(2, 100)) && ok;
+
+    // Saves a tournament writes: before race 1, a NORMAL one before the Dizzy race, a lost
+    // FRENZIED one rolled back, and a mirrored PIPSQUEAK one before the Master race; each
+    // followed by the screens' ticks and the roll-back choice.
+    content::TournamentSave save;
+    ok = Save(folder, "tournament", "first.sav", content::EncodeTournamentSave(save)) && ok;
+    save.raceIndex = 3;
+    save.timeBonus = 1000;
+    save.clock = 9000;
+    save.score = 4200;
+    for (int i = 1; i <= 3; i++) {
+        save.raceStartTime[i] = 12000 - 1000 * i;
+        save.raceStartScore[i] = 1000 * i;
+    }
+    save.stripScroll = 160;
+    content::Bytes dizzy = content::EncodeTournamentSave(save);
+    dizzy.insert(dizzy.end(), {30, 1});
+    ok = Save(folder, "tournament", "dizzy.sav", dizzy) && ok;
+    save.difficulty = 2;
+    save.timeBonus = 0;
+    save.lost = true;
+    save.rolledBack = true;
+    save.brokenBalls = 4;
+    ok = Save(folder, "tournament", "lost.sav", content::EncodeTournamentSave(save)) && ok;
+    save = {};
+    save.raceIndex = 11;
+    save.difficulty = 0;
+    save.mirrorMode = true;
+    save.timeBonus = 10000;
+    save.clock = 30000;
+    save.score = 350000;
+    save.stripScroll = 1402;
+    ok = Save(folder, "tournament", "master.sav", content::EncodeTournamentSave(save)) && ok;
     return ok ? 0 : 1;
 }

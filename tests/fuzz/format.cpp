@@ -1,6 +1,8 @@
-// Format strings given to both formatters. Every argument slot holds a pointer to one text, so
-// that whatever a format takes is there to take; a format that wrote through an argument would
-// change that text.
+// Format strings of any length given to the formatters: into a small buffer, into the global
+// 2048-byte one and into a String. Every argument slot holds a pointer to one text, so that
+// whatever a format takes is there to take; a format that wrote through an argument would
+// change that text. A conversion takes at most three arguments, so past the first 24 "%" of a
+// long input each "%" is read as "#".
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kMaxFormat = 48;  // at most 24 conversions of at most three arguments
+constexpr int kMaxConversions = 24;  // of at most three arguments each, within the 80 given
 char gArgument[] = "argument text";
 const std::string kArgument = gArgument;
 
@@ -32,13 +34,23 @@ int Into(char* out, int size, const char* format, ...)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > kMaxFormat + 1)
+    if (size == 0)
         return 0;
-    const std::string format(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string format(reinterpret_cast<const char*>(data) + 1, size - 1);
+    int conversions = 0;
+    for (char& c : format)
+        if (c == '%' && ++conversions > kMaxConversions)
+            c = '#';
     char out[256];
     if (data[0] & 1) {
         const int n = Into(out, sizeof out, format.c_str(), TW_A80);
         if (n < 0 || n >= int(sizeof out) || std::strlen(out) != size_t(n)) __builtin_trap();
+    } else if (data[0] & 2) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+        const char* text = TextFormatter::Global().Format(format.c_str(), TW_A80);
+#pragma GCC diagnostic pop
+        if (std::strlen(text) >= size_t(TextFormatter::BufferSize)) __builtin_trap();
     } else {
         String s;
 #pragma GCC diagnostic push

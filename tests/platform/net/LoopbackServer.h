@@ -24,6 +24,7 @@ public:
         bool silent = false;              // keeps the connection open and says nothing
         bool keepOpen = false;            // after its pieces, keeps the connection open
         bool reset = false;               // after its pieces, resets the connection
+        bool endless = false;             // writes its pieces over and over
     };
 
     // One answer per connection in turn; the last one serves every later connection.
@@ -106,12 +107,14 @@ private:
                 while (!stopping)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            for (size_t i = 0; i < answer.pieces.size() && !stopping; ++i) {
-                if (i > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
-                if (send(connection, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL) < 0)
-                    break;
-            }
+            bool open = true;
+            do {
+                for (size_t i = 0; i < answer.pieces.size() && open && !stopping; ++i) {
+                    if (i > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
+                    open = send(connection, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL) >= 0;
+                }
+            } while (answer.endless && open && !stopping && !answer.pieces.empty());
             while (answer.keepOpen && !stopping)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (answer.reset) {
