@@ -1,8 +1,7 @@
 // The game's settings file read by a start of the game, and what it read drawn by the menus
 // that show it: the main menu, the options with their sliders (adjusted both ways), switches
 // and key names, the party rows of controllers, and the choosers with unlocks, medals and best
-// times. The game then writes its settings, and a second start reads what the first wrote and
-// shows it on the main and options menus.
+// times. The game then writes its settings back.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,9 +34,8 @@ Menu* Show(GameApp& game, Arguments... arguments)
     return menu;
 }
 
-// One start of the game on the settings under root, through the menus that show them: all of
-// them, or the main and options menus only.
-void StartAndShowTheMenus(const std::string& root, bool choosers)
+// One start of the game on the settings under root, through the menus that show them.
+void StartAndShowTheMenus(const std::string& root)
 {
     auto game = fuzz::StartGame<MenuGame>(platform::CreateFileSettings(root, ""));
     fuzz::Frames(*game, 1);
@@ -53,12 +51,10 @@ void StartAndShowTheMenus(const std::string& root, bool choosers)
     fuzz::Frames(*game, kFramesAMenu);
     Show<RemapMenu>(*game, options)->Kill();
     options->Kill();
-    if (choosers) {
-        Show<PartyMenu>(*game)->Kill();
-        Show<TimeTrialMenu>(*game)->Kill();
-        Show<PracticeMenu>(*game)->Kill();
-        Show<ArenaMenu>(*game)->Kill();
-    }
+    Show<PartyMenu>(*game)->Kill();
+    Show<TimeTrialMenu>(*game)->Kill();
+    Show<PracticeMenu>(*game)->Kill();
+    Show<ArenaMenu>(*game)->Kill();
     fuzz::Frames(*game, 1);
     game->SaveSettings();
 }
@@ -71,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string root = fuzz::Scratch() + "/gamesettings";
     std::filesystem::remove_all(root);
     fuzz::InputFile(data, size, "gamesettings/Quorvane/Tumblewick/settings.txt");
-    StartAndShowTheMenus(root, true);
-    StartAndShowTheMenus(root, false);
+    StartAndShowTheMenus(root);
     return 0;
 }

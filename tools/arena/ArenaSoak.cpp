@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "engine/gadget/Gadget.h"
+#include "engine/gadget/GadgetManager.h"
 #include "game/board/RumbleBoard.h"
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "tools/arena/ArenaFight.h"
@@ -49,9 +51,14 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
             const bool endedByRules = fight.EndedByRules();
             if (!endedByRules)
                 soak.failures.push_back(fight.Report());
+            // The next fight starts as a player starting it from the chooser the race end opened
+            // would: the board, the chooser and the backdrop behind it go.
             if (fight.board)
                 fight.board->Kill();
             fight.board = nullptr;
+            game.StopGame(false);
+            for (int i = 0; i < game.gadgetManager->gadgets.Count(); ++i)
+                static_cast<Gadget*>(game.gadgetManager->gadgets.Get(i))->Kill();
             game.UpdateTurn();
             soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), endedByRules});
         }

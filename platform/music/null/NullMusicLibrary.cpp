@@ -20,6 +20,14 @@ std::string Call(const char* name, std::initializer_list<long long> args) {
 }
 }  // namespace
 
+void NullMusicLibrary::Log(std::string call) {
+  if (calls.size() >= kCallLimit) {
+    calls.erase(calls.begin(), calls.begin() + std::ptrdiff_t(kCallLimit / 2));
+    droppedCalls += kCallLimit / 2;
+  }
+  calls.push_back(std::move(call));
+}
+
 bool NullMusicLibrary::Fail(int code) {
   error = code;
   return false;
@@ -36,7 +44,7 @@ const NullMusicLibrary::Module* NullMusicLibrary::Find(MusicHandle handle) const
 }
 
 bool NullMusicLibrary::Init(int dev, int frequency) {
-  calls.push_back(Call("Init", {dev, frequency}));
+  Log(Call("Init", {dev, frequency}));
   if (initialized) return Fail(kMusicErrorAlreadyInitialized);
   auto fail = initFails.find(dev);
   if (fail != initFails.end()) return Fail(fail->second);
@@ -48,21 +56,21 @@ bool NullMusicLibrary::Init(int dev, int frequency) {
 }
 
 bool NullMusicLibrary::Start() {
-  calls.push_back("Start()");
+  Log("Start()");
   if (!initialized) return Fail(kMusicErrorNotInitialized);
   error = kMusicOk;
   return true;
 }
 
 bool NullMusicLibrary::SetGlobalMusicVolume(int volume) {
-  calls.push_back(Call("SetGlobalMusicVolume", {volume}));
+  Log(Call("SetGlobalMusicVolume", {volume}));
   globalVolume = std::clamp(volume, 0, 100);
   error = kMusicOk;
   return true;
 }
 
 MusicHandle NullMusicLibrary::LoadModule(const char* path, bool loop) {
-  calls.push_back(std::string("LoadModule(") + path + "," + (loop ? "1" : "0") + ")");
+  Log(std::string("LoadModule(") + path + "," + (loop ? "1" : "0") + ")");
   if (!initialized) {
     Fail(kMusicErrorNotInitialized);
     return 0;
@@ -86,7 +94,7 @@ MusicHandle NullMusicLibrary::LoadModule(const char* path, bool loop) {
 }
 
 bool NullMusicLibrary::Play(MusicHandle handle, int position, int flags, bool reset) {
-  calls.push_back(Call("Play", {handle, position, flags, reset ? 1 : 0}));
+  Log(Call("Play", {handle, position, flags, reset ? 1 : 0}));
   Module* m = FindModule(handle);
   if (!m) return Fail(kMusicErrorHandle);
   m->order = MusicOrderOf(position);
@@ -99,7 +107,7 @@ bool NullMusicLibrary::Play(MusicHandle handle, int position, int flags, bool re
 }
 
 bool NullMusicLibrary::SetChannelVolume(MusicHandle handle, int volume) {
-  calls.push_back(Call("SetChannelVolume", {handle, volume}));
+  Log(Call("SetChannelVolume", {handle, volume}));
   Module* m = FindModule(handle);
   if (!m) return Fail(kMusicErrorHandle);
   m->channelVolume = std::clamp(volume, 0, 100);
@@ -108,7 +116,7 @@ bool NullMusicLibrary::SetChannelVolume(MusicHandle handle, int volume) {
 }
 
 bool NullMusicLibrary::StopChannel(MusicHandle handle) {
-  calls.push_back(Call("StopChannel", {handle}));
+  Log(Call("StopChannel", {handle}));
   Module* m = FindModule(handle);
   if (!m) return Fail(kMusicErrorHandle);
   m->playing = false;
@@ -117,7 +125,7 @@ bool NullMusicLibrary::StopChannel(MusicHandle handle) {
 }
 
 bool NullMusicLibrary::Stop() {
-  calls.push_back("Stop()");
+  Log("Stop()");
   if (!initialized) return Fail(kMusicErrorNotInitialized);
   for (auto& entry : modules) entry.second.playing = false;
   error = kMusicOk;
@@ -125,7 +133,7 @@ bool NullMusicLibrary::Stop() {
 }
 
 bool NullMusicLibrary::Free() {
-  calls.push_back("Free()");
+  Log("Free()");
   if (!initialized) return Fail(kMusicErrorNotInitialized);
   modules.clear();
   initialized = false;

@@ -1,5 +1,7 @@
 #pragma once
 // A music library that plays nothing and records what was asked of it.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +44,11 @@ public:
   int loadFailCode = kMusicOk;  // non-zero: every load fails with it
   int orderCount = 16;          // orders of every module, for AdvanceRows
 
+  // The log keeps the latest calls only, so that a long run's memory stays flat; when it is
+  // full its older half goes and is counted in droppedCalls.
+  static constexpr std::size_t kCallLimit = 4096;
   std::vector<std::string> calls;  // e.g. "Init(1,44100)", "Play(1,5,-1,1)"
+  std::uint64_t droppedCalls = 0;
   bool initialized = false;
   int device = kMusicDeviceNone;
   int globalVolume = 100;
@@ -50,6 +56,7 @@ public:
   std::map<MusicHandle, Module> modules;
 
 private:
+  void Log(std::string call);
   bool Fail(int code);
   Module* FindModule(MusicHandle handle);
   MusicHandle nextHandle_ = 1;

@@ -67,6 +67,15 @@ TEST(MusicLibraryTest, NullLibraryAdvancesPositions)
     EXPECT_FALSE(library.Find(once)->playing);
     EXPECT_EQ(library.LoadModule(Fixture("music/none.mo3").c_str(), true), 0u);
     EXPECT_EQ(library.ErrorGetCode(), platform::kMusicErrorFileOpen);
+
+    // A long run's volume changes keep only the latest calls in the log.
+    const size_t before = library.calls.size();
+    const size_t changes = 3 * platform::NullMusicLibrary::kCallLimit;
+    for (size_t i = 0; i < changes; ++i)
+        library.SetChannelVolume(looping, int(i % 100));
+    EXPECT_LE(library.calls.size(), platform::NullMusicLibrary::kCallLimit);
+    EXPECT_EQ(library.calls.size() + library.droppedCalls, before + changes);
+    EXPECT_EQ(library.calls.back(), "SetChannelVolume(1," + std::to_string((changes - 1) % 100) + ")");
 }
 
 }  // namespace
