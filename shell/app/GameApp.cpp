@@ -35,7 +35,6 @@ constexpr int kDrawRate = 75;
 constexpr int kLogicalWidth = 800;
 constexpr int kLogicalHeight = 600;
 constexpr int kHighScoreCapacity = 5;
-constexpr const char* kHighScoreFile = "DATA\\HS.CFG";
 constexpr const char* kMusicModule = "music\\music.mo3";
 constexpr const char* kJukebox = "jukebox.xml";
 constexpr float kMinimumMouseSensitivity = 0.0f;
@@ -160,7 +159,7 @@ GameApp::GameApp()
     for (const DefaultScore& entry : kDefaultScores)
         highScores->Add(entry.name, entry.score);
     trace = "Startup(9)";
-    highScores->Load(kHighScoreFile);
+    highScores->Load(HighScoreFile);
 
     for (int i = 0; i < PlayerCount; ++i)
         controllerChoice[i] = kDefaultControllerChoice[i];
@@ -177,7 +176,7 @@ GameApp::~GameApp()
     delete ghostRecording;
     delete ghostPlayback;
 
-    highScores->Save(kHighScoreFile);
+    highScores->Save(HighScoreFile);
     FreeGlobalResources(*this);
     delete highScores;
     highScores = nullptr;

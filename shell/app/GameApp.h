@@ -34,6 +34,8 @@ public:
     // The first controller that menus test for a press (the joysticks; the keyboard's
     // action keys are tested besides).
     static constexpr int MenuControllers = 2;
+    // The high-score table's file, read at construction and written when it changes and at exit.
+    static constexpr const char* HighScoreFile = "DATA\\HS.CFG";
 
     GameApp();
     ~GameApp() override;
