@@ -1,5 +1,6 @@
 #include "engine/core/RegistryKey.h"
 
+#include <cmath>
 #include <cstdint>
 
 using platform::SettingsScope;
@@ -53,6 +54,15 @@ bool RegistryKey::ValueExists(const char* name)
 bool RegistryKey::QueryValue(const char* name, void* buffer, uint32_t size)
 {
     return key && name && key->Query(name, buffer, size);
+}
+
+float RegistryKey::ReadFraction(const char* name, float fallback)
+{
+    if (!ValueExists(name))
+        return fallback;
+    float value = 0.0f;
+    QueryValue(name, &value, sizeof value);
+    return std::isfinite(value) && value >= 0.0f && value <= 1.0f ? value : fallback;
 }
 
 bool RegistryKey::SetValue(const char* name, platform::ValueType type, const void* data, uint32_t size)

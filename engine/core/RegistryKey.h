@@ -35,6 +35,11 @@ public:
     // fills only the first bytes); a missing or longer value, or a closed key, fails and
     // leaves the buffer as it was.
     bool QueryValue(const char* name, void* buffer, uint32_t size);
+    // A setting of 0 to 1 kept as the 4 bytes of a float (the volumes, the mouse sensitivity):
+    // missing, it is fallback; a value that cannot be read (longer than 4 bytes) is 0, a
+    // shorter one fills the first bytes of 0. A stored number that is not finite or lies
+    // outside 0 to 1 is fallback too, so it is neither used nor saved again.
+    float ReadFraction(const char* name, float fallback);
     bool SetValue(const char* name, platform::ValueType type, const void* data, uint32_t size);
     bool SetWholeNumber(const char* name, int32_t value);
     bool SetBinary(const char* name, const void* data, uint32_t size);

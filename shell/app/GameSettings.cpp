@@ -3,23 +3,21 @@
 
 #include "shell/app/GameApp.h"
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 
 #include "engine/core/RegistryKey.h"
 #include "game/courses/races/RaceIdentity.h"
 
 namespace {
 
-constexpr float kMinimumMouseSensitivity = 0.0f;
-constexpr float kMaximumMouseSensitivity = 1.0f;
+constexpr float kDefaultMouseSensitivity = 0.5f;
 
-// The registry names of the unlock flags, in the order of races and arenas 4 to 12.
 // The registry value of race unlock i: the race table names it.
 const char* RaceFlagName(int i)
 {
     return RaceIdentity::Of(RaceIdentity::kFirstUnlockableRace + i)->unlockName;
 }
+// The registry names of the arena unlock flags, in the order of arenas 4 to 12.
 constexpr const char* kArenaFlagNames[GameApp::UnlockCount] = {
     "DizzyArena", "TowerArena", "UpArena", "ExpertArena", "OddArena", "ToobArena", "WobblyArena", "SkyArena", "MasterArena",
 };
@@ -27,32 +25,13 @@ constexpr const char* kControllerChoiceNames[GameApp::PlayerCount] = {
     "2PController1", "2PController2", "2PController3", "2PController4",
 };
 
-// True only when the value holds exactly size bytes: a longer value cannot be read, and a
-// shorter one leaves the bytes past it as they were, which two reads over different fillings
-// tell apart.
-bool QueryExact(RegistryKey* key, const char* name, void* buffer, uint32_t size)
+// A one-byte flag: true only when the value is a single byte holding 1; missing, it is absent.
+bool ReadFlag(RegistryKey* key, const char* name, bool absent)
 {
-    uint8_t zeros[256];
-    uint8_t ones[256];
-    if (size > sizeof zeros)
-        return false;
-    std::memset(zeros, 0x00, size);
-    std::memset(ones, 0xFF, size);
-    if (!key->QueryValue(name, zeros, size) || !key->QueryValue(name, ones, size))
-        return false;
-    if (std::memcmp(zeros, ones, size) != 0)
-        return false;
-    std::memcpy(buffer, zeros, size);
-    return true;
-}
-
-// A one-byte flag: 0 or 1; anything else, or a missing value, keeps the default.
-bool ReadFlag(RegistryKey* key, const char* name, bool fallback)
-{
+    if (!key->ValueExists(name))
+        return absent;
     uint8_t byte = 0;
-    if (!QueryExact(key, name, &byte, 1) || byte > 1)
-        return fallback;
-    return byte == 1;
+    return key->QueryValue(name, &byte, 1) && byte == 1;
 }
 
 void WriteFlag(RegistryKey* key, const char* name, bool flag)
@@ -74,13 +53,29 @@ void PutLittleEndian32(uint8_t* bytes, int32_t value)
         bytes[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
+// Whole numbers stored little-endian over the values held: a shorter value replaces only their
+// first bytes, a longer one cannot be read and leaves them; false when it could not be read.
+bool ReadWholeNumbers(RegistryKey* key, const char* name, int32_t* values, int count)
+{
+    uint8_t bytes[GameApp::RaceSlots * 4];
+    const uint32_t size = uint32_t(count) * 4;
+    if (size > sizeof bytes)
+        return false;
+    for (int i = 0; i < count; ++i)
+        PutLittleEndian32(bytes + 4 * i, values[i]);
+    if (!key->QueryValue(name, bytes, size))
+        return false;
+    for (int i = 0; i < count; ++i)
+        values[i] = LittleEndian32(bytes + 4 * i);
+    return true;
+}
+
+// The choices a party player may hold: the others would index past the controllers.
 bool IsControllerChoice(int32_t choice)
 {
     return (choice >= 0 && choice < GameApp::ControllerCount) || choice == GameApp::ComputerPlayer ||
            choice == GameApp::PlayerOff;
 }
-
-bool IsBestTime(int32_t time) { return time > 0 && time <= GameApp::NoBestTime; }
 
 }  // namespace
 
@@ -90,12 +85,7 @@ void GameApp::LoadSettings()
     RegistryKey* key = registryKey;
     key->Open();
 
-    // Every value is checked for size and range; one that fails keeps its default.
-    float sensitivity = 0.0f;
-    if (QueryExact(key, "MouseSensitivity", &sensitivity, sizeof sensitivity) && std::isfinite(sensitivity) &&
-        sensitivity >= kMinimumMouseSensitivity && sensitivity <= kMaximumMouseSensitivity)
-        mouseSensitivity = sensitivity;
-
+    mouseSensitivity = key->ReadFraction("MouseSensitivity", kDefaultMouseSensitivity);
     mirrorUnlocked = ReadFlag(key, "MirrorTournament", false);
     for (int i = 0; i < UnlockCount; ++i)
         raceUnlocked[i] = ReadFlag(key, RaceFlagName(i), false);
@@ -103,24 +93,20 @@ void GameApp::LoadSettings()
         arenaUnlocked[i] = ReadFlag(key, kArenaFlagNames[i], false);
     rightButtonPause = ReadFlag(key, "RightButtonPause", true);
 
-    uint8_t bytes[RaceSlots * 4];
-    if (QueryExact(key, "BestTime", bytes, sizeof bytes)) {
-        for (int i = 0; i < RaceSlots; ++i) {
-            const int32_t time = LittleEndian32(bytes + 4 * i);
-            bestTime[i] = IsBestTime(time) ? time : NoBestTime;
-        }
+    if (ReadWholeNumbers(key, "BestTime", bestTime, RaceSlots)) {
+        // Nothing is slower than no time at all; a larger number would overflow the result
+        // panel's count up to it.
+        for (int32_t& time : bestTime)
+            time = std::min(time, NoBestTime);
     }
-    if (QueryExact(key, "Medals", bytes, sizeof bytes)) {
-        for (int i = 0; i < RaceSlots; ++i)
-            for (int m = 0; m < MedalKinds; ++m)
-                medals[i][m] = bytes[i * MedalKinds + m] == 1 ? 1 : 0;
-    }
+    key->QueryValue("Medals", medals, sizeof medals);
 
     for (int i = 0; i < PlayerCount; ++i) {
-        uint8_t number[4];
-        if (!QueryExact(key, kControllerChoiceNames[i], number, sizeof number))
+        if (!key->ValueExists(kControllerChoiceNames[i]))
             continue;
-        const int32_t choice = LittleEndian32(number);
+        int32_t choice = controllerChoice[i];
+        if (!ReadWholeNumbers(key, kControllerChoiceNames[i], &choice, 1))
+            choice = 0;
         if (IsControllerChoice(choice))
             controllerChoice[i] = choice;
     }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,29 @@ TEST(RegistryKey, ValueSizesAndAClosedKey)
     EXPECT_EQ(medals[1], 1);
     EXPECT_EQ(medals[2], 7);
     EXPECT_FALSE(key.ValueExists("Music Volume"));
+}
+
+TEST(RegistryKey, FractionsReadAsStoredOrAsTheirDefault)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {0.25f, 0.0f, 1.0f, 1.5f, -0.25f, nan, infinity, -infinity};
+    const float read[] = {0.25f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    platform::MemorySettings settings;
+    for (size_t i = 0; i < std::size(values); ++i)
+        settings.Put(SettingsScope::User, FullPath, "Value" + std::to_string(i), ValueType::Binary, &values[i], 4);
+    settings.Put(SettingsScope::User, FullPath, "Long", ValueType::Binary, "\0\0\x40\x3f\0", 5);
+    settings.Put(SettingsScope::User, FullPath, "Short", ValueType::Binary, "\x01", 1);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    ASSERT_TRUE(key.Open());
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(key.ReadFraction(("Value" + std::to_string(i)).c_str(), 0.5f), read[i]) << values[i];
+    EXPECT_EQ(key.ReadFraction("Missing", 0.5f), 0.5f);
+    EXPECT_EQ(key.ReadFraction("Long", 0.5f), 0.0f) << "cannot be read at four bytes";
+    const float shortValue = key.ReadFraction("Short", 0.5f);
+    EXPECT_GT(shortValue, 0.0f) << "the first byte over 0";
+    EXPECT_LT(shortValue, 1e-40f);
 }
 
 TEST(RegistryKey, StoresThroughTheFileBackendInEitherScope)
