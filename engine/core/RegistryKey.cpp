@@ -35,6 +35,9 @@ bool RegistryKey::Open()
         if (!key && backend.CreateKey(SettingsScope::User, path))
             key = backend.OpenKey(SettingsScope::User, path);
     }
+    writable = key != nullptr;
+    if (!key)
+        key = backend.OpenKeyToRead(SettingsScope::User, path);
     return key != nullptr;
 }
 

@@ -21,11 +21,14 @@ public:
     const char* Path() const { return path.c_str(); }
 
     // The machine-wide key when it exists and may be written, else the user's own key,
-    // created when missing.
+    // created when missing; a user's key that cannot be written is opened for reading only,
+    // so what it holds is still read.
     bool Open();
     // Writes the changes and closes the key.
     void Close();
     bool IsOpen() const { return key != nullptr; }
+    // False while closed or opened for reading only: what is set now is not kept.
+    bool CanWrite() const { return key != nullptr && writable; }
     // Which scope the open key lives in.
     platform::SettingsScope OpenScope() const { return scope; }
 
@@ -50,5 +53,6 @@ private:
     platform::Settings* settings;
     std::unique_ptr<platform::SettingsKey> key;
     platform::SettingsScope scope = platform::SettingsScope::User;
+    bool writable = false;
     std::string path;
 };

@@ -119,6 +119,8 @@ void GameApp::Initialize(void* moduleInstance, const char* text)
     App::Initialize(moduleInstance, text);
     if (dataFolderMissing)
         platform::CurrentSystem().ShowMessageBox(kDataFolderCaption, kDataFolderText);
+    if (settingsReadOnly)
+        ReportSettingsNotSaved();
     if (graphics)
         graphics->vertexCaching = true;
 

@@ -1,5 +1,6 @@
-// The real game on settings it cannot use as they are: floats that are no number. It starts,
-// plays a race and quits, and never stores what it could not use.
+// The real game on settings it cannot use as they are: floats that are no number, and a
+// settings folder it may not write. It starts, plays a race and quits, uses what it can read,
+// and never stores what it could not use.
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,29 @@ TEST(SettingsFolder, FloatsThatAreNoNumberPlayAtTheirDefaults)
     for (const std::string& line : {Setting("binary", "0000803f", "Sound Volume"), Setting("binary", "cdcc4c3f", "Music Volume"),
                                    Setting("binary", "0000003f", "MouseSensitivity")})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+}
+
+// A settings folder that cannot be written: the stored unlocks, screen size, volume and key
+// are used, the player is told once that settings cannot be saved, and the file stays as it was.
+TEST(SettingsFolder, AFolderThatCannotBeWrittenIsReadAndLeftAlone)
+{
+    e2e::SessionOptions options;
+    options.video = "offscreen";
+    options.readOnlySettings = true;
+    const std::string stored = Setting("binary", "00", "Fullscreen") + Setting("dword", "20030000", "Screen Width") +
+                               Setting("dword", "58020000", "Screen Height") + Setting("binary", "0000803e", "Sound Volume") +
+                               Setting("binary", "01", "DizzyRace") + Setting("dword", "11000000", "KeyUp");
+    options.settings[kSettings] = stored;
+    const Session session = e2e::RunScripted("settings-read-only", e2e::kPastLoading + kPracticeAndClose, options);
+    ASSERT_EQ(session.exitCode, 0) << session.log << session.err;
+    EXPECT_EQ(LogLines(session.log, " ball 1 at ").size(), 1u) << "the race was played:\n" << session.log;
+    int width = 0, height = 0;
+    e2e::WindowSize(session.log, width, height);
+    EXPECT_EQ(width, 800) << session.log;
+    EXPECT_EQ(height, 600);
+    const auto boxes = LogLines(session.log, "message box");
+    ASSERT_EQ(boxes.size(), 1u) << session.log;
+    EXPECT_NE(boxes[0].find("[Settings Cannot Be Saved]"), std::string::npos) << boxes[0];
+    ASSERT_EQ(session.settings.size(), 1u) << "nothing beside the settings file";
+    EXPECT_EQ(session.settings.at(kSettings), stored);
 }

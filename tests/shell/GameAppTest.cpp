@@ -229,6 +229,44 @@ TEST_F(GameAppTest, DamagedFractionsReadAsTheirDefaultsAndAreNotSavedAgain)
     }
 }
 
+// Settings that cannot be written are read all the same; the player is told once that they
+// cannot be saved, and what is stored stays as it was.
+TEST_F(GameAppTest, SettingsThatCannotBeWrittenAreReadAndLeftAlone)
+{
+    const uint8_t one = 1;
+    const float quarter = 0.25f;
+    Put("DizzyRace", ValueType::Binary, &one, 1);
+    Put("MouseSensitivity", ValueType::Binary, &quarter, 4);
+    Put("Sound Volume", ValueType::Binary, &quarter, 4);
+    Put("KeyUp", ValueType::WholeNumber, "\x11\0\0\0", 4);  // W
+    const auto before = settings->keys[1];
+    settings->SetWritable(platform::SettingsScope::User, false);
+
+    GameApp& app = Start();
+    EXPECT_TRUE(app.settingsReadOnly);
+    EXPECT_TRUE(app.raceUnlocked[0]);
+    EXPECT_EQ(app.mouseSensitivity, 0.25f);
+    EXPECT_EQ(app.soundSystem->masterVolume, 0.25f);
+    EXPECT_EQ(app.inputSystem->keyboard->KeyUp, 0x11);
+    int reports = 0;
+    for (const auto& box : system->MessageBoxes())
+        reports += box.first == "Settings Cannot Be Saved";
+    EXPECT_EQ(reports, 1);
+
+    app.raceUnlocked[1] = true;
+    app.mouseSensitivity = 0.75f;
+    app.SaveSettings();
+    game.reset();
+    ASSERT_EQ(settings->keys[1].size(), before.size());
+    for (const auto& [path, values] : before)
+        for (const auto& value : values.Values()) {
+            const auto* now = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", value.name);
+            ASSERT_NE(now, nullptr) << value.name;
+            EXPECT_EQ(now->bytes, value.bytes) << value.name;
+        }
+    EXPECT_EQ(settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "TowerRace"), nullptr);
+}
+
 TEST_F(GameAppTest, DefaultHighScoresWithoutAFile)
 {
     GameApp& app = Build();

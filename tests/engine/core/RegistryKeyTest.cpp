@@ -84,6 +84,37 @@ TEST(RegistryKey, ValueSizesAndAClosedKey)
     EXPECT_FALSE(key.ValueExists("Music Volume"));
 }
 
+// A user's key that cannot be written is still read; nothing set reaches it.
+TEST(RegistryKey, AKeyThatCannotBeWrittenIsOpenedForReading)
+{
+    platform::MemorySettings settings;
+    settings.Put(SettingsScope::User, FullPath, "DizzyRace", ValueType::Binary, "\1", 1);
+    settings.SetWritable(SettingsScope::User, false);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    EXPECT_FALSE(key.CanWrite());  // closed
+    ASSERT_TRUE(key.Open());
+    EXPECT_FALSE(key.CanWrite());
+    uint8_t flag = 0;
+    EXPECT_TRUE(key.QueryValue("DizzyRace", &flag, 1));
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(key.SetBinary("DizzyRace", "\0", 1));
+    key.Close();
+    EXPECT_EQ(settings.Find(SettingsScope::User, FullPath, "DizzyRace")->bytes, std::vector<uint8_t>{1});
+
+    settings.SetWritable(SettingsScope::User, true);
+    ASSERT_TRUE(key.Open());
+    EXPECT_TRUE(key.CanWrite());
+
+    // Without a key to read the settings are closed, and cannot be written either.
+    platform::MemorySettings none;
+    none.SetWritable(SettingsScope::User, false);
+    RegistryKey missing(&none);
+    missing.SetPath("Quorvane\\Tumblewick");
+    EXPECT_FALSE(missing.Open());
+    EXPECT_FALSE(missing.CanWrite());
+}
+
 TEST(RegistryKey, FractionsReadAsStoredOrAsTheirDefault)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
