@@ -47,8 +47,8 @@ void BindMarker(BoardClass& board, const BinderRow<BoardClass> (&rows)[N], const
     BindMarker(board, rows, N, name, object, collider, marker);
 }
 
-// A board's binder table, whatever the board's class, so that the race and arena bases run the
-// table of the board they are for every marker. An empty binder builds nothing.
+// A board's binder table behind one type, so that the race and arena bases run it for every
+// marker whatever the board's class. An empty binder builds nothing.
 class MarkerBinder {
 public:
     MarkerBinder() = default;
