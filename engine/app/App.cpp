@@ -252,7 +252,9 @@ bool App::RunPass()
         ++updateCount;
         currentOperation = "Update";
         ResetWorld();
+        catchUpTurn = static_cast<int32_t>(now - lastDueUpdate) >= 2 * updateInterval - kTimeSlackMs;
         Update();
+        catchUpTurn = false;
         lastDueUpdate += static_cast<uint32_t>(updateInterval);
         if (static_cast<int32_t>(now - lastDueUpdate) > kMaxLagMs)
             lastDueUpdate = now - kMaxLagMs;
@@ -366,7 +368,7 @@ void App::Update()
     if (musicSystem)
         musicSystem->Update();
     if (inputSystem)
-        inputSystem->Update();
+        inputSystem->Update(catchUpTurn);
     if (extraSystem)
         extraSystem->Update();
     gadgetManager->Update();

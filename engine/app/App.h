@@ -172,5 +172,8 @@ protected:
     uint32_t drawInterval = 0;
     uint32_t lastDraw = 0;
     int runCount = 0;
+    // Another update turn is already due after the one running now: that one stands for a time
+    // before the keyboard was read (see Keyboard::ReadState).
+    bool catchUpTurn = false;
     uint32_t nextSecond = 0;
 };
