@@ -372,6 +372,8 @@ void App::Update()
     if (extraSystem)
         extraSystem->Update();
     gadgetManager->Update();
+    for (bool& clicked : buttonClicked)
+        clicked = false;
 }
 
 void App::BeginDraw()
@@ -442,6 +444,7 @@ void App::MouseDown(int x, int y, int button)
     ++buttonsHeld;
     Sys().CaptureMouse(true);
     buttonHeld[button] = true;
+    buttonClicked[button] = true;
     const int lx = LogicalX(x);
     const int ly = LogicalY(y);
     if (mouseInterceptor) {
@@ -487,6 +490,8 @@ void App::CancelMouse()
     pressedGadget = nullptr;
     for (bool& held : buttonHeld)
         held = false;
+    for (bool& clicked : buttonClicked)
+        clicked = false;
     if (mouseInterceptor) {
         currentOperation = "MouseUp";
         currentObject = "Mouse Interceptor";

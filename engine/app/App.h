@@ -121,6 +121,9 @@ public:
     int previousMouseX = 0;
     int previousMouseY = 0;
     bool buttonHeld[3] = {};            // left, right, middle
+    // Pressed since the last update turn, however soon it was let go: a click seen by no
+    // turn's held flags still counts as the mouse button being down for one turn.
+    bool buttonClicked[3] = {};
     int loadDone = 0;
     int loadTotal = 1;
     bool loadingFinished = false;

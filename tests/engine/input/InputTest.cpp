@@ -293,6 +293,15 @@ TEST_F(InputTest, MouseButtonsComeFromTheApp)
     EXPECT_TRUE(controller.IsButtonDown(2));
     EXPECT_FALSE(controller.IsButtonDown(0));
     EXPECT_FALSE(controller.IsButtonDown(3));
+    app->buttonHeld[2] = false;
+
+    // A click whose press and release both came before the turn is down for that turn.
+    app->MouseDown(10, 10, 0);
+    app->MouseUp(10, 10, 0);
+    EXPECT_TRUE(controller.IsButtonDown(0));
+    EXPECT_TRUE(controller.IsButtonDown(-1));
+    app->Update();
+    EXPECT_FALSE(controller.IsButtonDown(-1)) << "the turn after it";
 }
 
 TEST_F(InputTest, MouseDirectionIsTheCursorOffsetAndRecentres)
