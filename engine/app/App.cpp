@@ -153,11 +153,20 @@ void App::FailGraphics()
 {
     const char* name = appName.Text();
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "%s was not able to initialize DirectX!  %s requires DirectX8.0 or better to run."
-                  "  Please install a current version of it from its download page.",
-                  name, name);
-    Sys().ShowMessageBox("DirectX Initialization Error", text);
+    // Without a window there is nothing to draw on; with one, OpenGL itself would not start.
+    const bool noWindow = !Sys().HasMainWindow();
+    if (noWindow)
+        std::snprintf(text, sizeof text,
+                      "%s was not able to open its window!  %s requires a graphical desktop (an X11 or Wayland"
+                      " display) to run.  Please start it from a desktop session, or set DISPLAY to the display"
+                      " to use.",
+                      name, name);
+    else
+        std::snprintf(text, sizeof text,
+                      "%s was not able to initialize OpenGL!  %s requires OpenGL 2.1 or better to run."
+                      "  Please install a current graphics driver for this machine.",
+                      name, name);
+    Sys().ShowMessageBox(noWindow ? "Window Initialization Error" : "OpenGL Initialization Error", text);
     // A start-up that could not show anything has failed.
     Sys().Exit(kFatalExitCode);
     std::abort();  // Exit never returns
