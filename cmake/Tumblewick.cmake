@@ -88,6 +88,9 @@ function(tw_test)
   # Settings written by tests stay inside the build tree.
   set(env ${ARG_ENV} TW_SOURCE_DIR=${CMAKE_SOURCE_DIR} TW_BINARY_DIR=${CMAKE_BINARY_DIR}
       XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config)
+  if(TW_SANITIZE)
+    list(APPEND env LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-system-libraries.supp)
+  endif()
   if(ARG_LABEL STREQUAL "gl")
     list(APPEND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
   else()

@@ -153,11 +153,20 @@ void App::FailGraphics()
 {
     const char* name = appName.Text();
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "%s was not able to initialize DirectX!  %s requires DirectX8.0 or better to run."
-                  "  Please install a current version of it from its download page.",
-                  name, name);
-    Sys().ShowMessageBox("DirectX Initialization Error", text);
+    // Without a window there is nothing to draw on; with one, OpenGL itself would not start.
+    const bool noWindow = !Sys().HasMainWindow();
+    if (noWindow)
+        std::snprintf(text, sizeof text,
+                      "%s was not able to open its window!  %s requires a graphical desktop (an X11 or Wayland"
+                      " display) to run.  Please start it from a desktop session, or set DISPLAY to the display"
+                      " to use.",
+                      name, name);
+    else
+        std::snprintf(text, sizeof text,
+                      "%s was not able to initialize OpenGL!  %s requires OpenGL 2.1 or better to run."
+                      "  Please install a current graphics driver for this machine.",
+                      name, name);
+    Sys().ShowMessageBox(noWindow ? "Window Initialization Error" : "OpenGL Initialization Error", text);
     // A start-up that could not show anything has failed.
     Sys().Exit(kFatalExitCode);
     std::abort();  // Exit never returns
@@ -252,7 +261,9 @@ bool App::RunPass()
         ++updateCount;
         currentOperation = "Update";
         ResetWorld();
+        catchUpTurn = static_cast<int32_t>(now - lastDueUpdate) >= 2 * updateInterval - kTimeSlackMs;
         Update();
+        catchUpTurn = false;
         lastDueUpdate += static_cast<uint32_t>(updateInterval);
         if (static_cast<int32_t>(now - lastDueUpdate) > kMaxLagMs)
             lastDueUpdate = now - kMaxLagMs;
@@ -366,10 +377,12 @@ void App::Update()
     if (musicSystem)
         musicSystem->Update();
     if (inputSystem)
-        inputSystem->Update();
+        inputSystem->Update(catchUpTurn);
     if (extraSystem)
         extraSystem->Update();
     gadgetManager->Update();
+    for (bool& clicked : buttonClicked)
+        clicked = false;
 }
 
 void App::BeginDraw()
@@ -440,6 +453,7 @@ void App::MouseDown(int x, int y, int button)
     ++buttonsHeld;
     Sys().CaptureMouse(true);
     buttonHeld[button] = true;
+    buttonClicked[button] = true;
     const int lx = LogicalX(x);
     const int ly = LogicalY(y);
     if (mouseInterceptor) {
@@ -485,6 +499,8 @@ void App::CancelMouse()
     pressedGadget = nullptr;
     for (bool& held : buttonHeld)
         held = false;
+    for (bool& clicked : buttonClicked)
+        clicked = false;
     if (mouseInterceptor) {
         currentOperation = "MouseUp";
         currentObject = "Mouse Interceptor";

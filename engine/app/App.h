@@ -121,6 +121,9 @@ public:
     int previousMouseX = 0;
     int previousMouseY = 0;
     bool buttonHeld[3] = {};            // left, right, middle
+    // Pressed since the last update turn, however soon it was let go: a click seen by no
+    // turn's held flags still counts as the mouse button being down for one turn.
+    bool buttonClicked[3] = {};
     int loadDone = 0;
     int loadTotal = 1;
     bool loadingFinished = false;
@@ -172,5 +175,8 @@ protected:
     uint32_t drawInterval = 0;
     uint32_t lastDraw = 0;
     int runCount = 0;
+    // Another update turn is already due after the one running now: that one stands for a time
+    // before the keyboard was read (see Keyboard::ReadState).
+    bool catchUpTurn = false;
     uint32_t nextSecond = 0;
 };

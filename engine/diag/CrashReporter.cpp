@@ -90,7 +90,53 @@ bool EqualsNoCase(const char* a, const char* b)
 
 platform::System& Sys() { return platform::CurrentSystem(); }
 
+// How the report window names the elements that the report server knows by Windows names
+// (null: nothing stands for it here, the line is left out), and the value prefix it drops.
+struct ShownElement {
+    const char* tag;
+    const char* label;
+    const char* dropPrefix;
+};
+constexpr ShownElement ShownElements[] = {
+    {"DXDISPLAY", "DISPLAY FORMAT", "D3DFMT_"},
+    {"DDRAW", "SDL", nullptr},
+    {"D3D8", "OPENGL", nullptr},
+    {"D3D9", nullptr, nullptr},
+    {"DSOUND", "SDL AUDIO", nullptr},
+    {"DPLAY", nullptr, nullptr},
+};
+
 } // namespace
+
+String CrashReporter::ReadableReport(const String& report)
+{
+    String result;
+    XmlReader reader;
+    reader.OpenString(report.Text());
+    while (XmlElement* element = reader.NextElement()) {
+        const char* label = element->Name();
+        const char* value = element->content.Text();
+        bool shown = true;
+        for (const ShownElement& entry : ShownElements) {
+            if (std::strcmp(entry.tag, label) != 0)
+                continue;
+            shown = entry.label != nullptr;
+            label = entry.label;
+            const size_t prefix = entry.dropPrefix ? std::strlen(entry.dropPrefix) : 0;
+            if (prefix && std::strncmp(value, entry.dropPrefix, prefix) == 0)
+                value += prefix;
+            break;
+        }
+        if (shown) {
+            result.Append(label);
+            result.Append(": ");
+            result.Append(value);
+            result.Append(LineBreak);
+        }
+        delete element;
+    }
+    return result;
+}
 
 CrashReporter::CrashReporter()
 {
@@ -196,7 +242,7 @@ void CrashReporter::RunReportMode()
         appName = product->content;
     else
         appName.Assign(platform::ProgramName().c_str());
-    ShowReportWindow(XmlToText(report));
+    ShowReportWindow(ReadableReport(report));
     Sys().Exit(128 + signal);
     std::abort();  // Exit never returns
 }

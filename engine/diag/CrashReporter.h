@@ -62,6 +62,11 @@ public:
     // offset in there; false when there is none.
     static bool FindModuleSection(uintptr_t address, char* path, int pathSize, int& section, uint32_t& offset);
 
+    // The report as the window shows it: a line per element, "NAME: value", as XmlToText
+    // makes them, except that the elements named after Windows libraries and formats say what
+    // stands for them here, or are left out when nothing does. The report itself keeps them.
+    static String ReadableReport(const String& report);
+
     // Whether this run is the report mode of a crashed one.
     static bool ReportModeRequested();
     // Reads the crashed run's report, shows it and ends the process (exit status 128 plus

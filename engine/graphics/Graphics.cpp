@@ -216,13 +216,13 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     Trace(kInitializeTrace[2]);
     renderSystem = platform::CreateRenderSystem();
     if (!renderSystem) {
-        FailInitialize("DirectX Error", "Failed: Direct3DCreate8(D3D_SDK_VERSION)");
+        FailInitialize("OpenGL Error", "Failed: no OpenGL drawing system could be made");
         return;
     }
 
     Trace(kInitializeTrace[3]);
     if (renderSystem->GetDesktopMode(desktopMode) != RenderResult::Ok) {
-        FailInitialize("DirectX Error", "Failed: GetAdapterDisplayMode(D3DADAPTER_DEFAULT,&mDesktopMode)");
+        FailInitialize("OpenGL Error", "Failed: the desktop's display mode could not be read");
         return;
     }
 

@@ -72,9 +72,10 @@ bool Controller::IsButtonDown(int kind)
         App* app = inputSystem ? inputSystem->app : nullptr;
         if (!app)
             return false;
+        auto down = [app](int button) { return app->buttonHeld[button] || app->buttonClicked[button]; };
         if (kind == AnyButton)
-            return app->buttonHeld[0] || app->buttonHeld[1] || app->buttonHeld[2];
-        return kind >= 0 && kind < 3 && app->buttonHeld[kind];
+            return down(0) || down(1) || down(2);
+        return kind >= 0 && kind < 3 && down(kind);
     }
     if (IsJoystick()) {
         if (!joystick)

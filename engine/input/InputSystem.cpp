@@ -39,10 +39,10 @@ InputSystem::~InputSystem()
     delete keyboard;
 }
 
-void InputSystem::Update()
+void InputSystem::Update(bool catchingUp)
 {
     if (keyboard)
-        keyboard->ReadState();
+        keyboard->ReadState(catchingUp);
     for (Joystick* joystick : joysticks) {
         if (joystick)
             joystick->Poll();

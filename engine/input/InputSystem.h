@@ -22,7 +22,8 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    void Update();
+    // catchingUp: another update turn follows this one at once (Keyboard::ReadState).
+    void Update(bool catchingUp = false);
 
     App* app;
     std::unique_ptr<platform::InputDevice> device;

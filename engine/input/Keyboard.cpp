@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/core/RegistryKey.h"
 #include "engine/input/InputSystem.h"
+#include "platform/system/System.h"
 
 namespace {
 
@@ -104,15 +105,37 @@ void Keyboard::SaveBindings()
     key->Close();
 }
 
-void Keyboard::ReadState()
+void Keyboard::ReadState(bool catchingUp)
 {
-    if (!device || !device->GetKeyboardState(state))
+    uint8_t read[KeyCount];
+    if (!device || !device->GetKeyboardState(read)) {
         ClearState();
+        return;
+    }
+    const uint32_t now = platform::CurrentSystem().GetTickCount();
+    if (anyWaiting && static_cast<int32_t>(now - waitingSince) >= LongestWaitMs)
+        catchingUp = false;
+    bool waits = false;
+    for (int code = 0; code < KeyCount; ++code) {
+        if (catchingUp) {
+            waiting[code] = static_cast<uint8_t>(waiting[code] | (read[code] & ~state[code]));
+            state[code] &= read[code];
+            waits = waits || waiting[code] != 0;
+        } else {
+            state[code] = read[code] | waiting[code];
+            waiting[code] = 0;
+        }
+    }
+    if (waits && !anyWaiting)
+        waitingSince = now;
+    anyWaiting = waits;
 }
 
 void Keyboard::ClearState()
 {
     std::memset(state, 0, sizeof state);
+    std::memset(waiting, 0, sizeof waiting);
+    anyWaiting = false;
 }
 
 uint8_t Keyboard::KeyByte(int code) const

@@ -30,13 +30,22 @@ public:
     // "???" for codes without a name and for codes outside the table.
     const char* KeyName(int code) const;
 
-    // Reads the device; all keys up when it cannot be read.
-    void ReadState();
+    // Reads the device; all keys up when it cannot be read. A catch-up turn (one of the update
+    // turns the loop runs back to back after a slow frame, while another is still due) stands
+    // for a time before the read: a key let go counts as up at once, but a key that came down
+    // waits until the loop has caught up (or for LongestWaitMs at most), so that the turns of
+    // a slow frame do not make a short press a long one.
+    void ReadState(bool catchingUp = false);
     void ClearState();
 
     InputSystem* inputSystem;
     platform::InputDevice* device;
     uint8_t state[KeyCount] = {};
+    // Keys that came down during catch-up turns, waiting since waitingSince (ms).
+    uint8_t waiting[KeyCount] = {};
+    bool anyWaiting = false;
+    uint32_t waitingSince = 0;
+    static constexpr int32_t LongestWaitMs = 150;
     const char* keyNames[KeyCount] = {};
     int KeyUp = DefaultUp;
     int KeyDown = DefaultDown;

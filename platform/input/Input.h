@@ -31,6 +31,8 @@ public:
   virtual ~InputDevice() = default;
 
   // False while the window is in the background: the caller treats every key as up.
+  // A key pressed since the previous call reads down even when it is up again, so that a
+  // press shorter than the time between two calls is not lost.
   virtual bool GetKeyboardState(std::uint8_t state[kKeyCount]) = 0;
 
   // Attached game controllers at start, in order.

@@ -132,7 +132,7 @@ HeadlessInputDevice::HeadlessInputDevice() : state_(std::make_shared<State>()) {
   keyListener_ = AddScriptKeyListener([weak](int virtualKey, bool down) {
     auto state = weak.lock();
     int code = KeyCodeFromVirtualKey(virtualKey);
-    if (state && code != 0) state->keys[code] = down ? kKeyDown : 0;
+    if (state && code != 0) state->Set(code, down);
   });
   RegisterJoystickSteps(weak);
   AddJoysticksFromEnvironment(*this);
@@ -141,7 +141,7 @@ HeadlessInputDevice::HeadlessInputDevice() : state_(std::make_shared<State>()) {
 HeadlessInputDevice::~HeadlessInputDevice() { RemoveScriptKeyListener(keyListener_); }
 
 void HeadlessInputDevice::SetKey(int code, bool down) {
-  if (code >= 0 && code < kKeyCount) state_->keys[code] = down ? kKeyDown : 0;
+  if (code >= 0 && code < kKeyCount) state_->Set(code, down);
 }
 
 int HeadlessInputDevice::AddJoystick(const std::string& name) {
@@ -160,9 +160,11 @@ HeadlessInputDevice::Joystick* HeadlessInputDevice::At(int index) {
 bool HeadlessInputDevice::GetKeyboardState(std::uint8_t state[kKeyCount]) {
   if (!state_->foreground) {
     std::memset(state, 0, kKeyCount);
+    std::memset(state_->pressed, 0, kKeyCount);
     return false;
   }
-  std::memcpy(state, state_->keys, kKeyCount);
+  for (int code = 0; code < kKeyCount; ++code) state[code] = state_->keys[code] | state_->pressed[code];
+  std::memset(state_->pressed, 0, kKeyCount);
   return true;
 }
 

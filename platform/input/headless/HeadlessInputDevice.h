@@ -22,8 +22,14 @@ public:
   };
   struct State {
     std::uint8_t keys[kKeyCount] = {};
+    std::uint8_t pressed[kKeyCount] = {};  // went down since the last read
     bool foreground = true;
     std::vector<Joystick> joysticks;
+
+    void Set(int code, bool down) {
+      keys[code] = down ? kKeyDown : 0;
+      if (down) pressed[code] = kKeyDown;
+    }
   };
 
   // Follows scripted key presses and adds the joystick steps to session scripts.

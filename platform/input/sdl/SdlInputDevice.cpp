@@ -125,6 +125,7 @@ SdlInputDevice::SdlInputDevice()
     int code = KeyCodeFromVirtualKey(virtualKey);
     if (keys && code != 0) (*keys)[std::size_t(code)] = down ? kKeyDown : 0;
   });
+  SDL_AddEventWatch(&SdlInputDevice::WatchEvent, this);
   joystickSystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   if (!joystickSystem_) return;
   int count = SDL_NumJoysticks();
@@ -138,6 +139,7 @@ SdlInputDevice::SdlInputDevice()
 }
 
 SdlInputDevice::~SdlInputDevice() {
+  SDL_DelEventWatch(&SdlInputDevice::WatchEvent, this);
   RemoveScriptKeyListener(keyListener_);
   for (Slot& slot : joysticks_) {
     if (slot.joystick) SDL_JoystickClose(slot.joystick);
@@ -152,15 +154,27 @@ SdlInputDevice::Slot* SdlInputDevice::SlotAt(int index) {
 
 bool SdlInputDevice::InForeground() const { return SDL_GetKeyboardFocus() != nullptr; }
 
+int SdlInputDevice::WatchEvent(void* device, SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN && !event->key.repeat) {
+    const int code = KeyCodeFromScancode(event->key.keysym.scancode);
+    if (code != 0) static_cast<SdlInputDevice*>(device)->pressed_[code] = kKeyDown;
+  }
+  return 1;
+}
+
 bool SdlInputDevice::GetKeyboardState(std::uint8_t state[kKeyCount]) {
   std::memset(state, 0, kKeyCount);
-  if (!InForeground()) return false;
+  if (!InForeground()) {
+    std::memset(pressed_, 0, sizeof pressed_);
+    return false;
+  }
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (const ScancodeKey& entry : kScancodeKeys) {
     if (entry.scancode < count && keys[entry.scancode]) state[entry.key] = kKeyDown;
   }
-  for (int code = 0; code < kKeyCount; ++code) state[code] |= (*scriptedKeys_)[std::size_t(code)];
+  for (int code = 0; code < kKeyCount; ++code) state[code] |= (*scriptedKeys_)[std::size_t(code)] | pressed_[code];
+  std::memset(pressed_, 0, sizeof pressed_);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 
 struct _SDL_Joystick;
+union SDL_Event;
 
 namespace platform {
 
@@ -34,7 +35,11 @@ private:
   Slot* SlotAt(int index);
   bool InForeground() const;
 
+  static int WatchEvent(void* device, ::SDL_Event* event);
+
   bool joystickSystem_ = false;
+  // Keys that went down since the last read (taken from the key events as SDL queues them).
+  std::uint8_t pressed_[kKeyCount] = {};
   std::vector<Slot> joysticks_;
   // Keys pressed by a session script, added to the real keyboard's.
   std::shared_ptr<std::vector<std::uint8_t>> scriptedKeys_;

@@ -19,6 +19,7 @@ std::string Describe(const WindowDesc& w) {
 HeadlessSystem::HeadlessSystem(bool virtualClock) : SystemBase(virtualClock) {}
 
 bool HeadlessSystem::CreateMainWindow(const WindowDesc& desc) {
+  if (refuseWindows_) return false;
   window_ = desc;
   SetClientSize(desc.width, desc.height);
   hasWindow_ = true;

@@ -45,6 +45,8 @@ class HeadlessSystem : public SystemBase {
   void InterceptExit(bool intercept) { interceptExit_ = intercept; }
   // Without an override, the pointer is over the window when it lies inside the client area.
   void SetPointerOverMainWindow(bool over) { pointerOverride_ = over ? 1 : 0; }
+  // As on a machine without a display: no window can be made.
+  void RefuseWindows(bool refuse) { refuseWindows_ = refuse; }
 
  private:
   WindowDesc window_;
@@ -56,6 +58,7 @@ class HeadlessSystem : public SystemBase {
   bool captured_ = false;
   int pointerOverride_ = -1;
   bool interceptExit_ = false;
+  bool refuseWindows_ = false;
   std::vector<std::pair<std::string, std::string>> boxes_;
   std::vector<std::string> links_;
 };

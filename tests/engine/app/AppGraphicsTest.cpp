@@ -68,6 +68,17 @@ protected:
     }
     static constexpr const char* kKey = "SOFTWARE\\Quorvane\\Test";
 
+    // Start-up that cannot draw: it ends the process with the failure code.
+    void ExpectFatalStart()
+    {
+        try {
+            app->Initialize(nullptr, nullptr);
+            ADD_FAILURE() << "start-up went on";
+        } catch (const platform::ExitRequest& request) {
+            EXPECT_EQ(request.code, App::kFatalExitCode);
+        }
+    }
+
     platform::HeadlessSystem* system = nullptr;
     platform::MemorySettings* settings = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;
@@ -103,21 +114,31 @@ TEST_F(AppGraphicsTest, DrawTurnsClearDrawAndPresentAndSurviveALostDevice)
     EXPECT_GT(backend->Count(RecordedKind::Present), presents + 1);
 }
 
-TEST_F(AppGraphicsTest, DeviceThatCannotStartEndsStartUpWithTheBoxAndAFailureCode)
+// The last box says what could not start here: the window (no display) or OpenGL.
+TEST_F(AppGraphicsTest, AStartThatCannotDrawSaysWhatFailedAndEndsWithAFailureCode)
 {
-    backend->config.failCreateDevice = 1000;
-    try {
-        app->Initialize(nullptr, nullptr);
-        ADD_FAILURE() << "start-up went on";
-    } catch (const platform::ExitRequest& request) {
-        EXPECT_EQ(request.code, App::kFatalExitCode);
-        EXPECT_NE(request.code, 0);
+    const struct {
+        bool window;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {true, "OpenGL Initialization Error",
+         "Tumblewick was not able to initialize OpenGL!  Tumblewick requires OpenGL 2.1 or better to run."},
+        {false, "Window Initialization Error", "Tumblewick was not able to open its window!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TearDown();
+        SetUp();
+        system->RefuseWindows(!c.window);
+        backend->config.failCreateDevice = 1000;
+        ExpectFatalStart();
+        ASSERT_FALSE(system->MessageBoxes().empty());
+        EXPECT_EQ(system->MessageBoxes().back().first, c.caption);
+        EXPECT_EQ(system->MessageBoxes().back().second.rfind(c.text, 0), 0u);
+        for (const auto& box : system->MessageBoxes())
+            EXPECT_EQ(box.second.find("DirectX"), std::string::npos) << box.second;
     }
-    ASSERT_FALSE(system->MessageBoxes().empty());
-    EXPECT_EQ(system->MessageBoxes().back().first, "DirectX Initialization Error");
-    EXPECT_EQ(system->MessageBoxes().back().second.rfind(
-                  "Tumblewick was not able to initialize DirectX!  Tumblewick requires DirectX8.0 or better to run.", 0),
-              0u);
 }
 
 TEST_F(AppGraphicsTest, CommandLineWithoutDashKeepsNoTextureFolderAndFullscreenReturnResetsTheDevice)
@@ -176,13 +197,8 @@ TEST_F(AppGraphicsTest, WhenTheSafeWindowFailsTooStartUpEndsWithTheDeviceMessage
 {
     StoreWindow(1280, 1024, false);
     backend->config.failCreateDevice = 6;
-    try {
-        app->Initialize(nullptr, nullptr);
-        ADD_FAILURE() << "start-up went on";
-    } catch (const platform::ExitRequest& request) {
-        EXPECT_EQ(request.code, App::kFatalExitCode);
-    }
+    ExpectFatalStart();
     ASSERT_EQ(system->MessageBoxes().size(), 2u);
     EXPECT_EQ(system->MessageBoxes()[0].first, "Graphics::Initialize");
-    EXPECT_EQ(system->MessageBoxes()[1].first, "DirectX Initialization Error");
+    EXPECT_EQ(system->MessageBoxes()[1].first, "OpenGL Initialization Error");
 }

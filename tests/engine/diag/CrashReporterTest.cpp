@@ -234,6 +234,16 @@ TEST_F(ReportWindowTest, TheWindowShowsTheReportOnTheRedPanel)
     EXPECT_EQ(At(window.ClientWidth() - 1, 200), (platform::Rgb{128, 128, 255}));
 }
 
+TEST(ReadableReport, TheWindowSaysWhatStandsForTheWindowsLibrariesAndTheReportKeepsItsElements)
+{
+    const String report("<RESOLUTION>800 x 600 : 32</RESOLUTION><DXDISPLAY>D3DFMT_X8R8G8B8</DXDISPLAY>"
+                        "<OS>Linux 6.1</OS><DDRAW>2.26.5</DDRAW><D3D8>2.1 Mesa 22.3</D3D8><D3D9>(not found)</D3D9>"
+                        "<DSOUND>2.26.5</DSOUND><DPLAY>(not found)</DPLAY><CURRENTOBJECT>Board</CURRENTOBJECT>");
+    EXPECT_STREQ(CrashReporter::ReadableReport(report).Text(),
+                 "RESOLUTION: 800 x 600 : 32\r\nDISPLAY FORMAT: X8R8G8B8\r\nOS: Linux 6.1\r\nSDL: 2.26.5\r\n"
+                 "OPENGL: 2.1 Mesa 22.3\r\nSDL AUDIO: 2.26.5\r\nCURRENTOBJECT: Board\r\n");
+}
+
 TEST_F(ReportWindowTest, CloseEndsTheWindowsLoop)
 {
     reporter->OnCommand(CrashReporter::CloseButtonId, 0);

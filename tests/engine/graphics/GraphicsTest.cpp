@@ -50,15 +50,15 @@ TEST_F(GraphicsFixture, InitializeFailuresShowTheirBoxes) {
     Start();
     EXPECT_TRUE(graphics->initializeFailed);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].first, "DirectX Error");
-    EXPECT_EQ(Boxes()[0].second, "Failed: Direct3DCreate8(D3D_SDK_VERSION)");
+    EXPECT_EQ(Boxes()[0].first, "OpenGL Error");
+    EXPECT_EQ(Boxes()[0].second, "Failed: no OpenGL drawing system could be made");
 
     graphics.reset();
     noRenderSystem = false;
     backend->config.failDesktopMode = true;
     Start();
     EXPECT_TRUE(graphics->initializeFailed);
-    EXPECT_EQ(Boxes().back().second, "Failed: GetAdapterDisplayMode(D3DADAPTER_DEFAULT,&mDesktopMode)");
+    EXPECT_EQ(Boxes().back().second, "Failed: the desktop's display mode could not be read");
 
     graphics.reset();
     backend->config.failDesktopMode = false;

@@ -237,6 +237,52 @@ TEST_F(InputTest, KeysReadUpWhileInTheBackground)
     EXPECT_FALSE(input->keyboard->IsActionDown());
 }
 
+// The update turns that catch up after a slow frame stand for times before the keyboard was
+// read: a release counts at once, a press waits for the turn that has caught up, or at most
+// LongestWaitMs; a press too short for any read of its own is still read once.
+TEST_F(InputTest, CatchUpTurnsTakeReleasesAtOnceAndPressesWhenCaughtUp)
+{
+    auto input = MakeInput();
+    Keyboard& keyboard = *input->keyboard;
+    constexpr int A = 30, B = 48;
+    script->SetKey(A, true);
+    input->Update();
+    ASSERT_TRUE(keyboard.IsKeyDown(A));
+
+    script->SetKey(A, false);
+    script->SetKey(B, true);
+    input->Update(true);
+    EXPECT_FALSE(keyboard.IsKeyDown(A)) << "let go before the read";
+    EXPECT_FALSE(keyboard.IsKeyDown(B)) << "the turn is due before the press was read";
+    input->Update(true);
+    EXPECT_FALSE(keyboard.IsKeyDown(B));
+    input->Update();
+    EXPECT_TRUE(keyboard.IsKeyDown(B)) << "the turn that caught up";
+    script->SetKey(B, false);
+
+    script->SetKey(A, true);
+    script->SetKey(A, false);
+    input->Update(true);
+    input->Update(true);
+    EXPECT_FALSE(keyboard.IsKeyDown(A));
+    input->Update();
+    EXPECT_TRUE(keyboard.IsKeyDown(A)) << "a tap between two reads counts once";
+    input->Update();
+    EXPECT_FALSE(keyboard.IsKeyDown(A));
+
+    script->SetKey(B, true);
+    auto& clock = static_cast<platform::HeadlessSystem&>(platform::CurrentSystem()).GetClock();
+    input->Update(true);
+    clock.Advance(Keyboard::LongestWaitMs - 1);
+    input->Update(true);
+    EXPECT_FALSE(keyboard.IsKeyDown(B));
+    clock.Advance(1);
+    input->Update(true);
+    EXPECT_TRUE(keyboard.IsKeyDown(B)) << "a loop that cannot catch up keeps a press waiting only so long";
+    input->Update(true);
+    EXPECT_TRUE(keyboard.IsKeyDown(B)) << "and holds it from then on";
+}
+
 TEST_F(InputTest, MouseButtonsComeFromTheApp)
 {
     auto input = MakeInput();
@@ -247,6 +293,15 @@ TEST_F(InputTest, MouseButtonsComeFromTheApp)
     EXPECT_TRUE(controller.IsButtonDown(2));
     EXPECT_FALSE(controller.IsButtonDown(0));
     EXPECT_FALSE(controller.IsButtonDown(3));
+    app->buttonHeld[2] = false;
+
+    // A click whose press and release both came before the turn is down for that turn.
+    app->MouseDown(10, 10, 0);
+    app->MouseUp(10, 10, 0);
+    EXPECT_TRUE(controller.IsButtonDown(0));
+    EXPECT_TRUE(controller.IsButtonDown(-1));
+    app->Update();
+    EXPECT_FALSE(controller.IsButtonDown(-1)) << "the turn after it";
 }
 
 TEST_F(InputTest, MouseDirectionIsTheCursorOffsetAndRecentres)

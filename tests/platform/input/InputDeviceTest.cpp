@@ -85,6 +85,18 @@ TEST(InputDeviceTest, ScriptedKeysAndJoystickSteps)
     EXPECT_EQ(state.x, 0);
 }
 
+TEST(InputDeviceTest, AKeyPressedAndLetGoBetweenTwoReadsReadsDownOnce)
+{
+    platform::HeadlessInputDevice device;
+    uint8_t keys[platform::kKeyCount];
+    device.SetKey(57, true);
+    device.SetKey(57, false);
+    ASSERT_TRUE(device.GetKeyboardState(keys));
+    EXPECT_EQ(keys[57], platform::kKeyDown);
+    ASSERT_TRUE(device.GetKeyboardState(keys));
+    EXPECT_EQ(keys[57], 0);
+}
+
 TEST(InputDeviceTest, BackgroundReadsNothing)
 {
     platform::HeadlessInputDevice device;

@@ -7,6 +7,9 @@
 // Loads what menus and dialogs draw with, nothing else.
 class MenuGame : public GameApp {
 public:
+    using App::BeginRun;
+    using App::RunPass;
+
     void LoadResources() override
     {
         Font** fonts[] = {&fontShowcard28, &fontShowcard14, &fontShowcard16, &fontShowcard72};

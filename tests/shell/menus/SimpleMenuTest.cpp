@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/gadget/Rect.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Script.h"
 #include "shell/menus/MenuItem.h"
 #include "shell/menus/SimpleMenu.h"
 
@@ -26,10 +28,37 @@ public:
         AddItem("THIRD", "C", white);
     }
     void OnSelect(const char* id) override { chosen.push_back(id); }
+    void KeyDown(int key) override
+    {
+        if (key == NavigateDown)
+            ++downs;
+        SimpleMenu::KeyDown(key);
+    }
     void OnAdjust(const char* id, int direction) override { adjusted.push_back(std::string(id) + std::to_string(direction)); }
 
     std::vector<std::string> chosen;
     std::vector<std::string> adjusted;
+    int downs = 0;
+};
+
+// Drawing it takes that many milliseconds of the virtual clock, which sets the loop's frame
+// rate, and once, from a given time on, a stall of its own.
+class SlowDrawing : public Gadget {
+public:
+    SlowDrawing(App* app, platform::Clock& clock, uint32_t ms) : Gadget(app), clock(clock), ms(ms) {}
+    void Draw(Graphics*) override
+    {
+        if (stallMs && static_cast<int32_t>(clock.Now() - stallAt) >= 0) {
+            clock.Advance(stallMs);
+            stallMs = 0;
+        } else {
+            clock.Advance(ms);
+        }
+    }
+
+    platform::Clock& clock;
+    uint32_t ms;
+    uint32_t stallAt = 0, stallMs = 0;
 };
 
 class SimpleMenuTest : public MenuFixture {
@@ -48,7 +77,42 @@ protected:
         Click(r.x + r.width / 2, r.y + r.height / 2, button);
     }
 
+    // The main loop on the virtual clock for ms milliseconds.
+    void RunLoopFor(uint32_t ms)
+    {
+        const uint32_t end = system->GetTickCount() + ms;
+        while (static_cast<int32_t>(system->GetTickCount() - end) < 0)
+            ASSERT_TRUE(game->RunPass());
+    }
+
+    // The main loop with each frame taking drawMs, the down key held for holdMs from startMs on;
+    // returns how many items the highlight moved down.
+    int DownsOfAPress(uint32_t drawMs, uint32_t startMs, uint32_t holdMs, int stallAtMs = 0, uint32_t stallMs = 0)
+    {
+        if (menu) {
+            menu->Kill();
+            slowDrawing->Kill();
+            game->Update();
+        }
+        TestMenu& m = Menu();
+        slowDrawing = &Add(new SlowDrawing(game.get(), system->GetClock(), drawMs));
+        slowDrawing->stallAt = system->GetTickCount() + static_cast<uint32_t>(static_cast<int>(startMs) + stallAtMs);
+        slowDrawing->stallMs = stallMs;
+        std::vector<platform::ScriptStep> steps;
+        std::string error;
+        const std::string script = std::to_string(startMs) + " keydown DOWN\n+" + std::to_string(holdMs) + " keyup DOWN\n";
+        EXPECT_TRUE(platform::ParseScript(script, system->GetTickCount(), steps, error)) << error;
+        system->Script().SetSteps(std::move(steps));
+        game->BeginRun();
+        // Till the loop has caught up with the press and the stall.
+        RunLoopFor(static_cast<uint32_t>(std::max(static_cast<int>(startMs + holdMs), static_cast<int>(startMs) + stallAtMs +
+                                                                                         static_cast<int>(stallMs))) +
+                   600);
+        return m.downs;
+    }
+
     TestMenu* menu = nullptr;
+    SlowDrawing* slowDrawing = nullptr;
 };
 
 }  // namespace
@@ -94,6 +158,62 @@ TEST_F(SimpleMenuTest, AHeldPushMovesAtOnceThenEveryFifteenTurns)
     Input().SetKey(kDownKey, true);
     game->Update();
     EXPECT_STREQ(m.CurrentId(), "A") << "a new push after letting go moves at once";
+}
+
+// However the press falls between the frames, and however many update turns a slow frame leaves
+// to catch up, a tap shorter than the repeat moves one item: never none, never two.
+TEST_F(SimpleMenuTest, ATapMovesOneItemAtEveryFrameRate)
+{
+    const uint32_t drawTimes[] = {2, 40, 100, 160};   // about 75, 20, 9 and 6 frames a second
+    const uint32_t holdTimes[] = {30, 60, 100, 150};
+    for (uint32_t draw : drawTimes) {
+        for (uint32_t hold : holdTimes) {
+            for (uint32_t start = 300; start < 300 + draw + 11; start += 13) {
+                SCOPED_TRACE("frame " + std::to_string(draw) + " ms, held " + std::to_string(hold) + " ms from " +
+                             std::to_string(start));
+                EXPECT_EQ(DownsOfAPress(draw, start, hold), 1);
+            }
+        }
+    }
+}
+
+// After a frame that stalls the loop for longer than one run of catch-up turns can make up,
+// the loop catches up over several frames: a tap then still moves one item.
+TEST_F(SimpleMenuTest, ATapMovesOneItemWhileTheLoopCatchesUpAfterAStall)
+{
+    const uint32_t holdTimes[] = {30, 60, 100, 150};
+    // When the stall starts, from the press: it ends that long before the press, or the press
+    // or its release falls into it.
+    const int endsBefore[] = {0, 50, 200};
+    for (int stall : {200, 400, 1500}) {
+        std::vector<int> stallTimes = {-60, 20};
+        for (int end : endsBefore)
+            stallTimes.push_back(-stall - end);
+        for (uint32_t hold : holdTimes) {
+            for (int at : stallTimes) {
+                SCOPED_TRACE("stall " + std::to_string(stall) + " ms at " + std::to_string(at) + ", held " +
+                             std::to_string(hold) + " ms");
+                EXPECT_EQ(DownsOfAPress(30, static_cast<uint32_t>(stall + 300), hold, at, static_cast<uint32_t>(stall)), 1);
+            }
+        }
+    }
+}
+
+TEST_F(SimpleMenuTest, AHeldKeyRepeatsEveryFifteenTurnsAtEveryFrameRate)
+{
+    // A second held is about 91 update turns: the first move and one every 15 turns after it,
+    // give or take the turns of one frame; a frame rate too low for 91 turns a second has
+    // fewer turns in the second.
+    const struct {
+        uint32_t draw;
+        int fewest, most;
+    } cases[] = {{2, 6, 7}, {40, 5, 7}, {100, 5, 7}, {160, 2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        const int downs = DownsOfAPress(c.draw, 300, 1000);
+        EXPECT_GE(downs, c.fewest);
+        EXPECT_LE(downs, c.most);
+    }
 }
 
 TEST_F(SimpleMenuTest, APushHeldFromThePreviousScreenWaits)
