@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // Fixed-function OpenGL in a compatibility context. The device keeps the states it is given
 // and turns them into GL state just before each draw, so a state's meaning can depend on
 // others (lighting and fog never apply to pre-transformed vertices; the addressing and filter
@@ -1255,9 +1259,25 @@ public:
     }
 };
 
+// Mesa's software rasteriser takes a 64 KB buffer from the heap for every draw and gives it
+// back when the draw is done. With glibc's default thresholds a give-back that leaves the top of
+// the heap free returns those pages to the kernel, and the next draw faults in fresh zeroed
+// ones: a frame of a hundred small models (a glued ball's tar blobs) then spends most of its
+// time in page faults. The heap keeps up to 16 MB free instead, and blocks under 4 MB come from
+// it rather than from mappings of their own.
+void KeepHeapForDraws() {
+#ifdef __GLIBC__
+    constexpr int kTrimThreshold = 16 << 20;
+    constexpr int kMmapThreshold = 4 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem() {
+    KeepHeapForDraws();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Video: %s\n", SDL_GetError());
         return nullptr;
