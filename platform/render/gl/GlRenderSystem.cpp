@@ -461,6 +461,13 @@ public:
     }
     Viewport GetViewport() const override { return viewport_; }
 
+    void SetScissorRect(const PixelRect* rect) override {
+        Flush();
+        scissorOn_ = rect != nullptr;
+        if (rect) scissor_ = *rect;
+        dirtyRaster_ = true;
+    }
+
     void SetMaterial(const MaterialDesc& material) override {
         if (std::memcmp(&material_, &material, sizeof material) == 0) return;
         Flush();
@@ -745,6 +752,7 @@ private:
         vertexFormat_ = 0;
         stream_ = nullptr;
         indices_ = nullptr;
+        scissorOn_ = false;
         SDL_GL_SetSwapInterval(parameters_.presentInterval == PresentInterval::One ? 1 : 0);
 
         glDisable(GL_CULL_FACE);
@@ -798,6 +806,19 @@ private:
         uint32_t write = State(RenderState::ColorWriteEnable);
         glColorMask((write & ColorWriteRed) != 0, (write & ColorWriteGreen) != 0, (write & ColorWriteBlue) != 0,
                     (write & ColorWriteAlpha) != 0);
+        ApplyScissor();
+    }
+
+    // A scaled back buffer's pixel edges fall between drawable pixels: the scissor takes one
+    // drawable pixel more on each side, never less than the rectangle.
+    void ApplyScissor() {
+        if (!scissorOn_) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const GlRect area = ToDrawable(Viewport{scissor_.x, scissor_.y, scissor_.width, scissor_.height});
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x - 1, area.y - 1, area.width + 2, area.height + 2);
     }
 
     // The material colour that the vertex colour stands in for while lit, or 0. GL tracks one
@@ -1105,6 +1126,8 @@ private:
     GlIndexBuffer* indices_ = nullptr;
     uint32_t baseVertex_ = 0;
     bool dirtyRaster_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
+    bool scissorOn_ = false;
+    PixelRect scissor_;
     bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;
