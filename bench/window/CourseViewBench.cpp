@@ -10,8 +10,8 @@
 //
 // The busiest view: a scan first plays the course from GO (a race to player 1's goal, at most a
 // minute; an arena for twenty seconds) as fast as it goes, drawing a frame every eighth tick and
-// timing it; the busiest view is the second of play whose frames have the highest median draw
-// time. The course is then played again from GO, the same way, to 1.5 seconds before that
+// taking its CPU time; the busiest view is the second of play whose frames have the highest
+// median. The course is then played again from GO, the same way, to 1.5 seconds before that
 // second, and from there for four seconds on the main loop, in half-second slices that take
 // turns at the game's rates (capped) and with draws as fast as they go (uncapped). The update
 // and draw figures are those of the four seconds; CPU per frame is the whole process's (the
@@ -166,7 +166,8 @@ private:
 };
 
 // Plays the course from GO for `ticks` ticks as fast as it goes, a frame drawn every few ticks;
-// the draw times of those frames.
+// the CPU time of those frames (all threads: the rasteriser's work counts, time the machine
+// gave to other programs does not).
 template <class Game>
 std::vector<double> PlayFromGo(Game& game, Course& course, int ticks)
 {
@@ -174,8 +175,11 @@ std::vector<double> PlayFromGo(Game& game, Course& course, int ticks)
     for (int tick = 1; tick <= ticks && !course.Done(); ++tick) {
         course.KeepRunning();
         game.UpdateTurn();
-        if (tick % kScanDrawEvery == 0)
-            draws.push_back(game.DrawTurn());
+        if (tick % kScanDrawEvery == 0) {
+            const double cpu = CpuSeconds();
+            game.DrawTurn();
+            draws.push_back(CpuSeconds() - cpu);
+        }
     }
     return draws;
 }

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,10 +35,18 @@ inline double Milliseconds(Clock::time_point from, Clock::time_point to)
 // The process's CPU time: the rasteriser's threads count too.
 inline double CpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The calling thread's CPU time: what a turn itself cost, without the time the machine gave to
+// other programs meanwhile.
+inline double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 inline double Percentile(std::vector<double> values, double fraction)
@@ -63,8 +71,10 @@ public:
         if (beforeUpdate)
             beforeUpdate();
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuSeconds();
         Base::Update();
         updateTimes.push_back(Milliseconds(start, Clock::now()));
+        updateCpuTimes.push_back((ThreadCpuSeconds() - cpu) * 1000.0);
     }
     void BeginDraw() override
     {
@@ -108,13 +118,14 @@ public:
     void ClearTimes()
     {
         updateTimes.clear();
+        updateCpuTimes.clear();
         drawTimes.clear();
         frameIntervals.clear();
         lastFrame = Clock::time_point();
     }
 
     std::function<void()> beforeUpdate;
-    std::vector<double> updateTimes, drawTimes, frameIntervals;
+    std::vector<double> updateTimes, updateCpuTimes, drawTimes, frameIntervals;
     Clock::time_point drawStart, lastFrame;
 };
 

@@ -14,11 +14,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/window/WindowGame.h"
 #include "engine/gadget/LoaderGadget.h"
+#include "engine/gadget/LoaderItem.h"
 #include "game/board/Board.h"
 
 namespace {
@@ -27,6 +30,7 @@ using namespace window_bench;
 
 constexpr double kRaceSeconds = 3.0;
 constexpr double kItemBudgetMs = 13.0;
+constexpr size_t kSlowestItems = 3;
 
 enum Players { OnePlayer = 1, PartySplitScreen = 2, FourPlayers = 4 };
 
@@ -91,16 +95,46 @@ void BM_LoadingInAWindow(benchmark::State& state)
         state.SkipWithError("no loading screen");
         return;
     }
+    // Each item's time and main-thread CPU time: the update turn in which the queue moved on
+    // past it.
+    struct ItemTime {
+        double ms, cpuMs;
+        std::string name;
+    };
+    std::vector<ItemTime> itemTimes;
     for (auto _ : state) {
         game->BeginRun();
-        while (loader->index < loader->items.Count() && game->TimedPass()) {
+        while (loader->index < loader->items.Count()) {
+            const int index = loader->index;
+            const size_t updates = game->updateTimes.size();
+            if (!game->TimedPass())
+                break;
+            if (loader->index != index && game->updateTimes.size() > updates && index < loader->items.Count()) {
+                const auto* item = static_cast<const LoaderItem*>(loader->items.Get(index));
+                itemTimes.push_back({game->updateTimes.back(), game->updateCpuTimes.back(),
+                                     std::string(item->kind.Text()) + " " + item->name.Text()});
+            }
         }
     }
+    auto slowest = [&](double ItemTime::*figure) {
+        std::sort(itemTimes.begin(), itemTimes.end(),
+                  [figure](const ItemTime& a, const ItemTime& b) { return a.*figure > b.*figure; });
+        return itemTimes.empty() ? 0.0 : itemTimes.front().*figure;
+    };
+    state.counters["longest_update_ms"] = slowest(&ItemTime::ms);
+    state.counters["over_13ms"] = double(std::count_if(itemTimes.begin(), itemTimes.end(),
+                                                       [](const ItemTime& item) { return item.ms > kItemBudgetMs; }));
+    // The label: the items that cost the most CPU, which the load of other programs leaves be.
+    state.counters["longest_update_cpu_ms"] = slowest(&ItemTime::cpuMs);
+    std::string label;
+    for (size_t i = 0; i < std::min(kSlowestItems, itemTimes.size()); ++i) {
+        char text[48];
+        std::snprintf(text, sizeof text, " %.1f ms (CPU %.1f ms)", itemTimes[i].ms, itemTimes[i].cpuMs);
+        label += (i ? ", " : "slowest: ") + itemTimes[i].name + text;
+    }
+    state.SetLabel(label);
     state.counters["items"] = loader->items.Count();
-    state.counters["longest_update_ms"] = Percentile(game->updateTimes, 1.0);
     state.counters["update_p90_ms"] = Percentile(game->updateTimes, 0.9);
-    state.counters["over_13ms"] = double(std::count_if(game->updateTimes.begin(), game->updateTimes.end(),
-                                                       [](double ms) { return ms > kItemBudgetMs; }));
     state.counters["longest_frame_interval_ms"] = Percentile(game->frameIntervals, 1.0);
 }
 BENCHMARK(BM_LoadingInAWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
