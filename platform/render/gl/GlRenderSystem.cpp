@@ -571,8 +571,8 @@ public:
             return RenderResult::InvalidCall;
         Flush();
         Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
-        glDrawElements(PrimitiveToGl(type), GLsizei(indexCount),
-                       indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
+        DrawElements(type, indexCount, indexBytes == 2 ? IndexFormat::Index16 : IndexFormat::Index32, indexData,
+                     minIndex, vertexCount);
         return RenderResult::Ok;
     }
 
@@ -629,6 +629,14 @@ public:
         batch_.clear();
     }
 
+    // Indices already checked to lie in [minIndex, minIndex + vertexCount): given the range, the
+    // driver takes just those vertices instead of reading every index to find it.
+    static void DrawElements(PrimitiveType type, uint32_t indexCount, IndexFormat format, const void* indices,
+                             uint32_t minIndex, uint32_t vertexCount) {
+        glDrawRangeElements(PrimitiveToGl(type), minIndex, minIndex + vertexCount - 1, GLsizei(indexCount),
+                            format == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    }
+
     RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                         uint32_t count, const void* indices, IndexFormat indexFormat,
                                         const void* vertices, uint32_t stride) override {
@@ -639,8 +647,7 @@ public:
             return RenderResult::InvalidCall;
         Flush();
         Prepare(static_cast<const uint8_t*>(vertices), stride);
-        glDrawElements(PrimitiveToGl(type), GLsizei(n),
-                       indexFormat == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+        DrawElements(type, n, indexFormat, indices, minIndex, vertexCount);
         return RenderResult::Ok;
     }
 
