@@ -234,6 +234,10 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     state.counters["update_p90_ms"] = Percentile(game.updateTimes, 0.9);
     state.counters["update_p99_ms"] = Percentile(game.updateTimes, 0.99);
     state.counters["update_max_ms"] = Percentile(game.updateTimes, 1.0);
+    // The main thread's CPU time in the same turns: the turn's own work, which time given to
+    // other programs does not lengthen.
+    state.counters["update_cpu_median_ms"] = Percentile(game.updateCpuTimes, 0.5);
+    state.counters["update_cpu_p99_ms"] = Percentile(game.updateCpuTimes, 0.99);
     state.counters["draw_median_ms"] = Percentile(game.drawTimes, 0.5);
     state.counters["draw_p90_ms"] = Percentile(game.drawTimes, 0.9);
     state.counters["cpu_capped_ms"] = capped.CpuMsPerFrame();
