@@ -10,8 +10,10 @@
 #include "world/view/Camera.h"
 #include "world/view/Light.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 using platform::PixelFormat;
@@ -744,6 +746,46 @@ Vector Graphics::ScreenToPlane(float x, float y) const {
 
 Vector Graphics::Project(const Vector& point) const {
     return Vec3Project(point, ToScreenViewport(viewport), projection, view, world);
+}
+
+bool Graphics::ScreenRectOfBox(const Vector& low, const Vector& high, platform::PixelRect& out) const {
+    if (!device) return false;
+    float worldMatrix[16], viewMatrix[16], projectionMatrix[16], toClip[16];
+    device->GetTransform(platform::TransformKind::World, worldMatrix);
+    device->GetTransform(platform::TransformKind::View, viewMatrix);
+    device->GetTransform(platform::TransformKind::Projection, projectionMatrix);
+    MatrixMultiply(toClip, worldMatrix, viewMatrix);
+    MatrixMultiply(toClip, toClip, projectionMatrix);
+    const platform::Viewport port = device->GetViewport();
+    // A projection maps the box into the hull of its corners' pictures while all of it lies in
+    // front of the eye (w > 0 at every corner, so everywhere in it).
+    constexpr float kLeastW = 1e-3f;
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float p[3] = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+        float clip[4];
+        for (int k = 0; k < 4; ++k)
+            clip[k] = p[0] * toClip[k] + p[1] * toClip[4 + k] + p[2] * toClip[8 + k] + toClip[12 + k];
+        if (!(clip[3] > kLeastW) || !std::isfinite(clip[0]) || !std::isfinite(clip[1])) return false;
+        const float x = float(port.x) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(port.width);
+        const float y = float(port.y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(port.height);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const float portRight = float(port.x + port.width), portBottom = float(port.y + port.height);
+    const float x0 = std::clamp(std::floor(left) - 1.0f, float(port.x), portRight);
+    const float x1 = std::clamp(std::ceil(right) + 1.0f, float(port.x), portRight);
+    const float y0 = std::clamp(std::floor(top) - 1.0f, float(port.y), portBottom);
+    const float y1 = std::clamp(std::ceil(bottom) + 1.0f, float(port.y), portBottom);
+    out = platform::PixelRect{uint32_t(x0), uint32_t(y0), uint32_t(x1 - x0), uint32_t(y1 - y0)};
+    return true;
+}
+
+void Graphics::SetScissor(const platform::PixelRect* rect) {
+    if (device) device->SetScissorRect(rect);
 }
 
 // ---- fog --------------------------------------------------------------------------------------

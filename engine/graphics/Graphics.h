@@ -101,6 +101,12 @@ public:
     Vector ScreenToPlane(float x, float y) const;
     // Screen pixels and depth of a world point.
     Vector Project(const Vector& point) const;
+    // The viewport's pixels that can show a part of the box (low to high corner, in the space
+    // of the device's world transform), with a pixel to spare on each side; false when a part of
+    // the box is at or behind the eye, where no such rectangle bounds it.
+    bool ScreenRectOfBox(const Vector& low, const Vector& high, platform::PixelRect& out) const;
+    // Draws change only the rectangle's pixels until SetScissor(nullptr).
+    void SetScissor(const platform::PixelRect* rect);
 
     // ---- fog ----
     void SetFog(float start, float end);

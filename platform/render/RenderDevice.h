@@ -193,6 +193,14 @@ struct Viewport {
     float maxZ = 1.0f;
 };
 
+// A rectangle of the back buffer in its pixels, from the top left.
+struct PixelRect {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
 struct ColorValue {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
 };
@@ -347,6 +355,10 @@ public:
 
     virtual void SetViewport(const Viewport& viewport) = 0;
     virtual Viewport GetViewport() const = 0;
+    // Draws change no pixel outside the rectangle until it is lifted (null); clears are not
+    // held to it. Beyond the Direct3D 8 states: it lets a draw that can only change a small
+    // part of the screen skip the rest of it. Reset lifts it.
+    virtual void SetScissorRect(const PixelRect* rect) = 0;
 
     virtual void SetMaterial(const MaterialDesc& material) = 0;
     // Lights 0-7; a light's direction and position are in world space.

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/Matrix.h"
+#include "engine/core/MatrixMath.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "platform/render/RenderDevice.h"
@@ -65,6 +66,16 @@ MeshCollision::MeshCollision(MeshWorld* world) : MeshWorld(world ? world->graphi
 }
 
 MeshCollision::~MeshCollision() = default;
+
+const float* MeshCollision::InverseOf(const Matrix& of)
+{
+    if (!inverseKnown || std::memcmp(invertedMatrix, of.m, sizeof invertedMatrix) != 0) {
+        std::memcpy(invertedMatrix, of.m, sizeof invertedMatrix);
+        MatrixInverse(inverse, of.m);
+        inverseKnown = true;
+    }
+    return inverse;
+}
 
 bool MeshCollision::LoadWorld(const char* name)
 {

@@ -55,6 +55,10 @@ public:
     };
     const std::vector<PartBounds>& Bounds() const { return *partBounds; }
 
+    // The inverse of `transform`, worked out again only when its values change: most meshes
+    // stand still, and every sweep of every ball tests every mesh.
+    const float* InverseOf(const Matrix& transform);
+
 private:
     bool ReadNode(platform::ByteReader& file, int depth);
     void CloneChildFrom(MeshCollision* sourceChild, MeshCollision* newRoot);
@@ -62,4 +66,8 @@ private:
     void DrawNode();
 
     std::shared_ptr<std::vector<PartBounds>> partBounds = std::make_shared<std::vector<PartBounds>>();
+    // The transform's values InverseOf last inverted, and their inverse.
+    float invertedMatrix[16] = {};
+    float inverse[16] = {};
+    bool inverseKnown = false;
 };

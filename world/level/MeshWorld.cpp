@@ -473,6 +473,33 @@ std::vector<ShadowVertex>& ShadowStore()
     return store;
 }
 
+// Where a shadow can darken anything: its picture is clear at its rim and clamped beyond its
+// edges, so only the triangles' points whose picture coordinates lie within 0 to 1 (a square
+// two radii wide in x and z) can change a pixel. The box around those points; false when the
+// triangles miss the square.
+bool ShadowReachBox(const std::vector<ShadowVertex>& store, float radius, Vector& low, Vector& high)
+{
+    constexpr float kBig = 1e30f;
+    const float side = 2.0f * radius;
+    float squareLowX = kBig, squareHighX = -kBig, squareLowZ = kBig, squareHighZ = -kBig;
+    low = Vector(kBig, kBig, kBig);
+    high = Vector(-kBig, -kBig, -kBig);
+    for (const ShadowVertex& p : store) {
+        // The square as this vertex's picture coordinates place it.
+        squareLowX = std::min(squareLowX, p.x - p.u * side);
+        squareHighX = std::max(squareHighX, p.x + (1.0f - p.u) * side);
+        squareLowZ = std::min(squareLowZ, p.z - p.v * side);
+        squareHighZ = std::max(squareHighZ, p.z + (1.0f - p.v) * side);
+        low = Vector(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vector(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    low.x = std::max(low.x, squareLowX);
+    high.x = std::min(high.x, squareHighX);
+    low.z = std::max(low.z, squareLowZ);
+    high.z = std::min(high.z, squareHighZ);
+    return low.x <= high.x && low.z <= high.z;
+}
+
 } // namespace
 
 void MeshWorld::BuildCachedMesh(VertexCache* cache)
@@ -734,8 +761,14 @@ void MeshWorld::DrawShadow(const Vector& centre, int radius, Texture* texture, f
     const bool depthWrite = graphics->depthWrite;
     graphics->SetDepthWrite(false);
     graphics->SetWorld(transform);
+    // One large floor piece (an arena's) would otherwise be blended whole for every ball.
+    Vector low, high;
+    platform::PixelRect reach;
+    const bool held = ShadowReachBox(store, r, low, high) ? graphics->ScreenRectOfBox(low, high, reach) : true;
+    if (held) graphics->SetScissor(&reach);
     device.DrawPrimitiveUP(platform::PrimitiveType::TriangleList, uint32_t(store.size() / 3), store.data(),
                            sizeof(ShadowVertex));
+    if (held) graphics->SetScissor(nullptr);
     graphics->SetDepthWrite(depthWrite);
     device.SetTextureStageState(0, TextureStageState::AlphaOp, alphaOp);
     device.SetTextureStageState(0, TextureStageState::AlphaArg2, alphaArg2);

@@ -69,11 +69,12 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
         return;
 
     const Matrix* transform = node->root ? node->root->transform : node->transform;
-    float inverse[16];
+    float identity[16];
+    const float* inverse = identity;
     if (transform)
-        MatrixInverse(inverse, transform->m);
+        inverse = node->InverseOf(*transform);
     else
-        MatrixIdentity(inverse);
+        MatrixIdentity(identity);
     Vector localStart = MultiplyComponents(sweep.position, sweep.radii);
     TransformPoint(localStart, inverse);
     Vector localMotion = Vec3TransformNormal(MultiplyComponents(sweep.displacement, sweep.radii), inverse);

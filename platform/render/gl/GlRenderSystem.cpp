@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // Fixed-function OpenGL in a compatibility context. The device keeps the states it is given
 // and turns them into GL state just before each draw, so a state's meaning can depend on
 // others (lighting and fog never apply to pre-transformed vertices; the addressing and filter
@@ -457,6 +461,13 @@ public:
     }
     Viewport GetViewport() const override { return viewport_; }
 
+    void SetScissorRect(const PixelRect* rect) override {
+        Flush();
+        scissorOn_ = rect != nullptr;
+        if (rect) scissor_ = *rect;
+        dirtyRaster_ = true;
+    }
+
     void SetMaterial(const MaterialDesc& material) override {
         if (std::memcmp(&material_, &material, sizeof material) == 0) return;
         Flush();
@@ -560,8 +571,8 @@ public:
             return RenderResult::InvalidCall;
         Flush();
         Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
-        glDrawElements(PrimitiveToGl(type), GLsizei(indexCount),
-                       indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
+        DrawElements(type, indexCount, indexBytes == 2 ? IndexFormat::Index16 : IndexFormat::Index32, indexData,
+                     minIndex, vertexCount);
         return RenderResult::Ok;
     }
 
@@ -618,6 +629,14 @@ public:
         batch_.clear();
     }
 
+    // Indices already checked to lie in [minIndex, minIndex + vertexCount): given the range, the
+    // driver takes just those vertices instead of reading every index to find it.
+    static void DrawElements(PrimitiveType type, uint32_t indexCount, IndexFormat format, const void* indices,
+                             uint32_t minIndex, uint32_t vertexCount) {
+        glDrawRangeElements(PrimitiveToGl(type), minIndex, minIndex + vertexCount - 1, GLsizei(indexCount),
+                            format == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    }
+
     RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                         uint32_t count, const void* indices, IndexFormat indexFormat,
                                         const void* vertices, uint32_t stride) override {
@@ -628,8 +647,7 @@ public:
             return RenderResult::InvalidCall;
         Flush();
         Prepare(static_cast<const uint8_t*>(vertices), stride);
-        glDrawElements(PrimitiveToGl(type), GLsizei(n),
-                       indexFormat == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+        DrawElements(type, n, indexFormat, indices, minIndex, vertexCount);
         return RenderResult::Ok;
     }
 
@@ -741,6 +759,7 @@ private:
         vertexFormat_ = 0;
         stream_ = nullptr;
         indices_ = nullptr;
+        scissorOn_ = false;
         SDL_GL_SetSwapInterval(parameters_.presentInterval == PresentInterval::One ? 1 : 0);
 
         glDisable(GL_CULL_FACE);
@@ -794,6 +813,19 @@ private:
         uint32_t write = State(RenderState::ColorWriteEnable);
         glColorMask((write & ColorWriteRed) != 0, (write & ColorWriteGreen) != 0, (write & ColorWriteBlue) != 0,
                     (write & ColorWriteAlpha) != 0);
+        ApplyScissor();
+    }
+
+    // A scaled back buffer's pixel edges fall between drawable pixels: the scissor takes one
+    // drawable pixel more on each side, never less than the rectangle.
+    void ApplyScissor() {
+        if (!scissorOn_) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const GlRect area = ToDrawable(Viewport{scissor_.x, scissor_.y, scissor_.width, scissor_.height});
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x - 1, area.y - 1, area.width + 2, area.height + 2);
     }
 
     // The material colour that the vertex colour stands in for while lit, or 0. GL tracks one
@@ -1101,6 +1133,8 @@ private:
     GlIndexBuffer* indices_ = nullptr;
     uint32_t baseVertex_ = 0;
     bool dirtyRaster_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
+    bool scissorOn_ = false;
+    PixelRect scissor_;
     bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;
@@ -1255,9 +1289,25 @@ public:
     }
 };
 
+// Mesa's software rasteriser takes a 64 KB buffer from the heap for every draw and gives it
+// back when the draw is done. With glibc's default thresholds a give-back that leaves the top of
+// the heap free returns those pages to the kernel, and the next draw faults in fresh zeroed
+// ones: a frame of a hundred small models (a glued ball's tar blobs) then spends most of its
+// time in page faults. The heap keeps up to 16 MB free instead, and blocks under 4 MB come from
+// it rather than from mappings of their own.
+void KeepHeapForDraws() {
+#ifdef __GLIBC__
+    constexpr int kTrimThreshold = 16 << 20;
+    constexpr int kMmapThreshold = 4 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem() {
+    KeepHeapForDraws();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Video: %s\n", SDL_GetError());
         return nullptr;

@@ -212,6 +212,13 @@ public:
     }
     Viewport GetViewport() const override { return backend_->state.viewport; }
 
+    void SetScissorRect(const PixelRect* rect) override {
+        RecordedCall& call = Log(RecordedKind::Scissor);
+        call.enable = rect != nullptr;
+        backend_->state.scissor = rect != nullptr;
+        if (rect) call.rect = backend_->state.scissorRect = *rect;
+    }
+
     void SetMaterial(const MaterialDesc& material) override {
         Log(RecordedKind::Material).material = material;
         backend_->state.material = material;
@@ -405,6 +412,7 @@ void RecordedState::SetDefaults(uint32_t width, uint32_t height) {
     }
     for (auto& transform : transforms) std::memcpy(transform, kIdentity, sizeof(kIdentity));
     viewport = Viewport{0, 0, width, height, 0.0f, 1.0f};
+    scissor = false;
     material = MaterialDesc{};
     for (uint32_t i = 0; i < kMaxLights; ++i) {
         lights[i] = LightDesc{};
@@ -436,6 +444,9 @@ std::string RecordedState::Diff(const RecordedState& other) const {
             out += line;
         }
     if (std::memcmp(&viewport, &other.viewport, sizeof(Viewport)) != 0) out += "viewport differs\n";
+    if (scissor != other.scissor ||
+        (scissor && std::memcmp(&scissorRect, &other.scissorRect, sizeof(PixelRect)) != 0))
+        out += "scissor differs\n";
     if (std::memcmp(&material, &other.material, sizeof(MaterialDesc)) != 0) out += "material differs\n";
     for (uint32_t i = 0; i < kMaxLights; ++i) {
         if (lightEnabled[i] != other.lightEnabled[i] || lightSet[i] != other.lightSet[i] ||

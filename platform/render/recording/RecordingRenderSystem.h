@@ -16,7 +16,7 @@ enum class RecordedKind : uint32_t {
     CreateDevice, RenderState, TextureStageState, SetTexture, Transform, Viewport, Material,
     Light, LightEnable, VertexFormat, StreamSource, Indices, Draw, DrawIndexed, DrawUP,
     DrawIndexedUP, Clear, BeginScene, EndScene, Present, Reset, CreateTexture, CopyTextureLevel,
-    CreateVertexBuffer, CreateIndexBuffer,
+    CreateVertexBuffer, CreateIndexBuffer, Scissor,
 };
 
 struct RecordedCall {
@@ -28,6 +28,7 @@ struct RecordedCall {
     float z = 0.0f;         // clear depth
     float matrix[16] = {};
     Viewport viewport;
+    PixelRect rect;         // Scissor (with enable)
     MaterialDesc material;
     LightDesc light;
     bool enable = false;
@@ -49,6 +50,8 @@ struct RecordedState {
     const DeviceTexture* textures[kMaxTextureStages] = {};
     float transforms[3][16] = {};
     Viewport viewport;
+    bool scissor = false;
+    PixelRect scissorRect;
     MaterialDesc material;
     LightDesc lights[kMaxLights];
     bool lightSet[kMaxLights] = {};

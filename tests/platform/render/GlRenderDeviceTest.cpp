@@ -388,3 +388,36 @@ TEST_F(GlRenderDeviceTest, TheBackBufferFillsALargerWindowBetweenBars) {
         }
     }
 }
+
+TEST_F(GlRenderDeviceTest, TheScissorRectangleHoldsDrawsButNotClears) {
+    auto pixelAt = [this](int x, int y) {
+        FrameImage frame;
+        EXPECT_TRUE(device->ReadBackBuffer(frame));
+        const uint32_t p = frame.pixels.empty() ? 0 : frame.pixels[size_t(y) * frame.width + x];
+        return Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    // A screen quad gathered before the rectangle is set is drawn whole.
+    DrawScreenQuad(0xff0000ffu);
+    const PixelRect middle{16, 16, 32, 32};
+    device->SetScissorRect(&middle);
+    ExpectNear(pixelAt(4, 4), {0, 0, 255});
+    DrawScreenQuad(0xffffffffu);
+    ExpectNear(pixelAt(32, 32), {255, 255, 255});
+    ExpectNear(pixelAt(4, 4), {0, 0, 255});
+    ExpectNear(pixelAt(60, 60), {0, 0, 255});
+    // A clear takes the whole viewport, and the rectangle still holds the next draw.
+    device->Clear(ClearTarget, 0xff00ff00u, 1.0f, 0);
+    ExpectNear(pixelAt(4, 4), {0, 255, 0});
+    DrawScreenQuad(0xffff0000u);
+    ExpectNear(pixelAt(32, 32), {255, 0, 0});
+    ExpectNear(pixelAt(60, 4), {0, 255, 0});
+    device->SetScissorRect(nullptr);
+    DrawScreenQuad(0xffffffffu);
+    ExpectNear(pixelAt(4, 60), {255, 255, 255});
+    // A reset lifts it.
+    device->SetScissorRect(&middle);
+    ASSERT_EQ(device->Reset(parameters), RenderResult::Ok);
+    Begin();
+    DrawScreenQuad(0xffffffffu);
+    ExpectNear(pixelAt(4, 4), {255, 255, 255});
+}

@@ -222,6 +222,50 @@ TEST_F(MeshWorldDrawTest, BlobShadowFadesWithHeight)
     for (size_t i = start; i < backend->calls.size(); i++) EXPECT_NE(backend->calls[i].kind, RecordedKind::DrawUP);
 }
 
+TEST_F(MeshWorldDrawTest, AShadowOnOneLargeFloorPieceIsHeldToThePixelsAroundTheBall)
+{
+    content::WorldFile file;
+    file.root.parts = {content::MakePart("Floor", Red(0.5f), {Floor(0, 3000)})};
+    MeshWorld world(graphics.get(), Write("arena", file).c_str());
+    const Vector ball(200, 50, -100);
+    const int radius = 40;
+    const size_t start = backend->calls.size();
+    world.DrawShadow(ball, radius, nullptr, 0.8f, true);
+    std::vector<const RecordedCall*> calls;
+    for (size_t i = start; i < backend->calls.size(); i++)
+        if (backend->calls[i].kind == RecordedKind::Scissor || backend->calls[i].kind == RecordedKind::DrawUP)
+            calls.push_back(&backend->calls[i]);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0]->kind, RecordedKind::Scissor);
+    EXPECT_TRUE(calls[0]->enable);
+    EXPECT_EQ(calls[1]->kind, RecordedKind::DrawUP);
+    EXPECT_EQ(calls[2]->kind, RecordedKind::Scissor);
+    EXPECT_FALSE(calls[2]->enable);
+    EXPECT_FALSE(backend->state.scissor);
+    // The square the shadow picture covers on the floor lies inside; the rest of the floor,
+    // which fills the view, does not.
+    const platform::PixelRect rect = calls[0]->rect;
+    for (float dx : {-1.0f, 1.0f})
+        for (float dz : {-1.0f, 1.0f}) {
+            const Vector corner = graphics->Project(Vector(ball.x + dx * radius, 0, ball.z + dz * radius));
+            EXPECT_GE(corner.x, float(rect.x));
+            EXPECT_LE(corner.x, float(rect.x + rect.width));
+            EXPECT_GE(corner.y, float(rect.y));
+            EXPECT_LE(corner.y, float(rect.y + rect.height));
+        }
+    EXPECT_LT(rect.width * rect.height, 800u * 600u / 20u) << rect.width << " x " << rect.height;
+
+    // A ball behind the camera: its box is behind the eye, so nothing holds the draw.
+    const size_t behind = backend->calls.size();
+    world.DrawShadow(Vector(0, 50, -2000), radius, nullptr, 0.8f, true);
+    size_t draws = 0;
+    for (size_t i = behind; i < backend->calls.size(); i++) {
+        EXPECT_NE(backend->calls[i].kind, RecordedKind::Scissor);
+        draws += backend->calls[i].kind == RecordedKind::DrawUP;
+    }
+    EXPECT_EQ(draws, 1u);
+}
+
 TEST_F(MeshWorldDrawTest, ModelOverridesApplyPartByPart)
 {
     content::MeshFile file;

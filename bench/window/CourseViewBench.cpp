@@ -1,0 +1,274 @@
+// Every race and every arena in the real 800 x 600 window on the real clock, four balls on the
+// board and everything running, drawn at the course's busiest view.
+//
+//   BM_RaceView/race:N    races 1-12: four players, player 1's ball steered by the race pilot
+//                         along the course (the mouse is the strongest controller, so the other
+//                         three balls take the same push on their own cameras), the view following
+//                         player 1.
+//   BM_ArenaView/arena:N  arenas 1-12: four computer players fighting; the timer is wound back
+//                         before it runs out.
+//
+// The busiest view: a scan first plays the course from GO (a race to player 1's goal, at most a
+// minute; an arena for twenty seconds) as fast as it goes, drawing a frame every eighth tick and
+// taking its CPU time; the busiest view is the second of play whose frames have the highest
+// median. The course is then played again from GO, the same way, to 1.5 seconds before that
+// second, and from there for four seconds on the main loop, in half-second slices that take
+// turns at the game's rates (capped) and with draws as fast as they go (uncapped). The update
+// and draw figures are those of the four seconds; CPU per frame is the whole process's (the
+// rasteriser's threads too) per drawn frame of the capped and of the uncapped slices.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/window/WindowGame.h"
+#include "engine/app/GlobalObjects.h"
+#include "engine/core/Random.h"
+#include "engine/gadget/GadgetManager.h"
+#include "game/board/Board.h"
+#include "game/board/PlayerRecord.h"
+#include "game/board/RumbleBoard.h"
+#include "game/courses/arenas/ArenaIdentity.h"
+#include "game/courses/races/RaceIdentity.h"
+#include "tools/arena/ArenaFight.h"
+#include "tools/arena/ArenaGame.h"
+#include "tools/racepilot/RacePilot.h"
+
+namespace {
+
+using namespace window_bench;
+
+constexpr double kStretchSeconds = 4.0;
+constexpr int kSlices = 8;
+constexpr int kTicksPerSecond = 88;
+constexpr int kLeadInTicks = 3 * kTicksPerSecond / 2;
+constexpr int kScanDrawEvery = 8;
+constexpr int kScanWindowFrames = kTicksPerSecond / kScanDrawEvery;
+constexpr int kRaceScanTicks = 60 * kTicksPerSecond;
+constexpr int kArenaScanTicks = 20 * kTicksPerSecond;
+constexpr int kCountdownLimit = 3000;
+constexpr uint32_t kSeed = 1;
+// A race's clocks are kept above this, so no clock runs out on the way.
+constexpr int kKeptClock = 1000;
+
+// One course as the benchmark plays it: set up from GO, steered before each update, kept
+// running between passes.
+class Course {
+public:
+    virtual ~Course() = default;
+    // Builds the course afresh on the game and plays it to GO; false when GO never came.
+    virtual bool Begin() = 0;
+    virtual void Steer() {}
+    virtual void KeepRunning() {}
+    // Nothing more to scan (player 1 reached the goal).
+    virtual bool Done() const { return false; }
+    virtual int ScanTicks() const = 0;
+    virtual std::string Title() const = 0;
+};
+
+template <class Game>
+class RaceCourse : public Course {
+public:
+    RaceCourse(Game& game, int race) : game(game), race(race) {}
+
+    bool Begin() override
+    {
+        End();
+        GlobalObjects::TheRandom().Seed(kSeed);
+        game.raceIndex = race;
+        game.practice = false;
+        game.untimed = false;
+        game.partyMode = false;
+        game.arenaMode = false;
+        for (int i = 0; i < GameApp::PlayerCount; ++i) {
+            PlayerRecord& record = game.playerRecords[i];
+            record.inactive = false;
+            record.clock = 0;
+            record.bonusTime = 0;
+            record.score = 0.0f;
+        }
+        board = ListRaceBoard(game, race);
+        if (!PlayUntilGo(game, *board, kCountdownLimit))
+            return false;
+        pilot = std::make_unique<RacePilot>(game, *board);
+        return pilot->HasRoute();
+    }
+    void Steer() override
+    {
+        if (pilot)
+            pilot->Steer();
+    }
+    void KeepRunning() override
+    {
+        for (PlayerRecord& record : game.playerRecords)
+            record.clock = std::max(record.clock, kKeptClock);
+    }
+    bool Done() const override { return game.playerRecords[0].stopped; }
+    int ScanTicks() const override { return kRaceScanTicks; }
+    std::string Title() const override { return RaceIdentity::Of(race)->title; }
+
+private:
+    void End()
+    {
+        pilot.reset();
+        if (board) {
+            board->Kill();
+            game.Update();
+            board = nullptr;
+        }
+    }
+
+    Game& game;
+    const int race;
+    Board* board = nullptr;   // the gadget manager's
+    std::unique_ptr<RacePilot> pilot;
+};
+
+template <class Game>
+class ArenaCourse : public Course {
+public:
+    ArenaCourse(Game& game, int arena) : game(game), arena(arena) {}
+
+    bool Begin() override
+    {
+        if (fight) {
+            fight->board->Kill();
+            game.Update();
+            fight.reset();
+        }
+        ArenaFight::Options options;
+        options.arena = arena;
+        options.seed = kSeed;
+        options.drawEvery = 0;
+        fight = std::make_unique<ArenaFight>(game, options);
+        if (!fight->board)
+            return false;
+        for (int i = 0; i < kCountdownLimit && !fight->board->raceStarted; ++i)
+            game.Update();
+        return fight->board->raceStarted;
+    }
+    void KeepRunning() override
+    {
+        if (fight->board->arenaTimer < 2 * kTicksPerSecond)
+            fight->board->arenaTimer = RumbleBoard::kArenaTime;
+    }
+    int ScanTicks() const override { return kArenaScanTicks; }
+    std::string Title() const override { return ArenaIdentity::Of(arena)->title; }
+
+private:
+    Game& game;
+    const int arena;
+    std::unique_ptr<ArenaFight> fight;
+};
+
+// Plays the course from GO for `ticks` ticks as fast as it goes, a frame drawn every few ticks;
+// the CPU time of those frames (all threads: the rasteriser's work counts, time the machine
+// gave to other programs does not).
+template <class Game>
+std::vector<double> PlayFromGo(Game& game, Course& course, int ticks)
+{
+    std::vector<double> draws;
+    for (int tick = 1; tick <= ticks && !course.Done(); ++tick) {
+        course.KeepRunning();
+        game.UpdateTurn();
+        if (tick % kScanDrawEvery == 0) {
+            const double cpu = CpuSeconds();
+            game.DrawTurn();
+            draws.push_back(CpuSeconds() - cpu);
+        }
+    }
+    return draws;
+}
+
+// The tick after GO at which the busiest second of the scan begins.
+int BusiestTick(const std::vector<double>& draws)
+{
+    double busiest = -1.0;
+    size_t at = 0;
+    for (size_t first = 0; first + kScanWindowFrames <= draws.size(); ++first) {
+        std::vector<double> window(draws.begin() + long(first), draws.begin() + long(first + kScanWindowFrames));
+        const double median = Percentile(window, 0.5);
+        if (median > busiest) {
+            busiest = median;
+            at = first;
+        }
+    }
+    return int(at + 1) * kScanDrawEvery;
+}
+
+template <class Game>
+void PlayCourse(benchmark::State& state, Game& game, Course& course)
+{
+    game.beforeUpdate = [&] { course.Steer(); };
+    if (!course.Begin()) {
+        state.SkipWithError("the course did not start");
+        return;
+    }
+    const int busiest = BusiestTick(PlayFromGo(game, course, course.ScanTicks()));
+    const int viewTick = std::max(0, busiest - kLeadInTicks);
+    Stretch capped, uncapped;
+    for (auto _ : state) {
+        if (!course.Begin()) {
+            state.SkipWithError("the course did not start again");
+            return;
+        }
+        PlayFromGo(game, course, viewTick);
+        game.ClearTimes();
+        // Capped and uncapped slices in turn, so both see the same views and the same load.
+        for (int slice = 0; slice < kSlices; ++slice) {
+            const bool cap = slice % 2 == 0;
+            const Stretch part = RunStretch(game, kStretchSeconds / kSlices, cap, [&] { course.KeepRunning(); });
+            Stretch& sum = cap ? capped : uncapped;
+            sum.seconds += part.seconds;
+            sum.cpuSeconds += part.cpuSeconds;
+            sum.frames += part.frames;
+            sum.updates += part.updates;
+        }
+    }
+    state.counters["view_tick"] = viewTick;
+    state.counters["update_median_ms"] = Percentile(game.updateTimes, 0.5);
+    state.counters["update_p90_ms"] = Percentile(game.updateTimes, 0.9);
+    state.counters["update_p99_ms"] = Percentile(game.updateTimes, 0.99);
+    state.counters["update_max_ms"] = Percentile(game.updateTimes, 1.0);
+    // The main thread's CPU time in the same turns: the turn's own work, which time given to
+    // other programs does not lengthen.
+    state.counters["update_cpu_median_ms"] = Percentile(game.updateCpuTimes, 0.5);
+    state.counters["update_cpu_p99_ms"] = Percentile(game.updateCpuTimes, 0.99);
+    state.counters["draw_median_ms"] = Percentile(game.drawTimes, 0.5);
+    state.counters["draw_p90_ms"] = Percentile(game.drawTimes, 0.9);
+    state.counters["cpu_capped_ms"] = capped.CpuMsPerFrame();
+    state.counters["cpu_uncapped_ms"] = uncapped.CpuMsPerFrame();
+    state.counters["fps_capped"] = capped.Fps();
+    state.counters["fps_uncapped"] = uncapped.Fps();
+    state.SetLabel(course.Title());
+}
+
+// Argument: the race or arena (1-12).
+template <class Game, template <class> class Kind>
+void PlayView(benchmark::State& state)
+{
+    GameInAWindow<Game> window(state);
+    if (!window.game)
+        return;
+    Kind<TimedGame<Game>> course(*window.game, int(state.range(0)));
+    PlayCourse(state, *window.game, course);
+}
+
+}  // namespace
+
+BENCHMARK(PlayView<DirectStartGame, RaceCourse>)
+    ->Name("BM_RaceView")
+    ->ArgName("race")
+    ->DenseRange(1, RaceIdentity::kRaceCount)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(PlayView<ArenaGame, ArenaCourse>)
+    ->Name("BM_ArenaView")
+    ->ArgName("arena")
+    ->DenseRange(1, ArenaIdentity::kArenaCount)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
