@@ -16,20 +16,21 @@ namespace {
 
 struct FontSpec {
     const char* folder;
-    int pixels;
+    int pixels;        // the size whose line height the font keeps
+    int ink;           // the size the letters are drawn at
     int pageSize;
     int widthPercent;
     bool capitals;     // lower case drawn as small capitals
-    float baseline;    // where the baseline sits, as a fraction of the line height; 0 keeps the face's
+    int baseline;      // the baseline's row in the cell; 0 keeps the face's
 };
 
 // A small capital is this fraction of a capital's size.
 constexpr float kSmallCapital = 0.8f;
 
 const FontSpec kFonts[] = {
-    {"fonts\\showcardgothic28", 28, 512, 100, true, 0.89f}, {"fonts\\arialnarrow12bold", 12, 256, 100, false, 0},
-    {"fonts\\showcardgothic14", 17, 256, 88, true, 0},      {"fonts\\showcardgothic72", 72, 512, 78, true, 0},
-    {"fonts\\showcardgothic16", 16, 256, 100, true, 0.89f},
+    {"fonts\\showcardgothic28", 28, 27, 512, 100, true, 28}, {"fonts\\arialnarrow12bold", 12, 12, 256, 100, false, 0},
+    {"fonts\\showcardgothic14", 17, 17, 256, 88, true, 0},   {"fonts\\showcardgothic72", 72, 72, 512, 78, true, 0},
+    {"fonts\\showcardgothic16", 16, 14, 256, 100, true, 15},
 };
 
 // Every glyph sits in a cell of its advance by the line height, pen at the cell's top-left,
@@ -37,15 +38,15 @@ const FontSpec kFonts[] = {
 void MakeFont(Output& out, const FontSpec& face) {
     TextRaster& raster = out.Raster();
     const int lineHeight = raster.Ascender(face.pixels) + raster.Descender(face.pixels);
-    const int ascender = face.baseline > 0 ? int(face.baseline * float(lineHeight)) : raster.Ascender(face.pixels);
+    const int ascender = face.baseline > 0 ? face.baseline : raster.Ascender(face.pixels);
     FontFile font;
     std::vector<Image> pages{Image(face.pageSize, face.pageSize, 0xffffff00)};
     int penX = 0, penY = 0;
     for (int code = 32; code <= 126; ++code) {
         const bool small = face.capitals && code >= 'a' && code <= 'z';
         GlyphBitmap g = small ? raster.Glyph(static_cast<unsigned char>(code - 'a' + 'A'),
-                                             int(float(face.pixels) * kSmallCapital + 0.5f), face.widthPercent)
-                              : raster.Glyph(static_cast<unsigned char>(code), face.pixels, face.widthPercent);
+                                             int(float(face.ink) * kSmallCapital + 0.5f), face.widthPercent)
+                              : raster.Glyph(static_cast<unsigned char>(code), face.ink, face.widthPercent);
         FontGlyph record;
         record.code = static_cast<std::uint8_t>(code);
         record.advance = g.advance;

@@ -54,9 +54,9 @@ Image Stamp(TextRaster& r, const std::string& text, Rgba colour) {
 // trial's target plate, drawn beside the race clock in the same picture, meets neither.
 Image TimerBlot() {
     Canvas shape(256, 128);
-    shape.RoundRect(4, 8, 196, 60, 26, kWhite);
+    shape.RoundRect(4, 8, 196, 80, 26, kWhite);
     shape.RoundRect(4, 64, 248, 52, 26, kWhite);
-    shape.Rect(4, 40, 196, 40, kWhite);
+    shape.Rect(4, 34, 30, 60, kWhite);
     Canvas c(256, 128);
     const Rgba fill = C(0.1f, 0.15f, 0.5f, 0.75f);
     for (int y = 0; y < 128; ++y)
