@@ -44,9 +44,17 @@ void MakeFont(Output& out, const FontSpec& face) {
     int penX = 0, penY = 0;
     for (int code = 32; code <= 126; ++code) {
         const bool small = face.capitals && code >= 'a' && code <= 'z';
-        GlyphBitmap g = small ? raster.Glyph(static_cast<unsigned char>(code - 'a' + 'A'),
-                                             int(float(face.ink) * kSmallCapital + 0.5f), face.widthPercent)
-                              : raster.Glyph(static_cast<unsigned char>(code), face.ink, face.widthPercent);
+        const unsigned char letter = static_cast<unsigned char>(small ? code - 'a' + 'A' : code);
+        const int size = small ? int(float(face.ink) * kSmallCapital + 0.5f) : face.ink;
+        GlyphBitmap g = raster.Glyph(letter, size, face.widthPercent);
+        // A capital with a tail below the line (J, Q) is drawn smaller, standing on the line
+        // as high as the other capitals, so that no letter reaches into the line below.
+        if (face.capitals && letter >= 'A' && letter <= 'Z') {
+            const int capital = raster.Glyph('H', size, face.widthPercent).height;
+            for (int smaller = size; g.height > capital + 1 && smaller > 6;)
+                g = raster.Glyph(letter, --smaller, face.widthPercent);
+            g.top = std::max(g.top, g.height - 1);
+        }
         FontGlyph record;
         record.code = static_cast<std::uint8_t>(code);
         record.advance = g.advance;
