@@ -2,6 +2,7 @@
 
 #include "content/generator/Canvas.h"
 #include "content/generator/Output.h"
+#include "content/generator/PictureList.h"
 
 #include <algorithm>
 #include <array>
@@ -182,11 +183,6 @@ void Scene(Canvas& c, Rgba skyTop, Rgba skyBottom, Rgba floorA, Rgba floorB, uns
 
 // ---- the picture table ----
 
-struct PictureSpec {
-    std::string name;
-    std::function<Image(TextRaster&)> draw;
-};
-
 Image TitleText(TextRaster& r, const std::string& text) {
     Canvas c(256, 256);
     c.Text(r, text, 128, 128, 96, C(1, 0.85f, 0.15f), C(0.5f, 0.1f, 0.5f), 6, 250);
@@ -301,50 +297,11 @@ Image Rank(TextRaster& r, int index) {
     return c.image;
 }
 
-Image RaceStrip(TextRaster& r, const std::string& title, Rgba colour) {
-    Canvas c(256, 64);
-    c.RoundRect(1, 1, 254, 62, 12, Mix(colour, kBlack, 0.45f));
-    c.RoundRect(4, 4, 248, 56, 10, colour);
-    c.Text(r, title, 128, 32, 30, kWhite, kBlack, 2, 236);
-    return c.image;
-}
-
 Image Preview(TextRaster& r, const std::string& title, Rgba floorA, Rgba floorB, unsigned seed) {
     Canvas c(256, 256);
     Scene(c, C(0.3f, 0.5f, 0.95f), C(0.75f, 0.88f, 1), floorA, floorB, seed);
     c.Rect(0, 200, 256, 56, C(0, 0, 0, 0.5f));
     c.Text(r, title, 128, 228, 30, kWhite, kBlack, 2, 244);
-    return c.image;
-}
-
-// A tall banner cut into two columns at split (a fraction of the width): the column that is
-// drawn on top shows the two lines of the name, the other an emblem of the mode.
-Image ModeBanner(TextRaster& r, const std::string& first, const std::string& second, Rgba colour, float split,
-                 bool rightOnTop, int emblem) {
-    Canvas c(256, 256);
-    const float cut = 256 * split;
-    const float named[2] = {rightOnTop ? cut : 0.0f, rightOnTop ? 256.0f : cut};
-    const float other[2] = {rightOnTop ? 0.0f : cut, rightOnTop ? cut : 256.0f};
-    for (const float* column : {named, other}) {
-        c.RoundRect(column[0] + 2, 2, column[1] - column[0] - 4, 252, 20, Mix(colour, kBlack, 0.4f));
-        c.RoundRect(column[0] + 6, 6, column[1] - column[0] - 12, 244, 16, colour);
-    }
-    const float nx = (named[0] + named[1]) / 2, nw = named[1] - named[0] - 12;
-    c.Text(r, first, nx, 96, 26, kWhite, kBlack, 2, int(nw));
-    c.Text(r, second, nx, 150, 26, kWhite, kBlack, 2, int(nw));
-    const float ox = (other[0] + other[1]) / 2;
-    if (emblem == 0) {
-        Medal(c, ox, 150, 36, kGold, false);
-    } else if (emblem == 1) {
-        c.Disc(ox, 130, 42, kWhite);
-        c.Ring(ox, 130, 42, 5, kBlack);
-        c.Rect(ox - 2, 96, 4, 36, kBlack);
-        c.Rect(ox, 128, 26, 4, kBlack);
-        c.Rect(ox - 6, 78, 12, 10, kBlack);
-    } else {
-        c.Disc(ox - 18, 110, 26, C(0.6f, 0.85f, 1, 0.9f));
-        c.Disc(ox + 16, 150, 26, C(1, 0.85f, 0.6f, 0.9f));
-    }
     return c.image;
 }
 
@@ -359,13 +316,6 @@ Image ShadowPicture() {
             const float coverage = 0.7f * (1 - t * t * (3 - 2 * t));
             c.Set(x, y, C(0, 0, 0, 1 - coverage));
         }
-    return c.image;
-}
-
-Image Burst(TextRaster&, Rgba colour, int points) {
-    Canvas c(256, 256);
-    c.Star(128, 128, 126, 80, points, Mix(colour, kBlack, 0.3f));
-    c.Star(128, 128, 116, 70, points, colour);
     return c.image;
 }
 
@@ -462,12 +412,6 @@ std::vector<PictureSpec> Pictures() {
         return c.image;
     });
     add("textures\\dust.png", [](TextRaster&) { return SoftDisc(32, C(0.8f, 0.75f, 0.7f, 0.8f), C(0.8f, 0.75f, 0.7f, 0)); });
-    add("textures\\timerblot.png", [](TextRaster&) {
-        Canvas c(256, 128);
-        c.RoundRect(4, 8, 248, 112, 40, C(0.1f, 0.15f, 0.5f, 0.75f));
-        c.RoundRect(12, 16, 232, 40, 20, C(1, 1, 1, 0.15f));
-        return c.image;
-    });
     add("textures\\chrome.png", [](TextRaster&) {
         Canvas c(64, 64);
         c.RadialGradient(24, 22, 44, C(1, 1, 1), C(0.25f, 0.27f, 0.32f));
@@ -503,41 +447,6 @@ std::vector<PictureSpec> Pictures() {
                             return c.image;
                         }});
     }
-    const struct {
-        const char* file;
-        const char* title;
-        Rgba colour;
-    } races[] = {{"beginner", "WARM-UP", C(1, 0, 1)},           {"cascade", "BEGINNER", C(1, 0.75f, 0.25f)},
-                 {"intermediate", "INTERMEDIATE", C(0, 0, 1)},   {"dizzy", "DIZZY", C(0, 0.8f, 0)},
-                 {"Tower", "TOWER", C(1, 0.75f, 0)},             {"Up", "UP", C(1, 0, 1)},
-                 {"Expert", "EXPERT", C(1, 0, 0)},               {"Odd", "ODD", C(1, 0.5f, 0)},
-                 {"Toob", "TOOB", C(0.5f, 0.5f, 1)},             {"Wobbly", "WOBBLY", C(0.62f, 0.84f, 0.3f)},
-                 {"Sky", "SKY", C(0, 0.5f, 1)},                  {"Master", "MASTER", C(0.5f, 0.5f, 0.5f)}};
-    for (const auto& race : races) {
-        std::string name = std::string("textures\\tourney-") + race.file + ".png";
-        std::string title = race.title;
-        Rgba colour = race.colour;
-        list.push_back({name, [=](TextRaster& r) { return RaceStrip(r, title, colour); }});
-    }
-    // The choosers' mode pictures are drawn as two columns one above the other, split at the
-    // fraction given; the column drawn on top carries the name.
-    const struct {
-        const char* file;
-        const char* first;
-        const char* second;
-        Rgba colour;
-        float split;
-        bool rightOnTop;
-        int emblem;   // 0 a gold medal, 1 a stopwatch, 2 two balls
-    } banners[] = {{"tournament", "TOUR-", "NAMENT", C(0.9f, 0.2f, 0.2f), 0.5f, true, 0},
-                   {"timetrials", "TIME", "TRIALS", C(0.2f, 0.5f, 0.95f), 0.5f, false, 1},
-                   {"vuzudovazozi", "VUZUDO", "VAZOZI", C(0.55f, 0.2f, 0.85f), 0.53f, true, 2}};
-    for (const auto& b : banners) {
-        std::string name = std::string("textures\\") + b.file + ".png";
-        auto banner = b;
-        list.push_back({name, [=](TextRaster& r) { return ModeBanner(r, banner.first, banner.second, banner.colour,
-                                                                       banner.split, banner.rightOnTop, banner.emblem); }});
-    }
     add("textures\\partyrace.png", [](TextRaster& r) {
         Canvas c(128, 128);
         const Rgba colour = C(0.95f, 0.5f, 0.1f);
@@ -551,16 +460,15 @@ std::vector<PictureSpec> Pictures() {
         const char* file;
         const char* text;
         Rgba colour;
-    } labels[] = {{"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},            {"Lost", "LOST!", C(0.4f, 0.4f, 0.45f)},
-                  {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},               {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)},
-                  {"unlock", "UNLOCKED!", C(0.2f, 0.75f, 0.3f)}};
+    } labels[] = {{"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},
+                  {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},
+                  {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)}};
     for (const auto& l : labels) {
         std::string name = std::string("textures\\") + l.file + ".png";
         std::string text = l.text;
         Rgba colour = l.colour;
         list.push_back({name, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
     }
-    add("textures\\Burst.png", [](TextRaster& r) { return Burst(r, C(1, 0.8f, 0.1f), 16); });
     // Big enough to carry a number in the 72-point font.
     add("textures\\scoreball.png", [](TextRaster&) {
         Canvas c(128, 128);
@@ -682,6 +590,7 @@ std::vector<PictureSpec> Pictures() {
             for (int x = 16; x < 48; ++x) c.Set(x, y, C(0, 0, 0, 0));
         return c.image;
     });
+    AddShellPictures(list);
     return list;
 }
 

@@ -235,7 +235,11 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     Trace(kInitializeTrace[6]);
     best32Format = PixelFormat::R8G8B8;
     best16Format = PixelFormat::R5G6B5;
-    for (const ModeFlag& mode : kModeFlags) this->*mode.flag = false;
+    // The game draws in a window, or scaled to fill the display in full screen, so every size
+    // that fits on the desktop is offered besides the sizes the display lists.
+    for (const ModeFlag& mode : kModeFlags)
+        this->*mode.flag = mode.width <= desktopMode.width && mode.height <= desktopMode.height;
+    depth16Offered = depth32Offered = false;
 
     Trace(kInitializeTrace[7]);
     int best32Rank = 0, best16Rank = 0;
@@ -246,6 +250,7 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
             if (mode.width == flag.width && mode.height == flag.height) this->*flag.flag = true;
         for (const FormatRank& rank : kFormatRanks) {
             if (rank.format != mode.format) continue;
+            (rank.bits == 32 ? depth32Offered : depth16Offered) = true;
             int& bestRank = rank.bits == 32 ? best32Rank : best16Rank;
             PixelFormat& best = rank.bits == 32 ? best32Format : best16Format;
             if (rank.rank > bestRank) {

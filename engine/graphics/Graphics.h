@@ -187,6 +187,9 @@ public:
     bool mode800x600 = false;
     bool mode1024x768 = false;
     bool mode1280x1024 = false;
+    // The colour depths the display's modes come in.
+    bool depth16Offered = false;
+    bool depth32Offered = false;
     bool safeMode = false;
     String textureFolder;                                    // null text: none
     uint32_t stateChanges = 0;                               // counted state changes

@@ -60,6 +60,10 @@ protected:
 private:
     // The yes or no button relative to the dialog: both take the width of "YES".
     Rect ButtonRect(bool yes) const;
+    // The button row's top, and how far the message and the buttons move down so that the room
+    // left below the buttons is shared above and below them.
+    float ButtonRow() const;
+    float ContentDrop() const;
 
     const Text& text;
 };

@@ -116,13 +116,25 @@ OptionsMenu::OptionsMenu(GameApp* owner, const char* tag)
         {"BACK", "BACK", MenuColours::LightGrey},
     };
     AddRows(rows);
+    if (OneDepth())
+        color16 = game->graphics->depth16Offered;
     RefreshTexts();
+}
+
+bool OptionsMenu::OneDepth() const
+{
+    const Graphics* graphics = game->graphics;
+    return graphics && graphics->depth16Offered != graphics->depth32Offered;
 }
 
 void OptionsMenu::RefreshTexts()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Resolution: %d x %d", windowWidth, windowHeight);
+    // Full screen draws at the desktop's size, whatever the window size.
+    const Graphics* graphics = game->graphics;
+    const bool desktop = fullscreen && graphics && graphics->desktopMode.width > 0;
+    std::snprintf(text, sizeof text, "Resolution: %d x %d", desktop ? int(graphics->desktopMode.width) : windowWidth,
+                  desktop ? int(graphics->desktopMode.height) : windowHeight);
     SetItemText(text, "REZ");
     for (const Toggle& toggle : kToggles) {
         std::snprintf(text, sizeof text, "%s: %s", toggle.label, this->*toggle.setting ? toggle.on : toggle.off);
@@ -165,13 +177,17 @@ void OptionsMenu::OnSelect(const char* id)
         return;
     for (const Toggle& toggle : kToggles) {
         if (strcasecmp(id, toggle.id) == 0) {
+            if (toggle.setting == &OptionsMenu::color16 && OneDepth())
+                return;
             this->*toggle.setting = !(this->*toggle.setting);
             RefreshTexts();
             return;
         }
     }
     if (strcasecmp(id, "REZ") == 0) {
-        NextMode(game->graphics, windowWidth, windowHeight);
+        // The window size is chosen in a window; full screen has the desktop's.
+        if (!fullscreen)
+            NextMode(game->graphics, windowWidth, windowHeight);
     } else if (strcasecmp(id, "REMAP") == 0) {
         game->gadgetManager->Add(new RemapMenu(game, this));
         remapOpen = true;
@@ -208,7 +224,7 @@ void OptionsMenu::Apply()
     game->rightButtonPause = rightButtonPause;
     if (Graphics* graphics = game->graphics) {
         const uint8_t mode = color16 ? 1 : 0;
-        if (mode != graphics->colorMode) {
+        if (mode != graphics->colorMode && !OneDepth()) {
             graphics->colorMode = mode;
             displayChange = true;
         }

@@ -47,6 +47,8 @@ public:
 
 private:
     void RefreshTexts();
+    // The display has one colour depth only: COLOR QUALITY names it and offers no other.
+    bool OneDepth() const;
     void PlaceSliders();
     void ApplySliders();
     void OpenReturnScreen();

@@ -601,3 +601,102 @@ TEST_F(DataSet, TheHeadsUpDisplayFontsFitTheirPanelAndStayReadable) {
 
 }  // namespace
 }  // namespace content
+
+namespace content {
+namespace {
+
+// The rows of an image's columns x0..x1 that hold ink (alpha above half), as top and bottom; -1
+// when none.
+struct Rows {
+    int top = -1, bottom = -1;
+};
+
+Rows InkRows(const Image& image, int x0, int x1, int y0 = 0, int y1 = -1) {
+    Rows rows;
+    if (y1 < 0) y1 = image.height;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.At(x, y)[3] > 128) {
+                if (rows.top < 0) rows.top = y;
+                rows.bottom = y;
+            }
+    return rows;
+}
+
+TEST_F(DataSet, MenuLettersStayInsideTheirHighlightAndClearOfTheNeighbours) {
+    ASSERT_TRUE(result.ok) << result.message;
+    for (const char* folder : {"fonts\\showcardgothic28", "fonts\\showcardgothic16"}) {
+        FontFile font;
+        Image page;
+        ASSERT_TRUE(ReadFontDescription(LoadFile(Find(std::string(folder) + "\\font.description")), font)) << folder;
+        ASSERT_TRUE(ReadPng(LoadFile(Find(std::string(folder) + "\\data0.png")), page)) << folder;
+        const float line = font.glyphs.back().height;
+        // A menu item is 0.8 of a line high; its highlight runs from 0.23 of a line less 2 to
+        // 0.98 of a line; the text's shadow lies 1 lower.
+        const float pitch = std::floor(0.8f * line), top = 0.23f * line - 2, bottom = 0.98f * line;
+        for (const FontGlyph& g : font.glyphs) {
+            if (g.page != 0 || !std::isalnum(g.code) || g.width <= 0) continue;
+            const Rows ink = InkRows(page, int(g.x), int(g.x + g.width), int(g.y), int(g.y + g.height));
+            if (ink.top < 0) continue;
+            const int inkTop = ink.top - int(g.y), inkBottom = ink.bottom - int(g.y) + 1;
+            EXPECT_GE(inkTop, top) << folder << " '" << char(g.code) << "' above its highlight";
+            EXPECT_GT(inkTop, bottom - pitch) << folder << " '" << char(g.code) << "' touches the highlight above";
+            EXPECT_LT(inkBottom + 1, pitch + top) << folder << " '" << char(g.code) << "' touches the highlight below";
+        }
+    }
+}
+
+TEST_F(DataSet, TournamentScreenPicturesFitTheirPlaces) {
+    ASSERT_TRUE(result.ok) << result.message;
+    auto picture = [&](const char* name) {
+        Image image;
+        EXPECT_TRUE(ReadPng(LoadFile(Find(std::string("textures\\") + name)), image)) << name;
+        return image;
+    };
+    // A race picture fills its 128-unit square.
+    const Image tile = picture("tourney-dizzy.png");
+    EXPECT_EQ(tile.width, 128);
+    EXPECT_EQ(tile.height, 128);
+    // A burst is centred 45 below a row's top; rows are 155 apart and a picture 128 high, so
+    // it must stay between the picture above (27 over the row) and the next row.
+    const Image burst = picture("Burst.png");
+    const Rows star = InkRows(burst, 0, burst.width);
+    ASSERT_GE(star.top, 0);
+    EXPECT_GT(45 - burst.height / 2 + star.top, -27);
+    EXPECT_LT(45 - burst.height / 2 + star.bottom, 155);
+    // The LOST! stamp centred at x 196 stays right of the mode picture's 128-unit column.
+    EXPECT_LE(picture("Lost.png").width, 2 * (196 - 128));
+    // The tournament picture's right half, drawn at y 125, starts below the logo (146).
+    const Image mode = picture("tournament.png");
+    const Rows right = InkRows(mode, mode.width / 2, mode.width);
+    EXPECT_GE(125 + right.top * 256 / mode.height, 146);
+    // The arena picture's two parts, the right one over the left: right at 75 .. 331 and left
+    // at 205 .. 461, both clear of the four-player score balls (above 190, below 410).
+    const Image arena = picture("vuzudovazozi.png");
+    const int cut = int(arena.width * 0.53f);
+    const Rows top = InkRows(arena, cut + 1, arena.width), low = InkRows(arena, 0, cut - 1);
+    const float scale = 256.0f / arena.height;
+    EXPECT_GE(75 + top.top * scale, 190);
+    EXPECT_LE(75 + top.bottom * scale, 205 + low.top * scale) << "the parts overlap";
+    EXPECT_LE(205 + low.bottom * scale, 410);
+}
+
+TEST_F(DataSet, TheTimeTrialTargetPlateMeetsNotTheRaceClock) {
+    ASSERT_TRUE(result.ok) << result.message;
+    Image blot;
+    ASSERT_TRUE(ReadPng(LoadFile(Find("textures\\timerblot.png")), blot));
+    // The clock's panel is the picture at (312, 10) stretched to 180 x 105, the target's at
+    // (460, 17) stretched to 80 x 46.67: where their x ranges meet, their rows must not.
+    const float clockX = 312, clockY = 10, clockW = 180, clockH = 105;
+    const float plateX = 460, plateY = 17, plateW = 80, plateH = 46.67f;
+    const int from = int((plateX - clockX) / clockW * blot.width);
+    const Rows clockRows = InkRows(blot, from, blot.width);
+    const int to = int((clockX + clockW - plateX) / plateW * blot.width);
+    const Rows plateRows = InkRows(blot, 0, to);
+    ASSERT_GE(clockRows.top, 0);
+    ASSERT_GE(plateRows.top, 0);
+    EXPECT_GT(clockY + clockRows.top * clockH / blot.height, plateY + (plateRows.bottom + 1) * plateH / blot.height);
+}
+
+}  // namespace
+}  // namespace content

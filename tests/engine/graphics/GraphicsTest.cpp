@@ -117,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {640, 480, 60, PixelFormat::A1R5G5B5}},
                        PixelFormat::R8G8B8, PixelFormat::X1R5G5B5, false}));
 
+// A display that lists only its own size still offers every smaller window, and only the
+// colour depth it has.
+TEST_F(GraphicsFixture, SizesThatFitTheDesktopAreOffered) {
+    backend->config.desktop = {1280, 1024, 60, PixelFormat::X8R8G8B8};
+    backend->config.modes = {{1280, 1024, 60, PixelFormat::X8R8G8B8}};
+    Start();
+    EXPECT_TRUE(graphics->mode640x480 && graphics->mode800x600 && graphics->mode1024x768 && graphics->mode1280x1024);
+    EXPECT_TRUE(graphics->depth32Offered);
+    EXPECT_FALSE(graphics->depth16Offered);
+}
+
 TEST_F(GraphicsFixture, UnreadableModesAreSkipped) {
     backend->config.modes = {{1280, 1024, 60, PixelFormat::X8R8G8B8}, {640, 480, 60, PixelFormat::R5G6B5}};
     backend->config.unreadableModes = {0};

@@ -79,9 +79,39 @@ TEST_F(OptionsMenuTest, ResolutionCycleFollowsTheOfferedModes)
     OptionsMenu& menu = Options();
     menu.windowWidth = 640;
     menu.windowHeight = 480;
+    menu.fullscreen = false;
     graphics.mode800x600 = true;
     menu.OnSelect("REZ");
     EXPECT_EQ(Text(menu, "REZ"), "Resolution: 800 x 600");
+}
+
+// Full screen draws at the desktop's size, so REZ names it and leaves it; in a window REZ
+// names and cycles the window size. A display with one colour depth is offered that one only.
+TEST_F(OptionsMenuTest, ResolutionAndColourNameWhatTheDisplayDraws)
+{
+    Graphics& graphics = *game->graphics;
+    graphics.desktopMode.width = 1280;
+    graphics.desktopMode.height = 1024;
+    graphics.mode800x600 = true;
+    graphics.depth16Offered = false;
+    graphics.depth32Offered = true;
+    game->fullscreen = true;
+    game->windowWidth = 640;
+    game->windowHeight = 480;
+    OptionsMenu& menu = Options();
+    EXPECT_EQ(Text(menu, "REZ"), "Resolution: 1280 x 1024");
+    menu.OnSelect("REZ");
+    EXPECT_EQ(Text(menu, "REZ"), "Resolution: 1280 x 1024");
+    EXPECT_EQ(Text(menu, "CM"), "COLOR QUALITY: 32-Bit");
+    menu.OnSelect("CM");
+    EXPECT_EQ(Text(menu, "CM"), "COLOR QUALITY: 32-Bit");
+    menu.OnSelect("FS");
+    EXPECT_EQ(Text(menu, "REZ"), "Resolution: 640 x 480");
+    menu.OnSelect("REZ");
+    EXPECT_EQ(Text(menu, "REZ"), "Resolution: 800 x 600");
+    graphics.depth16Offered = true;
+    menu.OnSelect("CM");
+    EXPECT_EQ(Text(menu, "CM"), "COLOR QUALITY: 16-Bit");
 }
 
 TEST_F(OptionsMenuTest, DisplaySettingsWaitForBackAndResetTheDeviceOnlyWhenChanged)

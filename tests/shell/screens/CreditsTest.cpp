@@ -44,7 +44,7 @@ protected:
 TEST_F(CreditsTest, OnlyLinkLinesReactToAClick)
 {
     CreditsGadget& c = Credits();
-    ASSERT_EQ(c.lines.Count(), 44);
+    ASSERT_EQ(c.lines.Count(), 50);
     for (int i = 0; i < c.lines.Count(); ++i) {
         auto* line = static_cast<CreditsGadget::Line*>(c.lines.Get(i));
         EXPECT_EQ(line->enabled, line->kind == CreditsGadget::Line::Link) << line->text;
