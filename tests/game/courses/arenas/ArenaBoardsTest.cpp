@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -296,6 +297,33 @@ TEST_F(ArenaBoardsTest, MasterLaunchPadThrowsTheBallUpWithoutGivingItAnyImmunity
     EXPECT_EQ(ball->fallImmunityTicks, immunity);
     EXPECT_EQ(ball->gravityMode, 0);
     EXPECT_EQ(ball->gravityFactor, 1.0f);
+}
+
+TEST_F(ArenaBoardsTest, MasterLaunchPadPutsTheBallOnTheLaunchPointAndItRisesFromThere)
+{
+    RumbleBoard& board = Start(12);
+    const Vector launchPoint = board.levelWorld->FindMarker("LAUNCHPOINT");
+    Ball* ball = BallOf(1);
+    // Rolled onto the pad: the step in which the ball reports it ends on the launch point.
+    ASSERT_TRUE(ball->reports);
+    ball->position = Vector(-120.0f, ball->radius, 0.0f);
+    ball->body->velocity = Vector(6.0f, 0.0f, 0.0f);
+    for (int tick = 0; tick < 100 && ball->sparkleTicks == 0; ++tick)
+        game->UpdateTurn();
+    ASSERT_GT(ball->sparkleTicks, 0) << "the pad was reached";
+    EXPECT_EQ(ball->position, launchPoint);
+    EXPECT_EQ(ball->noControlTicks, 20);
+    float highest = ball->position.y;
+    int tick = 0;
+    for (; tick < 400 && ball->position.y > highest - 200.0f; ++tick) {
+        game->UpdateTurn();
+        // Straight up while it cannot be steered.
+        if (ball->noControlTicks > 0)
+            EXPECT_LT(std::hypot(ball->position.x - launchPoint.x, ball->position.z - launchPoint.z), 10.0f) << tick;
+        highest = std::max(highest, ball->position.y);
+    }
+    EXPECT_GT(highest, launchPoint.y + 300.0f) << "thrown up from the launch point";
+    EXPECT_LT(tick, 400) << "and falling back";
 }
 
 TEST_F(ArenaBoardsTest, WobblyAndSkySkinsRecolourTheLevelsBaseMaterial)
