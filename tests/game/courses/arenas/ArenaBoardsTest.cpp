@@ -12,6 +12,7 @@
 
 #include "engine/core/RegistryKey.h"
 #include "engine/graphics/Material.h"
+#include "game/ball/BadBall.h"
 #include "game/ball/Ball.h"
 #include "game/board/PlayerRecord.h"
 #include "game/courses/arenas/ArenaBoard.h"
@@ -318,12 +319,45 @@ TEST_F(ArenaBoardsTest, MasterLaunchPadPutsTheBallOnTheLaunchPointAndItRisesFrom
     for (; tick < 400 && ball->position.y > highest - 200.0f; ++tick) {
         game->UpdateTurn();
         // Straight up while it cannot be steered.
-        if (ball->noControlTicks > 0)
+        if (ball->noControlTicks > 0) {
             EXPECT_LT(std::hypot(ball->position.x - launchPoint.x, ball->position.z - launchPoint.z), 10.0f) << tick;
+        }
         highest = std::max(highest, ball->position.y);
     }
     EXPECT_GT(highest, launchPoint.y + 300.0f) << "thrown up from the launch point";
     EXPECT_LT(tick, 400) << "and falling back";
+}
+
+TEST_F(ArenaBoardsTest, AnArenasEnemyBallAndMouseTrapArePlacedAndTheEnemyBallsFallScoresForNobody)
+{
+    for (int difficulty : {BoardHost::Pipsqueak, BoardHost::Normal}) {
+        SCOPED_TRACE(difficulty);
+        // Arena placement runs at every difficulty.
+        game->arenaMode = game->partyMode = game->untimed = true;
+        game->practice = false;
+        game->difficulty = difficulty;
+        game->raceIndex = 3;
+        for (int i = 0; i < BoardHost::kPlayerCount; ++i) {
+            game->controllerChoice[i] = BoardHost::kComputerPlayer;
+            game->playerRecords[i].inactive = false;
+        }
+        std::unique_ptr<ArenaBoard> board{ArenaBoard::Create(game.get(), 3)};
+        board->Load();
+        BadBall* enemy = nullptr;
+        for (int i = 0; i < board->balls.Count() && !enemy; ++i)
+            enemy = dynamic_cast<BadBall*>(static_cast<Ball*>(board->balls.Get(i)));
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(board->mouseTraps.Count(), 1);
+        board->raceStarted = true;
+        const std::vector<int> before(std::begin(board->scores), std::end(board->scores));
+        board->OnBallEvent(enemy, Hit("E:LIMIT"));
+        EXPECT_FALSE(enemy->reports);
+        EXPECT_EQ(std::vector<int>(std::begin(board->scores), std::end(board->scores)), before);
+        board->OnBallEvent(BallOf(0), Hit("E:LIMIT"));
+        EXPECT_EQ(board->scores[0], before[0]);
+        for (int player = 1; player < BoardHost::kPlayerCount; ++player)
+            EXPECT_EQ(board->scores[player], before[size_t(player)] + 1) << "a player's fall pays the others";
+    }
 }
 
 TEST_F(ArenaBoardsTest, WobblyAndSkySkinsRecolourTheLevelsBaseMaterial)
