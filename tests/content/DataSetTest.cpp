@@ -353,9 +353,11 @@ TEST_F(DataSet, RacesCarryTheNamesTheirBoardsLookUp) {
         const char* level;
         std::vector<std::string> markers, parts;
     } needs[] = {
+        {"levels\\level1", {"BADBALL<SIZE>15</SIZE><HOME>250</HOME><SPINDISTANCE>40</SPINDISTANCE><CHASE>300</CHASE>"},
+         {"N:NOCONTROL"}},
         {"levels\\levelcascade", {}, {"N:BUMPER1", "N:BUMPER8"}},
         {"levels\\level2", {"BRIDGE"}, {}},
-        {"levels\\level3", {"TIPPER", "WATERWHEEL", "SWIRL", "GLUEBIE", "SIGN-TARPIT", "TarBubble1"}, {"N:TARPIT"}},
+        {"levels\\level3", {"TIPPER", "WATERWHEEL", "SWIRL", "GLUEBIE", "SIGN-TARPIT", "TarBubble1"}, {"N:TARPIT", "N:WATER"}},
         {"levels\\level4", {"CATAPULT", "MACE", "DRAWBRIDGE", "WINDMILL", "TRAPDOOR", "CHOMPER", "TURRET"},
          {"E:OPENSESAME", "E:BITE", "E:MACETRIGGER"}},
         {"levels\\levelup", {"LIFTER300", "SPEEDCYLINDER", "TIMEBUTTON", "VAC-IN1", "VAC-OUT1", "VAC-VEC1"}, {}},
@@ -364,7 +366,7 @@ TEST_F(DataSet, RacesCarryTheNamesTheirBoardsLookUp) {
          {"E:CALLHAMMER", "E:BELL", "E:ALERTJUDGES"}},
         {"levels\\level6", {"LIFTER", "LAUNCH01", "LAUNCH03", "CHROMESHADOW", "JUMPPIPE1", "JUMPPIPE2", "SHRINKCENTER",
                             "PIPERANDOM1", "PIPERANDOM2"},
-         {"E:DROPLIFT"}},
+         {"E:DROPLIFT", "E:PIPEBONK"}},
         {"levels\\level8", {"SPINNY", "SAW", "SAW2", "FALLOUT1", "BLOCKDAWG1", "BLOCKDAWG3", "BRANCH(A)-POS01",
                             "BRANCH(A)-VECTOR01"},
          {"E:BRANCH(A)", "N:BUMPER1"}},
@@ -377,6 +379,7 @@ TEST_F(DataSet, RacesCarryTheNamesTheirBoardsLookUp) {
          {"N:BUMPER1", "N:BUMPER4", "E:LAUNCH", "N:TARPIT"}},
         {"levels\\arena-Sky", {"POPCYLINDER36", "EDGECYLINDER24"}, {}},
         {"levels\\arena-Toob", {}, {"N:BUMPER5"}},
+        {"levels\\arena-intermediate", {"BADBALL<CHASE>400</CHASE>", "MOUSETRAP"}, {}},
     };
     const std::map<std::string, std::vector<std::string>> paths = {
         {"levels\\level8", {"SAWPATH", "SMALLSAWPATH", "DAWGPATH1", "DAWGPATH2", "DAWGPATH3"}},

@@ -124,7 +124,9 @@ void ArenaFight::CheckTick(const std::vector<BallState>& before, const int (&sco
              std::to_string(board->cameraDistance));
 
     // A ball in play that fell past the limit (it stops reporting) or broke (it came back) this
-    // tick has fallen; every other player whose ball was in play scores for it.
+    // tick has fallen; when it is a player's, every other player whose ball was in play scores
+    // for it. An enemy ball scores for nobody: the limit pays only for players' balls, and an
+    // enemy ball breaks without the board's award.
     const std::vector<BallState> after = Snapshot();
     auto stateOf = [](const std::vector<BallState>& states, const Ball* ball) -> const BallState* {
         for (const BallState& state : states) {
@@ -147,11 +149,11 @@ void ArenaFight::CheckTick(const std::vector<BallState>& before, const int (&sco
         if (!was.reports || !(cameBack || !now->reports))
             continue;
         ++falls;
-        if (overBefore)
+        if (overBefore || !was.ball->HasPlayer())
             continue;
         for (int i = 0; i < board->players.Count(); ++i) {
             const auto* record = static_cast<const PlayerRecord*>(board->players.Get(i));
-            if (was.ball->HasPlayer() && record->number == was.ball->playerNumber)
+            if (record->number == was.ball->playerNumber)
                 continue;
             const BallState* mineBefore = stateOf(before, record->ball);
             const BallState* mineAfter = stateOf(after, record->ball);

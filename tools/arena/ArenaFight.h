@@ -12,9 +12,9 @@ class RumbleBoard;
 
 // One arena fight on the game: started straight into the arena with its players (four computer
 // players unless told otherwise) and played a tick at a time, with the arena's rules checked after
-// every tick: no score ever falls; every fall or break of a ball gives each other player in play
-// one point; a ball that comes back comes back on a spawn platform; the camera never comes closer
-// than 800. The fight has ended by its rules when the timer ran out with one leader (after any
+// every tick: no score ever falls; every fall or break of a player's ball gives each other player
+// in play one point (an enemy ball's gives none); a ball that comes back comes back on a spawn
+// platform; the camera never comes closer than 800. The fight has ended by its rules when the timer ran out with one leader (after any
 // tie-breaker), that leader won and the board's race end was reached.
 class ArenaFight {
 public:

@@ -108,7 +108,12 @@ std::vector<ArenaSpec> Arenas() {
          [](Course& c, float) {
              for (int i = 0; i < 4; ++i) Bumper(c, i + 1, {i % 2 ? 200.0f : -200.0f, 0, i < 2 ? 200.0f : -200.0f});
          }},
-        {"levels\\arena-intermediate", Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}), 550, none},
+        {"levels\\arena-intermediate", Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}), 550,
+         [](Course& c, float h) {
+             // An enemy ball that chases whoever comes near, and a mouse trap off the middle.
+             c.Marker("BADBALL<CHASE>400</CHASE>", {0, 0, 0});
+             c.Marker("MOUSETRAP", {h * 0.35f, 0, -h * 0.35f}, 45);
+         }},
         {"levels\\arena-dizzy", Look("greenchecker.bmp", {0.5f, 0.85f, 0.5f}, {0.7f, 0.9f, 0.7f}, {0.42f, 0.48f, 0.42f}), 650,
          [](Course& c, float) { c.Marker("SPINNY", {0, 1, 0}); }},
         {"levels\\arena-tower", Look("yelllowchecker.png", {1, 0.85f, 0.4f}, {0.8f, 0.8f, 0.95f}, {0.45f, 0.45f, 0.42f}), 650,

@@ -41,6 +41,17 @@ inline void Extras(Course& c, float fraction) {
     c.Marker("BADBALL<CHASE>500</CHASE>", c.OnLast(fraction + 0.3f, 80, 0));
 }
 
+// A thin surface laid on the last floor piece (flat or sloped) between two fractions of it,
+// across its width inside the rails: water to roll through or a slick to coast down. Its name
+// makes it a solid trigger part.
+inline void Surface(Course& c, const std::string& name, const Material& material, float from, float to,
+                    float halfWidth = 144) {
+    Vec3 a = c.OnLast(from, -halfWidth, 0.5f), b = c.OnLast(to, -halfWidth, 0.5f);
+    Strip face = Quad(a, b - a, c.Side() * (2 * halfWidth), 64);
+    OrientStrip(face, {0, 1, 0});
+    c.Piece(name, material, {face});
+}
+
 // A trigger zone across the last floor piece at a fraction along it, 20 high above the floor.
 inline void Across(Course& c, const std::string& name, float fraction, float width = 320) {
     Vec3 half = c.Forward().x != 0 ? Vec3{20, 30, width * 0.5f} : Vec3{width * 0.5f, 30, 20};

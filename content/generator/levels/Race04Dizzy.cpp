@@ -30,6 +30,8 @@ WorldFile Race4() {
     c.Flat(600, 320, true, &slot);
     c.Marker("WATERWHEEL", c.OnLast(0.5f, 90, -200));
     c.Flat(300);
+    // The water the wheel throws up runs across the floor after it.
+    Surface(c, "N:WATER", Col(0.3f, 0.55f, 1, 0.7f, 0.8f), 0.05f, 0.35f);
     SecretUnlock(c, c.OnLast(0.4f, 110));
     c.Goal();
     return c.Finish();

@@ -105,6 +105,8 @@ WorldFile Race8() {
     Course c(Look("orangebrick.png", {1, 0.6f, 0.3f}, {0.95f, 0.8f, 0.6f}, {0.48f, 0.42f, 0.36f}));
     c.Start();
     c.Flat(400);
+    // The ball bonks into the first pipe's mouth.
+    Across(c, "E:PIPEBONK", 0.8f);
     PipePad(c, "N:JUMPFIRST", 400);
     c.Gap(300);
     c.Flat(500);

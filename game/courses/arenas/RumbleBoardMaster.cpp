@@ -1,10 +1,8 @@
 #include "game/courses/arenas/RumbleBoardMaster.h"
 
-#include "engine/app/App.h"
-#include "engine/audio/Sound.h"
-#include "engine/audio/SoundSystem.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
+#include "game/board/BoardSounds.h"
 #include "game/board/GlobalResources.h"
 #include "game/board/NameMatch.h"
 #include "world/level/MeshWorld.h"
@@ -25,14 +23,13 @@ void RumbleBoardMaster::OnBallEvent(Ball* ball, const TriggerHit& hit)
 {
     if (ball && hit.part && Matches(hit.part->name, "E:LAUNCH", Match::Prefix)) {
         const Vector point = levelWorld ? levelWorld->FindMarker("LAUNCHPOINT") : Vector();
-        ball->position = point;
+        // The ball's step ends after its trigger reactions, so it is put there at the end of it.
+        ball->teleportPoint = point;
+        ball->teleport = true;
         ball->body->velocity = Vector(0.0f, kLaunchSpeed, 0.0f);
         ball->sparkleTicks = kLaunchSparkleTicks;
         ball->noControlTicks = kLaunchNoControlTicks;
-        if (Sound* explode = host->resources->soundExplode) {
-            SoundSystem* sounds = app ? app->soundSystem : nullptr;
-            explode->Play(sounds ? sounds->DistanceVolume(point.x, point.y, point.z) : 1.0f);
-        }
+        PlayAtDistance(*this, host->resources->soundExplode, point);
     }
     RumbleBoard::OnBallEvent(ball, hit);
 }

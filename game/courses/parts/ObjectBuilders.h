@@ -15,6 +15,7 @@
 #include "game/objects/Mace.h"
 #include "game/objects/PopCylinder.h"
 #include "game/objects/Spinny.h"
+#include "game/objects/Tipper.h"
 #include "game/objects/WobblyTile.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
@@ -26,6 +27,7 @@
 //
 //   BuildSwingingBridge   bridgeWorld, bridgeCollision, bridge (a SwingingBridge); race boards
 //   BuildGluebie          gluebieWorld, tarAndGlue (a TarAndGlue, which keeps the gluebies)
+//   BuildTipper           tipperWorld, tipperCollision
 //   BuildCatapult         catapultWorld, catapults (a List)
 //   BuildMace             maceWorld, maces (a List)
 //   BuildTurret           turretWorld
@@ -64,6 +66,16 @@ void BuildGluebie(BoardClass& board, const char*, MeshMarker& marker, MeshWorld*
     gluebie->position = marker.Position();
     board.tarAndGlue.gluebies.Add(gluebie);
     board.KeepObject(gluebie, object, collider);
+}
+
+// A tipper keeps its own copy of the board's tipper collision and makes it solid and
+// pass-through itself, so the binder returns no collider.
+template <class BoardClass>
+void BuildTipper(BoardClass& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+{
+    auto* tipper = new Tipper(&board, marker.Position(), marker.rotation, board.tipperWorld, board.tipperCollision);
+    board.ListObject(tipper);
+    *object = tipper;
 }
 
 // Super: the gilded catapult, which throws harder along its own direction. Arena: thrown with

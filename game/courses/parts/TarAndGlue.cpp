@@ -59,7 +59,9 @@ void TarAndGlue::Sink(Board& board, Ball& ball)
     ball.position.y -= kSinkPerTick;
     Random& random = GlobalObjects::TheRandom();
     if (random.Get(kSideBubbleChance) == 1) {
-        Vector side(float(random.Get(100, true)), 0.0f, float(random.Get(100, true)));
+        const float x = float(random.Get(100, true));
+        const float z = float(random.Get(100, true));
+        Vector side(x, 0.0f, z);
         side.SetLength(ball.radius + float(random.Get(10, true)));
         board.effects.Add(new TarBubble(board.host->resources, ball.position.x + side.x, ball.tarEntryHeight,
                                         ball.position.z + side.z));

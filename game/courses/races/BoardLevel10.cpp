@@ -19,7 +19,6 @@
 #include "game/objects/FallingBridge.h"
 #include "game/objects/MasterPopCylinder.h"
 #include "game/objects/Spinny.h"
-#include "game/objects/Tipper.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -60,14 +59,6 @@ int EstimatedDistance(const Vector& a, const Vector& b)
 {
     const int dx = std::abs(int(a.x) - int(b.x)), dz = std::abs(int(a.z) - int(b.z));
     return (246 * std::max(dx, dz) + 102 * std::min(dx, dz)) / 256;
-}
-
-// The tipper makes its collision solid and pass-through itself: the binder returns none.
-void BuildTipper(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-{
-    auto* tipper = new Tipper(&board, marker.Position(), marker.rotation, board.tipperWorld, board.tipperCollision);
-    board.ListObject(tipper);
-    *object = tipper;
 }
 
 void BuildFallingBridge(BoardLevel10& board, const char* name, MeshMarker& marker, MeshWorld** object,

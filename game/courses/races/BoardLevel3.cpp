@@ -45,6 +45,7 @@ void BuildSwirl(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld**
 }
 
 const BinderRow<BoardLevel3> kBinder[] = {
+    {"TIPPER", Match::Prefix, true, BuildTipper},
     {"WATERWHEEL", Match::Prefix, false, BuildWaterWheel},
     {"SWIRL", Match::Prefix, false, BuildSwirl},
     {"GLUEBIE", Match::Prefix, true, BuildGluebie},

@@ -208,9 +208,11 @@ void BoardLevel6::Launch()
     chrome->hasShadowHeight = true;
     chrome->shadowHeight = shadowPoint.y;
     Vector side;
-    do
-        side = Vector(float(random.Get(kLaunchSpreadX, true)), 0.0f, float(random.Get(kLaunchSpreadZ, true)));
-    while (side.x == 0.0f && side.z == 0.0f);
+    do {
+        const float x = float(random.Get(kLaunchSpreadX, true));
+        const float z = float(random.Get(kLaunchSpreadZ, true));
+        side = Vector(x, 0.0f, z);
+    } while (side.x == 0.0f && side.z == 0.0f);
     side.SetLength(kLaunchSideSpeed);
     chrome->body->velocity = Vector(side.x, kLaunchUpSpeed, side.z);
     chrome->body->ClearDamping();

@@ -10,7 +10,8 @@
 struct RaceIdentity;
 
 // What every race board shares: its identity, the unlock it sets, its race times and the
-// loading of its level. A race whose own mechanisms are not built plays as this board.
+// loading of its level. Each race is a class of its own on this base; Warm-Up and Beginner
+// build nothing from their markers.
 class RaceBoard : public Board {
 public:
     // Deferred: the subclass takes its identity step by step itself.
@@ -61,8 +62,8 @@ protected:
     // ran out); races whose own steps stop with it ask before the tick.
     bool LevelHalted() const;
     bool Hard() const { return host->difficulty != BoardHost::Pipsqueak; }
-    // The ball's player gets five seconds of pending time with its "EXTRA TIME:" popup; the
-    // time is set, not added. Nothing in a practice race or an untimed one.
+    // Five seconds are added to the ball's player's pending time, with an "EXTRA TIME:" popup
+    // that moves them onto the clock. Nothing in a practice race or an untimed one.
     void GiveExtraTime(const Ball& ball);
 
     // The race's marker keywords, set by its constructor.

@@ -55,6 +55,33 @@ bool Shows(const e2e::Screen& screen, float x, float y, const e2e::Rgb& colour, 
 // The tournament screen's yellow band at the right edge.
 bool TourneyScreen(const e2e::Screen& screen) { return Shows(screen, 790, 200, e2e::Rgb{255, 255, 90}, 70); }
 
+// How many pixels of an area (logical units) pass a test.
+template <class Test>
+int Count(const e2e::Screen& screen, const e2e::Area& area, Test test)
+{
+    int count = 0;
+    for (float y = area.y; y < area.y + area.height; y += 1.0f / screen.scale)
+        for (float x = area.x; x < area.x + area.width; x += 1.0f / screen.scale)
+            count += test(screen.At(x, y));
+    return count;
+}
+
+bool White(const e2e::Rgb& c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool Green(const e2e::Rgb& c) { return c.g > 200 && c.r < 120 && c.b < 120; }
+// The tan of the rank picture's rodent, nowhere else on the screen.
+bool Tan(const e2e::Rgb& c) { return c.r > 150 && c.g > 120 && c.b < 150 && c.r > c.b + 50; }
+
+// The winner screen over the race: the blue veil, the yellow band across the top with
+// TOURNAMENT WINNER! in white, and the congratulations and the score below it.
+void ExpectWinnerScreen(const e2e::Screen& screen)
+{
+    EXPECT_TRUE(Shows(screen, 50, 300, e2e::Rgb{38, 38, 236}, 30)) << "the blue veil";
+    EXPECT_TRUE(Shows(screen, 20, 125, e2e::Rgb{201, 201, 59}, 30)) << "the band's left end";
+    EXPECT_TRUE(Shows(screen, 780, 125, e2e::Rgb{201, 201, 59}, 30)) << "the band's right end";
+    EXPECT_GT(Count(screen, {250, 100, 300, 45}, White), 1000) << "TOURNAMENT WINNER!";
+    EXPECT_GT(Count(screen, {170, 230, 460, 70}, White), 2000) << "YOU HAVE BEATEN THE TUMBLEWICK TOURNAMENT!";
+}
+
 }  // namespace
 
 TEST(TournamentSession, AWonRaceATimeOutTheHighScoreEntryAndARollBack)
@@ -107,8 +134,27 @@ TEST(TournamentSession, TheFinalRaceOpensTheWinnerScreenAndTheTournamentDoesNotC
                                options);
     ASSERT_EQ(s.exitCode, 0) << s.log << s.err;
     EXPECT_TRUE(TourneyScreen(e2e::LoadShot(s, "master.png")));
-    for (const char* shot : {"winner.png", "super.png", "survival.png", "ranking.png"})
-        EXPECT_FALSE(TourneyScreen(e2e::LoadShot(s, shot))) << shot;
+    for (const char* shot : {"winner.png", "super.png", "survival.png", "ranking.png"}) {
+        SCOPED_TRACE(shot);
+        const e2e::Screen screen = e2e::LoadShot(s, shot);
+        EXPECT_FALSE(TourneyScreen(screen));
+        ExpectWinnerScreen(screen);
+    }
+    const e2e::Screen winner = e2e::LoadShot(s, "winner.png");
+    EXPECT_EQ(Count(winner, {300, 405, 450, 70}, White), 0) << "no bonus lines yet";
+    const e2e::Screen super = e2e::LoadShot(s, "super.png");
+    EXPECT_GT(Count(super, {300, 405, 250, 35}, White), 500) << "SUPER BONUS:";
+    EXPECT_GT(Count(super, {560, 405, 150, 35}, Green), 300) << "the super bonus still counting";
+    const e2e::Screen survival = e2e::LoadShot(s, "survival.png");
+    EXPECT_GT(Count(survival, {250, 440, 300, 35}, White), 500) << "SURVIVAL BONUS:";
+    EXPECT_GT(Count(survival, {500, 490, 220, 45}, White), 300) << "the broken balls and the bonus formula";
+    const e2e::Screen ranking = e2e::LoadShot(s, "ranking.png");
+    EXPECT_TRUE(Shows(ranking, 50, 560, e2e::Rgb{152, 152, 253}, 20)) << "the ranking band";
+    EXPECT_TRUE(Shows(ranking, 495, 320, e2e::Rgb{229, 229, 255}, 20)) << "the light square around the picture";
+    EXPECT_GT(Count(ranking, {500, 325, 256, 256}, Tan), 2000) << "the rank picture";
+    EXPECT_EQ(Count(ranking, {0, 200, 480, 400}, Tan), 0) << "the picture is on the right";
+    EXPECT_GT(Count(ranking, {200, 430, 260, 35}, White), 500) << "FINAL RANKING:";
+    EXPECT_EQ(Count(ranking, {300, 405, 450, 25}, Green), 0) << "the bonus lines are gone";
     EXPECT_NE(DataFile(s, "HS.CFG").find("WIN"), std::string::npos);
     EXPECT_TRUE(TourneyScreen(e2e::LoadShot(s, "final.png"))) << "the final ranking";
     EXPECT_FALSE(TourneyScreen(e2e::LoadShot(s, "main.png")));

@@ -3,8 +3,12 @@
 
 #include "tests/shell/menus/MenuFixture.h"
 
+#include "tests/engine/graphics/RecordedQuads.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/HighScoreTable.h"
 #include "game/board/PlayerRecord.h"
@@ -101,9 +105,31 @@ TEST_F(HighScoreScreensTest, AcceptStoresAndWritesTheFileAtOnceCancelStoresNothi
 TEST_F(HighScoreScreensTest, TableRowsArriveEightTicksApartFromAlternateSides)
 {
     HighScoreScreen& table = Add(new HighScoreScreen(game.get(), false));
+    const float scale = game->mouseScaleX;
+    // The leftmost text drawn on each row's line, in logical x; the wide fills are not text.
+    auto rowLefts = [&] {
+        backend->calls.clear();
+        table.Draw(game->graphics);
+        std::vector<float> lefts(HighScoreScreen::kRows, 1e9f);
+        for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::DrawUP)) {
+            const Rect quad = QuadBounds(*call);
+            if (quad.width / scale > 200.0f)
+                continue;
+            for (int i = 0; i < HighScoreScreen::kRows; ++i) {
+                const float line = float(150 + 65 * i);
+                if (quad.y / game->mouseScaleY >= line - 5.0f && quad.y / game->mouseScaleY < line + 45.0f)
+                    lefts[size_t(i)] = std::min(lefts[size_t(i)], quad.x / scale);
+            }
+        }
+        return lefts;
+    };
     int arrived[HighScoreScreen::kRows] = {};
+    std::vector<std::vector<float>> lefts;   // per tick
+    std::vector<std::vector<float>> offsets;
     for (int tick = 1; tick <= 200; ++tick) {
         game->Update();
+        lefts.push_back(rowLefts());
+        offsets.emplace_back(std::begin(table.rowOffset), std::end(table.rowOffset));
         for (int i = 0; i < HighScoreScreen::kRows; ++i)
             if (arrived[i] == 0 && table.rowOffset[i] == 0.0f)
                 arrived[i] = tick;
@@ -112,6 +138,20 @@ TEST_F(HighScoreScreensTest, TableRowsArriveEightTicksApartFromAlternateSides)
         EXPECT_EQ(arrived[i] - arrived[i - 1], 8) << i;
     EXPECT_EQ(table.fade, 0.75f);
     EXPECT_EQ(table.counter, 100.0f);
+
+    // Where each row rests, and on the way in: the first, third and fifth rows come from the
+    // right, the second and fourth from the left, each by its offset.
+    const std::vector<float> resting = lefts.back();
+    for (int i = 0; i < HighScoreScreen::kRows; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_LT(resting[size_t(i)], 1e9f) << "the row is drawn";
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        for (int tick : {arrived[i] - 8, arrived[i] - 2}) {
+            const float offset = offsets[size_t(tick - 1)][size_t(i)];
+            ASSERT_GT(offset, 0.0f);
+            EXPECT_NEAR(lefts[size_t(tick - 1)][size_t(i)] - resting[size_t(i)], side * offset, 1.0f) << tick;
+        }
+    }
 }
 
 TEST_F(HighScoreScreensTest, DoneFromTheMainMenuReturnsToIt)

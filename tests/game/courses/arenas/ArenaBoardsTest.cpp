@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/core/RegistryKey.h"
 #include "engine/graphics/Material.h"
+#include "game/ball/BadBall.h"
 #include "game/ball/Ball.h"
 #include "game/board/PlayerRecord.h"
 #include "game/courses/arenas/ArenaBoard.h"
@@ -296,6 +298,66 @@ TEST_F(ArenaBoardsTest, MasterLaunchPadThrowsTheBallUpWithoutGivingItAnyImmunity
     EXPECT_EQ(ball->fallImmunityTicks, immunity);
     EXPECT_EQ(ball->gravityMode, 0);
     EXPECT_EQ(ball->gravityFactor, 1.0f);
+}
+
+TEST_F(ArenaBoardsTest, MasterLaunchPadPutsTheBallOnTheLaunchPointAndItRisesFromThere)
+{
+    RumbleBoard& board = Start(12);
+    const Vector launchPoint = board.levelWorld->FindMarker("LAUNCHPOINT");
+    Ball* ball = BallOf(1);
+    // Rolled onto the pad: the step in which the ball reports it ends on the launch point.
+    ASSERT_TRUE(ball->reports);
+    ball->position = Vector(-120.0f, ball->radius, 0.0f);
+    ball->body->velocity = Vector(6.0f, 0.0f, 0.0f);
+    for (int tick = 0; tick < 100 && ball->sparkleTicks == 0; ++tick)
+        game->UpdateTurn();
+    ASSERT_GT(ball->sparkleTicks, 0) << "the pad was reached";
+    EXPECT_EQ(ball->position, launchPoint);
+    EXPECT_EQ(ball->noControlTicks, 20);
+    float highest = ball->position.y;
+    int tick = 0;
+    for (; tick < 400 && ball->position.y > highest - 200.0f; ++tick) {
+        game->UpdateTurn();
+        // Straight up while it cannot be steered.
+        if (ball->noControlTicks > 0) {
+            EXPECT_LT(std::hypot(ball->position.x - launchPoint.x, ball->position.z - launchPoint.z), 10.0f) << tick;
+        }
+        highest = std::max(highest, ball->position.y);
+    }
+    EXPECT_GT(highest, launchPoint.y + 300.0f) << "thrown up from the launch point";
+    EXPECT_LT(tick, 400) << "and falling back";
+}
+
+TEST_F(ArenaBoardsTest, AnArenasEnemyBallAndMouseTrapArePlacedAndTheEnemyBallsFallScoresForNobody)
+{
+    for (int difficulty : {BoardHost::Pipsqueak, BoardHost::Normal}) {
+        SCOPED_TRACE(difficulty);
+        // Arena placement runs at every difficulty.
+        game->arenaMode = game->partyMode = game->untimed = true;
+        game->practice = false;
+        game->difficulty = difficulty;
+        game->raceIndex = 3;
+        for (int i = 0; i < BoardHost::kPlayerCount; ++i) {
+            game->controllerChoice[i] = BoardHost::kComputerPlayer;
+            game->playerRecords[i].inactive = false;
+        }
+        std::unique_ptr<ArenaBoard> board{ArenaBoard::Create(game.get(), 3)};
+        board->Load();
+        BadBall* enemy = nullptr;
+        for (int i = 0; i < board->balls.Count() && !enemy; ++i)
+            enemy = dynamic_cast<BadBall*>(static_cast<Ball*>(board->balls.Get(i)));
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(board->mouseTraps.Count(), 1);
+        board->raceStarted = true;
+        const std::vector<int> before(std::begin(board->scores), std::end(board->scores));
+        board->OnBallEvent(enemy, Hit("E:LIMIT"));
+        EXPECT_FALSE(enemy->reports);
+        EXPECT_EQ(std::vector<int>(std::begin(board->scores), std::end(board->scores)), before);
+        board->OnBallEvent(BallOf(0), Hit("E:LIMIT"));
+        EXPECT_EQ(board->scores[0], before[0]);
+        for (int player = 1; player < BoardHost::kPlayerCount; ++player)
+            EXPECT_EQ(board->scores[player], before[size_t(player)] + 1) << "a player's fall pays the others";
+    }
 }
 
 TEST_F(ArenaBoardsTest, WobblyAndSkySkinsRecolourTheLevelsBaseMaterial)

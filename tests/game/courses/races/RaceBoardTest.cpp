@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -168,10 +167,10 @@ TEST_F(RaceBoardTest, MissingLevelCouldNotLoad)
     EXPECT_EQ(Headless().MessageBoxes().back().second, "levels\\level3");
 }
 
-TEST_F(RaceBoardTest, ObstacleMarkersOfTheLaterRacesAreLeftAlone)
+TEST_F(RaceBoardTest, WarmUpAndBeginnerLeaveTheObstacleMarkersOfTheLaterRacesAlone)
 {
-    // The binder keywords of races 2 to 12; a race without a board of its own keeps the generic
-    // set-up and makes nothing of them.
+    // The binder keywords of races 3 to 12: the first two races keep the generic set-up and make
+    // nothing of them, on any difficulty.
     for (const char* keyword :
          {"BRIDGE1", "BRIDGE(NOCOLLIDE)", "TIPPER1", "WATERWHEEL", "SWIRL", "GLUEBIE1", "CATAPULT1", "MACE", "MACE",
           "DRAWBRIDGE", "WINDMILL", "TRAPDOOR1", "CHOMPER", "TURRET", "LIFTER2", "SPEEDCYLINDER", "TIMEBUTTON", "BONK",
@@ -179,16 +178,15 @@ TEST_F(RaceBoardTest, ObstacleMarkersOfTheLaterRacesAreLeftAlone)
           "WOBBLY1", "WOBBLY7", "WAVY1", "POPCYLINDER5", "BBRIDGE1", "TarBubble1"})
         level.markers.push_back(content::MakeMarker(keyword, {50, 0, 50}, {0, 90, 0}));
     WriteRaces();
-    for (int race = 1; race <= RaceIdentity::kRaceCount; ++race) {
+    for (int race : {1, 2}) {
         SCOPED_TRACE(race);
         std::string file = RaceIdentity::Of(race)->levelName;
         std::replace(file.begin(), file.end(), '\\', '/');
         ASSERT_TRUE(content::WriteMeshWorld(file + ".meshworld", level));
-        for (int difficulty : {BoardHost::Pipsqueak, BoardHost::Frenzied}) {
+        for (int difficulty : {BoardHost::Pipsqueak, BoardHost::Normal, BoardHost::Frenzied}) {
+            SCOPED_TRACE(difficulty);
             host.difficulty = difficulty;
             board.reset(RaceBoard::Create(&host, race));
-            if (typeid(*board) != typeid(RaceBoard) && race != 1)
-                continue;
             board->Load();
             EXPECT_EQ(board->attachedObjects.Count(), 0);
             EXPECT_EQ(board->colliders.Count(), 0);

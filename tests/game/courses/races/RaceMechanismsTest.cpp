@@ -17,6 +17,7 @@
 #include "game/objects/Fan.h"
 #include "game/objects/Gluebie.h"
 #include "game/objects/SawBlade.h"
+#include "game/objects/Tipper.h"
 #include "game/objects/VacuumTube.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
@@ -197,24 +198,51 @@ TEST_F(RaceMechanismsTest, TwoGluebiesSlowABallTwiceAndGlueNoMoreThanThirtyBlobs
     EXPECT_FALSE(ball->boardFlag);
 }
 
-TEST_F(RaceMechanismsTest, DizzyLeavesOutGluebiesAndSlowsTheSwirlOnPipsqueak)
+TEST_F(RaceMechanismsTest, DizzyLeavesOutTippersAndGluebiesAndSlowsTheSwirlOnPipsqueak)
 {
     const struct {
         int difficulty;
+        int tippers;
         int gluebies;
         float swirlStep;
-    } cases[] = {{BoardHost::Pipsqueak, 0, 0.25f}, {BoardHost::Normal, 1, 0.5f}, {BoardHost::Frenzied, 1, 0.5f}};
+    } cases[] = {{BoardHost::Pipsqueak, 0, 0, 0.25f}, {BoardHost::Normal, 2, 1, 0.5f}, {BoardHost::Frenzied, 2, 1, 0.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         host.difficulty = c.difficulty;
         level = content::WorldFile();
         level.markers.push_back(MakeMarker("START1-1", {0, 0, 0}));
         level.root.parts.push_back(FlatPart("floor", 0, 0, 0, 400));
-        Race(4, {MakeMarker("GLUEBIE", {0, 0, 300}), MakeMarker("SWIRL", {0, -100, 900})});
+        Race(4, {MakeMarker("GLUEBIE", {0, 0, 300}), MakeMarker("SWIRL", {0, -100, 900}),
+                 MakeMarker("TIPPER1", {0, 0, 500}, {0, 90, 0}), MakeMarker("tipper2", {200, 0, 500})});
         BoardLevel3& race = As<BoardLevel3>();
         EXPECT_EQ(race.tarAndGlue.gluebies.Count(), c.gluebies);
+        std::vector<Tipper*> tippers;
+        for (int i = 0; i < board->levelObjects.Count(); ++i) {
+            if (auto* tipper = dynamic_cast<Tipper*>(static_cast<MeshWorld*>(board->levelObjects.Get(i))))
+                tippers.push_back(tipper);
+        }
+        ASSERT_EQ(int(tippers.size()), c.tippers);
+        for (Tipper* tipper : tippers) {
+            // Placed on its marker, on a collision copy of its own that stays out of the level's
+            // colliders: the tipper makes it solid only while it is up.
+            ASSERT_NE(tipper->collision, nullptr);
+            EXPECT_NE(tipper->collision, race.tipperCollision);
+            EXPECT_EQ(tipper->collision->transform, tipper->transform);
+            for (int k = 0; k < board->colliders.Count(); ++k)
+                EXPECT_NE(board->colliders.Get(k), tipper->collision);
+        }
+        if (c.tippers) {
+            EXPECT_EQ(tippers[0]->position, Vector(0, 0, 500));
+            EXPECT_EQ(tippers[0]->angles[1], 90.0f);
+            // Each is drawn on the shared tipper world and rises on its own timer.
+            int ticks = 0;
+            while (tippers[0]->state == Tipper::Resting && ticks++ < 200)
+                board->Update();
+            EXPECT_EQ(tippers[0]->state, Tipper::TippingUp);
+        }
+        const float before = race.swirlAngle;
         board->Update();
-        EXPECT_EQ(race.swirlAngle, c.swirlStep);
+        EXPECT_FLOAT_EQ(race.swirlAngle - before, c.swirlStep);
     }
 }
 
