@@ -179,12 +179,12 @@ void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out
             break;
         }
         case EdgeStyle::GoldRail: {
-            Along(a, b, 90, 8, [&](Vec3 p) {
+            Along(a, b, 110, 8, [&](Vec3 p) {
                 Vec3 c = p + inward * 7;
-                Append(main, Rod(c, c + kUp * 30, 4.5f, 4.5f, 6));
-                Append(main, SphereShape(c + kUp * 33, {6, 6, 6}, 3, 6));
+                Append(main, Rod(c, c + kUp * 30, 4.5f, 4.5f, 4));
+                Append(main, Spike(Ring(c + kUp * 33, 6, 4), c + kUp * 42));
             });
-            Append(main, Rod(a + inward * 7 + kUp * 33, b + inward * 7 + kUp * 33, 5, 5, 8, 64));
+            Append(main, Rod(a + inward * 7 + kUp * 33, b + inward * 7 + kUp * 33, 5, 5, 6, 64));
             break;
         }
     }
@@ -196,7 +196,7 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     const Vec3 a = (top[0] + top[3]) * 0.5f, b = (top[1] + top[2]) * 0.5f;
     const float width = Length(top[3] - top[0]), length = Length(b - a);
     // Wide floors stay open to the sky; narrow ones run through glass.
-    if (width > 520 || length < 1) return;
+    if (width > 400 || length < 1) return;
     const Vec3 side = Normalized(top[3] - top[0]);
     const float half = width * 0.5f + 8, lift = half * 0.45f, radius = std::sqrt(half * half + lift * lift);
     const float rim = std::asin(lift / radius) * 180 / kPi;
@@ -206,7 +206,7 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     AddTo(out, "O:glass" + kDecor, glass, {TubeArc(axis, axis + (b - a), side, kUp, radius, -rim, 180 + rim, 14, false)});
     Strips hoops;
     const Vec3 dir = (b - a) * (1.0f / length);
-    Along(a, b, 220, 20, [&](Vec3 p) {
+    Along(a, b, 300, 20, [&](Vec3 p) {
         Vec3 c = p + kUp * lift;
         hoops.push_back(TubeArc(c - dir * 8, c + dir * 8, side, kUp, radius + 4, -rim, 180 + rim, 14, false));
     });
@@ -225,7 +225,8 @@ void DressSupport(const LevelLook& look, const std::vector<Vec3>& top, float thi
     const float length = Length(along), width = Length(across);
     const Vec3 f = Normalized(along), s = Normalized(across);
     const float small = std::min(length, width);
-    const float drop = bottom - landY;
+    // Legs stand on the workshop's floor; everything else fades into the haze on its way down.
+    const float drop = look.support == SupportStyle::Legs ? bottom - landY : std::min(bottom - landY, 650.0f);
     const std::string name = "under" + kDecor;
     Dice dice(Seed(centre));
     // one or two posts along a long floor; the small corner pieces stand on their neighbours'
@@ -497,7 +498,7 @@ void DressLand(const LevelLook& look, const Box& course, float landY, Dressing& 
             break;
         }
         case SceneryStyle::Mountains: {
-            Ground(area, landY, Lit("cliff.png"), 700, [](float x, float z) { return 150 * std::sin(x * 0.002f) * std::sin(z * 0.0017f); }, out);
+            Ground(area, landY, Lit("cliff.png", 0.85f, 0.8f, 0.95f), 1600, [](float x, float z) { return 150 * std::sin(x * 0.002f) * std::sin(z * 0.0017f); }, out);
             Scatter(area, course, 16, 10, true, [&](Vec3 p, Dice& dice) {
                 p.y = landY;
                 float r = dice.Range(400, 800);
@@ -610,17 +611,17 @@ void DressLand(const LevelLook& look, const Box& course, float landY, Dressing& 
             const Material puff = gold ? Bright("cloudlayer.png", 1, 0.85f, 0.55f) : Bright("cloudlayer.png", 1, 1, 1);
             // the Sky race sees half as far: its clouds gather close under the course
             const Box near{{course.min.x - 900, 0, course.min.z - 900}, {course.max.x + 900, 0, course.max.z + 900}};
-            Scatter(gold ? area : near, course, 30, 18, false, [&](Vec3 p, Dice& dice) {
+            Scatter(gold ? area : near, course, gold ? 24 : 18, 18, false, [&](Vec3 p, Dice& dice) {
                 p.y = landY + dice.Range(-20, 60);
                 Strips cloud;
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 2; ++k)
                     Append(cloud, SphereShape(p + Vec3{dice.Range(-200, 200), 0, dice.Range(-200, 200)},
                                               {dice.Range(180, 300), dice.Range(60, 110), dice.Range(180, 300)}, 4, 8));
                 add("cloud", puff, cloud);
             });
             if (gold) {
                 Material metal = Shiny(Lit("gold.png"), 1, 30);
-                Scatter(area, course, 18, 19, true, [&](Vec3 p, Dice& dice) {
+                Scatter(area, course, 8, 19, true, [&](Vec3 p, Dice& dice) {
                     p.y = dice.Range(landY + 150, course.max.y + 300);
                     float r = dice.Range(120, 260), a = dice.Range(0, kPi);
                     Vec3 side{std::cos(a), 0, std::sin(a)};
@@ -628,7 +629,7 @@ void DressLand(const LevelLook& look, const Box& course, float landY, Dressing& 
                     for (int k = 0; k < 12; ++k) {
                         float t0 = k * kPi / 6, t1 = (k + 1) * kPi / 6;
                         Vec3 q0 = p + side * (std::cos(t0) * r) + kUp * (std::sin(t0) * r), q1 = p + side * (std::cos(t1) * r) + kUp * (std::sin(t1) * r);
-                        Append(ring, Rod(q0, q1, r * 0.12f, r * 0.12f, 5));
+                        Append(ring, Rod(q0, q1, r * 0.12f, r * 0.12f, 4));
                     }
                     add("goldring", metal, ring);
                 });

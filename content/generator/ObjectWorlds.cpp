@@ -235,14 +235,21 @@ const PieceSpec kPieces[] = {
          return ObjectWorldOf({{"N:SPEEDCYLINDER", Col(1, 0.4f, 0.1f, 1, 0.8f), Rot(CylinderShape({0, -120, 0}, 30, 30, 240, 16), 0, 0, 90)}});
      }},
     {"levels\\levelup-button", [] {
-         return ObjectWorldOf({{"base", kGrey, CylinderShape({0, -10, 0}, 60, 60, 10, 16)},
-                               {"N:EXTRATIME", Col(0.2f, 1, 0.3f, 1, 0.8f), CylinderShape({0, 0, 0}, 45, 45, 20, 16)}});
+         // a big arcade button in a chrome bezel, a clock's hands on its top
+         Strips hands = {Quad({-3, 20.5f, -3}, {0, 0, 30}, {6, 0, 0})};
+         hands.push_back(Quad({-3, 20.5f, -3}, {0, 0, 6}, {22, 0, 0}));
+         return ObjectWorldOf({{"base", kChrome, CylinderShape({0, -10, 0}, 62, 56, 12, 20)},
+                               {"N:EXTRATIME", Col(0.2f, 1, 0.3f, 1, 0.8f), CylinderShape({0, 0, 0}, 45, 42, 20, 20)},
+                               {"hands" + kDecor, Col(0.05f, 0.2f, 0.05f), hands}});
      }},
     {"Levels\\Level5-Bridge", [] { return ObjectWorldOf({{"bridge", kWood, BoxShape({-150, -12, -75}, {150, 0, 75}, 64)}}); }},
     {"levels\\level5-bonk", [] {
-         // struck pose, lying flat: pivot at the origin, head 200 out along -z
-         return ObjectWorldOf({{"handle", kWood, BoxShape({-10, -10, -170}, {10, 10, 0})},
-                               {"head", kRed, BoxShape({-50, -40, -240}, {50, 40, -170})}},
+         // struck pose, lying flat: pivot at the origin, a mallet's head 200 out along -z
+         Strips bands = Rod({-52, 0, -205}, {-40, 0, -205}, 42, 42, 16);
+         Append(bands, Rod({40, 0, -205}, {52, 0, -205}, 42, 42, 16));
+         return ObjectWorldOf({{"handle", kWood, Rod({0, 0, 0}, {0, 0, -168}, 10, 12, 8, 64)},
+                               {"head", kRed, Rod({-40, 0, -205}, {40, 0, -205}, 40, 40, 16)},
+                               {"bands", kChrome, bands}},
                               {MakeMarker("IMPACT", {0, -40, -205})});
      }},
     {"Levels\\Level8-Spinny", [] {
@@ -273,14 +280,14 @@ const PieceSpec kPieces[] = {
     {"Levels\\Level8-Blockdawg1", [] { return Dawg(1, {0.72f, 0.5f, 0.3f}, {1, 1, 1}, false); }},
     {"Levels\\Level8-Blockdawg2", [] { return Dawg(1.5f, {0.32f, 0.32f, 0.38f}, {1, 0.35f, 0.2f}, true); }},
     {"Levels\\Level7-Wavy1", [] { return WavyFloor(); }},
-    // A post with a white rim on its top (gold where the Master race gilds it).
+    // A post with a white disc on its top (gold where the Master race gilds it).
     {"levels\\level9-popcylinder1", [] {
-         return ObjectWorldOf({{"post", Tex("skychecker.png"), CylinderShape({0, -155, 0}, 45, 45, 192, 16, 128)},
-                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), CylinderShape({0, 37, 0}, 47, 40, 8, 16)}});
+         return ObjectWorldOf({{"post", Tex("skychecker.png"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)},
+                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
      }},
     {"levels\\level9-popcylinder2", [] {
-         return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -155, 0}, 45, 45, 192, 16, 128)},
-                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), CylinderShape({0, 37, 0}, 47, 40, 8, 16)}});
+         return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)},
+                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
      }},
     {"levels\\level9-trapdoor", [] { return ObjectWorldOf({{"trapdoor", kWood, BoxShape({-100, -10, 0}, {100, 0, 120}, 64)}}); }},
     // The Master race's falling bridges: side by side they span its gap (they are never turned).

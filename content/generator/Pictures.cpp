@@ -76,13 +76,15 @@ Image Tile(const TileSpec& t) {
                 c.Rect(x + 2, row * 32.0f + 2, 60, 4, Mix(t.a, kWhite, 0.35f));
             }
     } else {
+        // grey checks in gold lines: the Master race gilds its reused floors with it
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x)
                 if (((x / 64) + (y / 64)) % 2) c.Set(x, y, t.b);
         for (int i = 0; i < 128; ++i)
             for (int k : {0, 1, 62, 63, 64, 65, 126, 127}) {
-                c.Set(i, k, C(0.3f, 0.3f, 0.32f));
-                c.Set(k, i, C(0.3f, 0.3f, 0.32f));
+                const Rgba gold = (k == 0 || k == 63 || k == 64 || k == 127) ? C(1, 0.85f, 0.4f) : C(0.75f, 0.55f, 0.15f);
+                c.Set(i, k, gold);
+                c.Set(k, i, gold);
             }
     }
     return c.image;

@@ -600,9 +600,22 @@ Image Tar() {
         1.5f);
 }
 
+// Half the size, each pixel the average of four: for the small pieces' textures, which the
+// loading screen loads among its items and which are never seen large.
+Image Halved(const Image& in) {
+    Image out(in.width / 2, in.height / 2);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int k = 0; k < 4; ++k)
+                out.At(x, y)[k] = static_cast<std::uint8_t>(
+                    (in.At(2 * x, 2 * y)[k] + in.At(2 * x + 1, 2 * y)[k] + in.At(2 * x, 2 * y + 1)[k] + in.At(2 * x + 1, 2 * y + 1)[k] + 2) / 4);
+    return out;
+}
+
 struct TextureSpec {
     const char* name;
     Image (*paint)();
+    bool small = false;
 };
 
 const TextureSpec kTextures[] = {
@@ -612,13 +625,13 @@ const TextureSpec kTextures[] = {
     {"bark.png", Bark},             {"swamp.png", Swamp},           {"flagstone.png", Flagstone},
     {"castlewall.png", CastleWall}, {"rooftiles.png", RoofTiles},   {"fields.png", Fields},
     {"cliff.png", Cliff},           {"ledgestone.png", LedgeStone}, {"workbench.png", Workbench},
-    {"treadplate.png", TreadPlate}, {"hazard.png", Hazard},         {"concrete.png", Concrete},
+    {"treadplate.png", TreadPlate, true}, {"hazard.png", Hazard, true},         {"concrete.png", Concrete},
     {"opart.png", OpArt},           {"swirl.png", Swirl},           {"oddwall.png", OddWall},       {"oddvoid.png", OddVoid},
     {"steelpanel.png", SteelPanel}, {"grate.png", Grate},           {"glazedtile.png", [] { return GlazedTile(C(0.35f, 0.75f, 0.25f), C(0.55f, 0.9f, 0.35f)); }},
     {"glazedtile2.png", [] { return GlazedTile(C(0.55f, 0.85f, 0.2f), C(0.8f, 0.95f, 0.4f)); }},
     {"waves.png", Waves},           {"sea.png", Sea},               {"marble.png", Marble},
     {"cloudlayer.png", CloudLayer}, {"gold.png", Gold},             {"darkmarble.png", DarkMarble},
-    {"wood.png", Wood},             {"metal.png", Metal},           {"tar.png", Tar},
+    {"wood.png", Wood, true},       {"metal.png", Metal, true},     {"tar.png", Tar, true},
 };
 
 // A steel rule's scale: ticks along the top and bottom edges, a number every 64 pixels.
@@ -638,7 +651,7 @@ Image Ruler(TextRaster& raster) {
 }  // namespace
 
 void GenerateTextures(Output& out) {
-    for (const TextureSpec& t : kTextures) out.Texture(std::string("textures\\") + t.name, t.paint());
+    for (const TextureSpec& t : kTextures) out.Texture(std::string("textures\\") + t.name, t.small ? Halved(t.paint()) : t.paint());
     // a face of its own: the pictures use the shared one on the other thread
     TextRaster raster(DefaultFacePath());
     out.Texture("textures\\ruler.png", Ruler(raster));

@@ -252,13 +252,28 @@ std::vector<ArenaSpec> Arenas() {
         {"levels\\arena-Sky", 11, Outline::Square, 650,
          [](Course& c, float h) {
              const float y = -kPostBelowFloor;
-             for (int n = 0; n < 36; ++n) c.Marker("POPCYLINDER" + std::to_string(n + 1), {-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)});
+             Strips rings;
+             auto mark = [&](Vec3 at) {
+                 const std::vector<Vec3> in = Ring(Vec3{at.x, 1, at.z}, 48, 8), out = Ring(Vec3{at.x, 1, at.z}, 60, 8);
+                 for (std::size_t i = 0; i < in.size(); ++i)
+                     rings.push_back(Polygon({in[i], out[i], out[(i + 1) % 8], in[(i + 1) % 8]}, {0, 1, 0}));
+             };
+             for (int n = 0; n < 36; ++n) {
+                 const Vec3 at{-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)};
+                 c.Marker("POPCYLINDER" + std::to_string(n + 1), at);
+                 mark(at);
+             }
              for (int n = 0; n < 24; ++n) {
                  int side = n / 6, k = n % 6;
                  float t = -375.0f + 150 * k, e = h - 60;
                  Vec3 p = side == 0 ? Vec3{t, y, -e} : side == 1 ? Vec3{e, y, t} : side == 2 ? Vec3{-t, y, e} : Vec3{-e, y, -t};
                  c.Marker("EDGECYLINDER" + std::to_string(n + 1), p);
+                 mark(p);
              }
+             // the posts' places ringed in gold on the floor, so the grid shows while they are down
+             Dressing d;
+             AddTo(d, "postrings(NOCOLLIDE)(NOSHADOW)", Tex("gold.png"), rings);
+             c.Dress(d);
              c.Marker("PILLAR", {h + 200, 0, h + 200});
              c.Marker("PILLAR", {-h - 200, 0, -h - 200});
          }},

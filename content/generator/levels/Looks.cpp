@@ -110,7 +110,7 @@ void Bumper(Course& c, int number, Vec3 at) {
     c.Piece("N:BUMPER" + std::to_string(number), body, bodyShape);
     Strips skirt = CylinderShape(at, 36, 30, 8, 14);
     Strips top = CylinderShape(at + Vec3{0, 60, 0}, 20, 12, 6, 14);
-    for (const Vec3& stud : Ring(at + Vec3{0, 30, 0}, 29, 6)) Append(skirt, SphereShape(stud, {4, 4, 4}, 3, 6));
+    Append(skirt, CylinderShape(at + Vec3{0, 28, 0}, 30, 30, 5, 14));
     Dressing dressing;
     AddTo(dressing, "bumperskirt(NOCOLLIDE)(NOSHADOW)", chrome, skirt);
     AddTo(dressing, "bumpercap(NOCOLLIDE)(NOSHADOW)", cap, top);
