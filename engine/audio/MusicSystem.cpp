@@ -109,13 +109,7 @@ void MusicSystem::LoadVolume()
     RegistryKey* key = RegistryOf(app);
     if (!key || !key->Open())
         return;
-    musicVolume = DefaultVolume;
-    if (key->ValueExists(MusicVolumeValue)) {
-        float volume = 0.0f;
-        if (!key->QueryValue(MusicVolumeValue, &volume, sizeof volume))
-            volume = 0.0f;
-        musicVolume = volume;
-    }
+    musicVolume = key->ReadFraction(MusicVolumeValue, DefaultVolume);
     key->Close();
 }
 

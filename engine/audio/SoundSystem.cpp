@@ -37,12 +37,7 @@ void SoundSystem::LoadVolume()
     RegistryKey* key = RegistryOf(app);
     if (!key || !key->Open())
         return;
-    if (key->ValueExists(SoundVolumeValue)) {
-        float volume = 0.0f;
-        if (!key->QueryValue(SoundVolumeValue, &volume, sizeof volume))
-            volume = 0.0f;
-        masterVolume = volume;
-    }
+    masterVolume = key->ReadFraction(SoundVolumeValue, DefaultVolume);
     key->Close();
 }
 

@@ -15,6 +15,7 @@ class SoundSystem {
 public:
     static constexpr int MaxListeners = 16;
     static constexpr float NoListenerDistance = 1e9f;
+    static constexpr float DefaultVolume = 1.0f;
 
     // Uses the sound device the environment picks.
     explicit SoundSystem(App* app);
@@ -34,7 +35,7 @@ public:
 
     List sounds;  // Sound*, owned
     App* app;
-    float masterVolume = 1.0f;
+    float masterVolume = DefaultVolume;
     std::unique_ptr<platform::SoundDevice> device;
     int listenerCount = 0;
     Vector listeners[MaxListeners];

@@ -2,11 +2,23 @@
 
 #include "engine/core/Vector.h"
 
+// Degrees to radians. The matrix rotations take pi as the float nearest to it (3.1415927);
+// MathHelper keeps the float just below. Both give the same factor pi / 180.
+inline constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
+
+// degrees x pi / 180 with the rotations' pi, multiplied and then divided, as the matrix
+// rotations turn their angles.
+constexpr float RotationRadians(float degrees) { return degrees * 3.1415927f / 180.0f; }
+
 // Angle and distance helpers; the game keeps one global instance.
 class MathHelper {
 public:
+    static constexpr float kPi = 3.1415925f;
     // The float just below pi; headings are measured with it.
-    float pi = 3.1415925f;
+    float pi = kPi;
+
+    // degrees x pi / 180 with this helper's pi, multiplied and then divided.
+    static constexpr float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
     MathHelper() = default;
     virtual ~MathHelper() = default;

@@ -1,19 +1,8 @@
 #include "engine/core/Matrix.h"
 
+#include "engine/core/MathHelper.h"
 #include "engine/core/MatrixMath.h"
 #include "engine/core/Vector.h"
-
-namespace {
-
-// Degrees to radians for the rotations, with pi rounded to the nearest float.
-constexpr float kRotationPi = 3.1415927f;
-
-float ToRadians(float degrees)
-{
-    return degrees * kRotationPi / 180.0f;
-}
-
-} // namespace
 
 Matrix::Matrix()
 {
@@ -71,21 +60,21 @@ void Matrix::FaceDirection(float dx, float dy, float dz)
 void Matrix::RotateY(float degrees)
 {
     float r[16];
-    MatrixRotationY(r, ToRadians(degrees));
+    MatrixRotationY(r, RotationRadians(degrees));
     Append(r);
 }
 
 void Matrix::RotateX(float degrees)
 {
     float r[16];
-    MatrixRotationX(r, ToRadians(degrees));
+    MatrixRotationX(r, RotationRadians(degrees));
     Append(r);
 }
 
 void Matrix::RotateZ(float degrees)
 {
     float r[16];
-    MatrixRotationZ(r, ToRadians(degrees));
+    MatrixRotationZ(r, RotationRadians(degrees));
     Append(r);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/RegistryKey.h"
 
+#include <cmath>
 #include <cstdint>
 
 using platform::SettingsScope;
@@ -34,6 +35,9 @@ bool RegistryKey::Open()
         if (!key && backend.CreateKey(SettingsScope::User, path))
             key = backend.OpenKey(SettingsScope::User, path);
     }
+    writable = key != nullptr;
+    if (!key)
+        key = backend.OpenKeyToRead(SettingsScope::User, path);
     return key != nullptr;
 }
 
@@ -53,6 +57,15 @@ bool RegistryKey::ValueExists(const char* name)
 bool RegistryKey::QueryValue(const char* name, void* buffer, uint32_t size)
 {
     return key && name && key->Query(name, buffer, size);
+}
+
+float RegistryKey::ReadFraction(const char* name, float fallback)
+{
+    if (!ValueExists(name))
+        return fallback;
+    float value = 0.0f;
+    QueryValue(name, &value, sizeof value);
+    return std::isfinite(value) && value >= 0.0f && value <= 1.0f ? value : fallback;
 }
 
 bool RegistryKey::SetValue(const char* name, platform::ValueType type, const void* data, uint32_t size)

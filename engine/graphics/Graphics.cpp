@@ -1,6 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/app/App.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/RegistryKey.h"
 #include "engine/gadget/Rect.h"
 #include "engine/graphics/ScreenVertex.h"
@@ -97,7 +98,6 @@ const FormatText kFormatNames[] = {
 
 // The vertical field of view is 45 degrees.
 constexpr float kHalfFieldOfViewDegrees = 22.5f;
-constexpr float kPi = 3.1415927f;
 // Moves both planes for decals drawn over coplanar surfaces.
 constexpr float kDepthBias = 0.1f;
 constexpr uint32_t kMaxErrorText = 254;  // the message buffer holds 255 characters
@@ -673,7 +673,7 @@ void Graphics::SetCamera(Camera* newCamera) {
 void Graphics::SetProjection(float nearDistance, float farDistance) {
     nearPlane = nearDistance;
     farPlane = farDistance;
-    const float cot = 1.0f / std::tan(kHalfFieldOfViewDegrees * kPi / 180.0f);
+    const float cot = 1.0f / std::tan(RotationRadians(kHalfFieldOfViewDegrees));
     const float aspect = viewportHeight != 0.0f ? viewportWidth / viewportHeight : 1.0f;
     std::memset(projection, 0, sizeof projection);
     projection[0] = cot / aspect;

@@ -134,7 +134,7 @@ void Sprite::DrawRotated(float x, float y, float degrees, float scale, const Col
         const float heading = math.Heading(vx, vy, cx, cy);
         const float dx = cx - vx, dy = cy - vy;
         const float distance = std::sqrt(dx * dx + dy * dy) * scale;
-        const float angle = (heading - degrees) * math.pi / 180.0f;
+        const float angle = MathHelper::Radians(heading - degrees);
         vertices[i].x = cx + distance * std::sin(angle);
         vertices[i].y = cy + distance * std::cos(angle);
     }

@@ -6,7 +6,6 @@
 #include "engine/app/App.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/MathHelper.h"
-#include "engine/app/GlobalObjects.h"
 #include "engine/graphics/Frustum.h"
 #include "engine/graphics/Graphics.h"
 #include "game/board/Board.h"
@@ -120,7 +119,7 @@ void BadBall::Update()
     Ball* target = FindTarget(&targetDistance);
     Vector aim = home;
     if (fromHome <= unsigned(kOrbitReach)) {
-        const float radians = orbitAngle * GlobalObjects::TheMathHelper().pi / 180.0f;
+        const float radians = MathHelper::Radians(orbitAngle);
         aim.x = home.x + std::sin(radians) * spinDistance;
         aim.z = home.z + std::cos(radians) * spinDistance;
     }

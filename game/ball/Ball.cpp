@@ -382,7 +382,7 @@ void Ball::TurnFacing()
         if (h < 0.0f)
             h += 360.0f;
     }
-    const float radians = h * math.pi / 180.0f;
+    const float radians = MathHelper::Radians(h);
     facing[0] = -std::sin(radians);
     facing[1] = std::cos(radians);
 }

@@ -48,7 +48,6 @@ void DrawBillboard(Sprite* sprite, const Vector& at, float scale, Material* mate
         sprite->DrawBillboard(at.x, at.y, at.z, scale, material);
 }
 
-float Radians(float degrees) { return degrees * GlobalObjects::TheMathHelper().pi / 180.0f; }
 
 Vector Shake(Random& random, bool shakeY)
 {
@@ -168,8 +167,8 @@ void Ball::Draw(Graphics* graphics)
         const float t = float(board ? board->tickCount : 0);
         graphics->SetDepthWrite(false);
         graphics->SetTint(1.0f, 1.0f, 1.0f, std::min(float(dizzyTicks) / kDizzyFadeTicks, 1.0f));
-        const float turns[2][2] = {{-8.0f * t, 20.0f * std::sin(Radians(3.0f * t))},
-                                   {(18.0f - t) * 10.0f, 20.0f * std::cos(Radians(3.0f * t))}};
+        const float turns[2][2] = {{-8.0f * t, 20.0f * std::sin(MathHelper::Radians(3.0f * t))},
+                                   {(18.0f - t) * 10.0f, 20.0f * std::cos(MathHelper::Radians(3.0f * t))}};
         for (const auto& turn : turns) {
             Matrix m;
             m.RotateY(turn[0]);
@@ -190,7 +189,7 @@ void Ball::DrawSafeCircle(Graphics* graphics, float unit)
     graphics->SetProjection(nearPlane + kHoldPlaneShift, farPlane + kHoldPlaneShift);
     const float t = float(board ? board->tickCount : 0);
     Material circle;
-    circle.SetDiffuse(Color(1.0f, 1.0f, 1.0f, std::fabs(std::sin(Radians(3.0f * t)))));
+    circle.SetDiffuse(Color(1.0f, 1.0f, 1.0f, std::fabs(std::sin(MathHelper::Radians(3.0f * t)))));
     circle.SetEmissive(Color(1.0f, 1.0f, 1.0f, 1.0f));
     DrawBillboard(res->safeCircleSprite, position, unit * kSafeCircleScale, &circle);
 
@@ -202,7 +201,7 @@ void Ball::DrawSafeCircle(Graphics* graphics, float unit)
     }
     const float ring = (55.0f + 100.0f * (1.0f - alpha)) * unit;
     for (int i = 0; i < kRingStars; ++i) {
-        const float angle = Radians(1.5f * t + 45.0f * float(i));
+        const float angle = MathHelper::Radians(1.5f * t + 45.0f * float(i));
         const Vector star = position + right * (ring * std::sin(angle)) + up * (ring * std::cos(angle));
         DrawBillboard(res->starSprite, star, unit * kRingStarScale, &whiteMaterial);
     }

@@ -220,9 +220,8 @@ void Ball::StarBurst()
         up = graphics->camera->up;
     }
     Random& random = GlobalObjects::TheRandom();
-    const float pi = GlobalObjects::TheMathHelper().pi;
     for (int degrees = 0; degrees <= 320; degrees += 40) {
-        const float theta = float(degrees) * pi / 180.0f;
+        const float theta = MathHelper::Radians(float(degrees));
         const Vector p = position + right * (std::sin(theta) * radius) - up * (std::cos(theta) * radius);
         auto* star = new Particle(host ? host->resources : nullptr);
         star->position = p;

@@ -1,11 +1,12 @@
 #include "game/ball/OrientedTransform.h"
 
+#include "engine/core/MathHelper.h"
 #include "engine/core/MatrixMath.h"
 
 namespace {
 
 // Two degrees of roll per unit rolled.
-constexpr float kRollRadiansPerUnit = 2.0f * 3.1415925f / 180.0f;
+constexpr float kRollRadiansPerUnit = 2.0f * kRadiansPerDegree;
 
 struct AxisTurn {
     int axis;        // 0 x, 1 y, 2 z

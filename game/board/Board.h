@@ -112,6 +112,18 @@ public:
     void DeleteCollider(MeshCollision* collider);
     // Puts an object into the per-tick update list when it is not there yet.
     void ListObject(MeshWorld* object);
+    // A level object a binder built from a marker: listed for its tick and handed back as the
+    // marker's object, with its collision copy (if it has one) as the collider. Nothing for null.
+    template <class T>
+    T* KeepObject(T* built, MeshWorld** object, MeshCollision** collider)
+    {
+        if (!built)
+            return nullptr;
+        ListObject(built);
+        *object = built;
+        *collider = built->collision;
+        return built;
+    }
     // The attached level object whose collision mesh a trigger hit touched, or null.
     MeshWorld* ObjectOf(const TriggerHit& hit) const;
     // The same, only when it is of the asked class (a checked lookup).

@@ -31,9 +31,8 @@ Vector PullTowardLocus(const Vector& locusPoint, const Vector& target)
     Vector v = target - locusPoint;
     float a = v.Length();
     if (a > kFreeDistance) {
-        const float degrees = GlobalObjects::TheMathHelper().pi / 180.0f;
         float e = std::min(a, kFarDistance) - kFreeDistance;
-        v.SetLength((e + kFreeDistance) - std::sin(e / kEaseSpan * 90.0f * degrees) * e / 2.0f);
+        v.SetLength((e + kFreeDistance) - std::sin(e / kEaseSpan * 90.0f * kRadiansPerDegree) * e / 2.0f);
     }
     return locusPoint + v;
 }
@@ -57,7 +56,7 @@ void Board::AimCamera(Ball* ball, bool useLocus)
         target.x += float(random.Get(kShakeRange, true));
     }
     camera->SetTarget(target.x, target.y, target.z);
-    float h = cameraHeading * GlobalObjects::TheMathHelper().pi / 180.0f;
+    float h = MathHelper::Radians(cameraHeading);
     camera->SetDirection(Vector(std::sin(h), kCameraHeight, std::cos(h)), cameraDistance);
     if (app && app->graphics)
         app->graphics->SetCamera(camera.get());

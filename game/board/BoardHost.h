@@ -83,13 +83,14 @@ public:
     int32_t difficulty = Normal;
     bool arenaMode = false;
     bool partyMode = false;
+    // The running game's mode; the game's tournament reads and changes these same fields.
     bool untimed = false;            // time trial, party race, arena
     bool practice = false;
     bool twoPlayerGame = false;
     bool tournamentLost = false;
     bool firstRaceOfTournament = true;
     bool mirrorMode = false;         // a mirrored tournament
-    int raceIndex = 1;               // the tournament's current race, 1-12
+    int raceIndex = 1;               // the current race (arena in the arena game), 1-12; 0 before a tournament's first
     bool raceUnlocked[kUnlockCount] = {};             // races 4 to 12, unlocked by playing them
     bool arenaUnlocked[kUnlockCount] = {};            // arenas 4 to 12, unlocked by their secret
     uint8_t medals[kRaceSlots][kMedalKinds] = {};     // 1: held, by race number

@@ -23,11 +23,6 @@ namespace {
 constexpr float kBadBallOffset = 5.0f;
 constexpr float kResizedSpeedCap = 3.0f;
 
-Vector PositionOf(const MeshMarker& marker)
-{
-    return Vector(marker.position[0], marker.position[1], marker.position[2]);
-}
-
 // A BADBALL marker's tag pairs, read as whole numbers.
 void ApplyBadBallTags(BadBall& ball, const std::string& name)
 {
@@ -60,7 +55,7 @@ void Board::PlaceBadBalls()
             continue;
         auto* ball = new BadBall(this);
         ball->Init();
-        const Vector at = PositionOf(*marker);
+        const Vector at = marker->Position();
         ball->position = Vector(at.x + kBadBallOffset, at.y + ball->radius, at.z + kBadBallOffset);
         ball->transform.SetPosition(ball->position.x, ball->position.y, ball->position.z, false);
         ball->home = at;
@@ -82,7 +77,7 @@ void Board::PlaceMouseTraps()
         AttachObject(trap);
         mouseTraps.Add(trap);
         AttachCollider(trap->collision);
-        trap->position = PositionOf(*marker);
+        trap->position = marker->Position();
         trap->heading = 360.0f - marker->rotation[1];
         trap->Update();
     }
@@ -101,7 +96,7 @@ void Board::PlaceSecrets()
             geometry = res.secretWorld;
         else
             continue;
-        auto* secret = new SecretObject(this, PositionOf(*marker), geometry);
+        auto* secret = new SecretObject(this, marker->Position(), geometry);
         AttachObject(secret);
         AttachCollider(secret->collision);
         ListObject(secret);

@@ -41,16 +41,6 @@ public:
     // its untextured ones the level's base material.
     virtual void SkinExtraMesh(MeshWorld* mesh);
 
-    // A level object built from a marker: listed for its tick, attached to the level and solid.
-    template <class T>
-    T* KeepObject(T* built, MeshWorld** object, MeshCollision** collider)
-    {
-        ListObject(built);
-        *object = built;
-        *collider = built->collision;
-        return built;
-    }
-
     // Whether a player is steered by the computer.
     bool IsComputerPlayer(int playerNumber) const;
 

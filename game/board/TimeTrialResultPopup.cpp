@@ -7,7 +7,6 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Color.h"
-#include "engine/app/GlobalObjects.h"
 #include "engine/core/MathHelper.h"
 #include "engine/gadget/Rect.h"
 #include "engine/graphics/Font.h"
@@ -140,7 +139,7 @@ void TimeTrialResultPopup::AwardMedal(const Award& award)
     if (Sound* sound = Resources().soundBonuspop)
         sound->Play(1.0f);
     for (int i = 0; i < kStarCount; ++i) {
-        const float a = float(i) * kStarStep * GlobalObjects::TheMathHelper().pi / 180.0f;
+        const float a = MathHelper::Radians(float(i) * kStarStep);
         auto* star = new ScreenStarParticle(host->resources);
         star->position = Vector(award.x + award.radius * std::sin(a), award.y + award.radius * std::cos(a), 0.0f);
         star->velocity = Vector(std::sin(a), std::cos(a), 0.0f);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/ObjectList.h"
 #include "engine/core/Random.h"
 #include "game/fx/Particle.h"
@@ -14,7 +15,6 @@ constexpr float kRing = 50.0f;
 constexpr float kLift = 25.0f;
 constexpr float kSpeed = 10.0f;
 constexpr int kSlowestDivisor = 20;
-constexpr float kDegrees = 3.1415927f / 180.0f;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void AddStarRing(ObjectList& effects, const GlobalResources* resources, const Ve
 {
     Random& random = GlobalObjects::TheRandom();
     for (int i = 0; i < kStarCount; ++i) {
-        const float a = float(i * 360 / kStarCount) * kDegrees;
+        const float a = float(i * 360 / kStarCount) * kRadiansPerDegree;
         auto* star = new Particle(resources);
         star->position = centre + Vector(kRing * std::sin(a), kLift, kRing * std::cos(a));
         star->velocity = Vector(kSpeed * std::sin(a), 0.0f, kSpeed * std::cos(a)) *

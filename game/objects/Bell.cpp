@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/GlobalObjects.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
@@ -44,7 +43,7 @@ void Bell::Draw(bool rootPass, int mode)
     if (!model)
         return;
     Matrix m;
-    m.RotateX(std::sin(phase * GlobalObjects::TheMathHelper().pi / 180.0f) * swing * kFullSwing);
+    m.RotateX(std::sin(MathHelper::Radians(phase)) * swing * kFullSwing);
     m.Translate(position.x, position.y, position.z);
     model->DrawMeshAt(&m, nullptr);
 }

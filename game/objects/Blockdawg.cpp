@@ -24,9 +24,6 @@ constexpr float kShadowLift = 3.0f;
 constexpr float kShoeSide = 15.0f;
 constexpr float kShoeLift = 22.0f;
 constexpr float kBigShoeAlong = 30.0f;
-constexpr float kDegrees = 3.1415927f / 180.0f;
-
-float Signed(int below) { return float(GlobalObjects::TheRandom().Get(below, true)); }
 
 } // namespace
 
@@ -91,9 +88,9 @@ void Blockdawg::Turn()
     Matrix place;
     place.FaceDirection(facing.x, facing.y, facing.z);
     if (!stamping)
-        place.RotateZ(Signed(3));
+        place.RotateZ(RandomOffset(3));
     place.Translate(position.x, position.y, position.z);
-    place.Translate(0.0f, hop + (stamping ? 0.0f : Signed(3)), 0.0f);
+    place.Translate(0.0f, hop + (stamping ? 0.0f : RandomOffset(3)), 0.0f);
 
     shadowTransform.Identity();
     if (big)
@@ -154,12 +151,12 @@ void Blockdawg::DrawShoe(Model* shoe, float side, float along) const
 {
     const int jitter = int(stepSpeed * 40.0f);
     Matrix place;
-    place.Translate(side, 0.0f, Signed(jitter) + along);
-    place.RotateY(Signed(30));
-    place.RotateX(Signed(45));
+    place.Translate(side, 0.0f, RandomOffset(jitter) + along);
+    place.RotateY(RandomOffset(30));
+    place.RotateX(RandomOffset(45));
     place.FaceDirection(facing.x, facing.y, facing.z);
     place.Translate(0.0f, kShoeLift, 0.0f);
-    const float x = Signed(jitter), y = Signed(jitter), z = Signed(jitter);
+    const float x = RandomOffset(jitter), y = RandomOffset(jitter), z = RandomOffset(jitter);
     place.Translate(position.x + x, position.y + y, position.z + z);
     if (shoe)
         shoe->DrawMeshAt(&place, nullptr);

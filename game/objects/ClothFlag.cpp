@@ -1,6 +1,7 @@
 #include "game/objects/ClothFlag.h"
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector.h"
@@ -15,22 +16,11 @@
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
 // A draw below 360 keeps the generator's value to 9 bits before the modulo, so phases near
 // the start of the range come up a little more often.
 constexpr int kPhaseRange = 360;
 // Tilts every normal toward +y, so the cloth stays lit from above whichever way it faces.
 constexpr float kNormalLift = 8.0f;
-
-float Radians(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
-
-Vector PositionOf(const MeshVertex& vertex)
-{
-    return Vector(vertex.x, vertex.y, vertex.z);
-}
 
 void SetPosition(MeshVertex& vertex, const Vector& p)
 {
@@ -42,8 +32,8 @@ void SetPosition(MeshVertex& vertex, const Vector& p)
 // Keeps the vertex on the line from the previous column's vertex, one segment width from it.
 void KeepSegmentLength(MeshVertex& vertex, const MeshVertex& previous, float length)
 {
-    Vector from = PositionOf(previous);
-    Vector along = PositionOf(vertex) - from;
+    Vector from = previous.Position();
+    Vector along = vertex.Position() - from;
     along.Normalize();
     SetPosition(vertex, from + along * length);
 }
@@ -99,7 +89,7 @@ void ClothFlag::Rebuild()
     for (int i = 0; i <= segments; ++i) {
         const float d = float(i) * segmentWidth;
         const float along = d / width;
-        const float h = Radians((along * 360.0f - phase) * frequency);
+        const float h = MathHelper::Radians((along * 360.0f - phase) * frequency);
         const float swing = along * amplitude;
         MeshVertex& top = vertices[2 * i];
         MeshVertex& bottom = vertices[2 * i + 1];

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/GlobalObjects.h"
 #include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/graphics/Font.h"
@@ -29,7 +28,6 @@ constexpr float kScoreLift = 40.0f;
 constexpr float kScorePlaneShift = 0.1f;
 constexpr float kTopScore = 10.0f;
 
-float Radians(float degrees) { return degrees * GlobalObjects::TheMathHelper().pi / 180.0f; }
 
 } // namespace
 
@@ -93,7 +91,7 @@ void Judge::Draw(bool rootPass, int mode)
     (void)mode;
     if (!graphics || !graphics->device)
         return;
-    const float bob = kBob * std::sin(Radians(phase));
+    const float bob = kBob * std::sin(MathHelper::Radians(phase));
     const float facing = turn + kFacing;
     if (model) {
         Matrix m;

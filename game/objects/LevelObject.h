@@ -51,6 +51,8 @@ protected:
 
     // A random whole number below n from the one generator, with a random sign when asked.
     static int RandomBelow(int n, bool maybeNegative = false);
+    // The signed draw as a float, for jitters and offsets.
+    static float RandomOffset(int n) { return float(RandomBelow(n, true)); }
     // A direction or a point carried through a transform.
     static Vector TurnedBy(const Matrix& m, const Vector& direction);
     static Vector MovedBy(const Matrix& m, const Vector& point);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "game/ball/Ball.h"
@@ -25,7 +26,6 @@ constexpr float kTiltStep = 0.5f;
 constexpr int kSmokeCount = 24;
 constexpr float kSmokeSpeed = 2.0f;
 constexpr float kBob = 15.0f;
-constexpr float kDegrees = 3.1415927f / 180.0f;
 
 } // namespace
 
@@ -87,7 +87,7 @@ void Magnifier::Burn(Ball& ball)
     ball.sizzle = 0.0f;
     targets.Remove(&ball);
     for (int i = 0; i < kSmokeCount; ++i) {
-        const float a = float(i * 15) * kDegrees;
+        const float a = float(i * 15) * kRadiansPerDegree;
         auto* smoke = new SmokeParticle(board->host->resources);
         smoke->position = ball.position;
         smoke->velocity = Vector(std::sin(a), 0.0f, std::cos(a)) * kSmokeSpeed;
@@ -103,6 +103,6 @@ void Magnifier::Draw(Graphics*)
     place.RotateX(8.0f);
     place.RotateZ(12.0f);
     place.RotateY(tilt);
-    place.Translate(position.x, position.y + kBob * std::sin(counter * kDegrees), position.z);
+    place.Translate(position.x, position.y + kBob * std::sin(counter * kRadiansPerDegree), position.z);
     model->DrawMeshAt(&place, nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/List.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "engine/graphics/Graphics.h"
@@ -29,9 +30,6 @@ constexpr float kReach = 100.0f;       // beyond the ball's radius
 constexpr float kFaceScale = 0.7f;
 constexpr float kFaceDrop = 30.0f;
 constexpr float kFaceBob = 2.5f;
-constexpr float kDegrees = 3.1415927f / 180.0f;
-
-float Signed(int below) { return float(GlobalObjects::TheRandom().Get(below, true)); }
 
 } // namespace
 
@@ -96,7 +94,7 @@ void SawBlade::Dust()
     if (--dustTimer > 0 || !(cutting || (spinSpeed > 2.0f && spinSpeed < 8.0f)))
         return;
     auto* dust = new DustParticle(&Resources());
-    const float dx = Signed(5), dy = Signed(10), dz = Signed(5);
+    const float dx = RandomOffset(5), dy = RandomOffset(10), dz = RandomOffset(5);
     if (number == 2)
         dust->position = Vector(position.x + kDustAhead + dx, position.y - kDustBelow + dy, position.z + dz);
     else
@@ -160,7 +158,7 @@ void SawBlade::Draw(bool, int)
     Matrix face;
     face.ScaleUniform(kFaceScale);
     face.RotateY(heading);
-    face.Translate(position.x, position.y - sink - kFaceDrop - kFaceBob * std::sin(2.0f * spinAngle * kDegrees),
+    face.Translate(position.x, position.y - sink - kFaceDrop - kFaceBob * std::sin(2.0f * spinAngle * kRadiansPerDegree),
                    position.z);
     graphics->SetCullSetting(Graphics::CullNone);
     graphics->BeginDepthBias();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/MathHelper.h"
-#include "engine/app/GlobalObjects.h"
 #include "engine/core/Matrix.h"
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
@@ -25,7 +24,6 @@ constexpr float kFirstBandTop = 5.0f;
 constexpr float kRideProbeLift = 100.0f;
 constexpr float kWubbaVolume = 0.5f;
 
-float Radians(float degrees) { return degrees * GlobalObjects::TheMathHelper().pi / 180.0f; }
 
 BoundingBox Box(float x1, float y1, float z1, float x2, float y2, float z2)
 {
@@ -92,8 +90,8 @@ void WavyFloor::Recompute()
 {
     for (int i = 0; i < segments; ++i) {
         const float t = float(i) / float(segments);
-        const float a = Radians(float(waves) * 360.0f * t + phase);
-        const float across = std::sin(Radians(180.0f * t));
+        const float a = MathHelper::Radians(float(waves) * 360.0f * t + phase);
+        const float across = std::sin(MathHelper::Radians(180.0f * t));
         const float envelope = across * amplitude;
         const float height = std::sin(a) * envelope;
         const float lean = std::cos(a) * across;

@@ -50,6 +50,9 @@ public:
     // An existing key opened for reading and writing; null when it is missing or its scope
     // cannot be written.
     virtual std::unique_ptr<SettingsKey> OpenKey(SettingsScope scope, std::string_view path) = 0;
+    // An existing key opened for reading only, whether or not its scope can be written: it
+    // reads what is stored, fails every Set and leaves the store untouched. Null when missing.
+    virtual std::unique_ptr<SettingsKey> OpenKeyToRead(SettingsScope scope, std::string_view path) = 0;
     // Creates the key when it is missing; true when it exists afterwards.
     virtual bool CreateKey(SettingsScope scope, std::string_view path) = 0;
 

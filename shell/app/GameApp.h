@@ -34,6 +34,8 @@ public:
     // The first controller that menus test for a press (the joysticks; the keyboard's
     // action keys are tested besides).
     static constexpr int MenuControllers = 2;
+    // The high-score table's file, read at construction and written when it changes and at exit.
+    static constexpr const char* HighScoreFile = "DATA\\HS.CFG";
 
     GameApp();
     ~GameApp() override;
@@ -70,6 +72,8 @@ public:
     void ShowChooser();
     // Writes the game's own values (unlocks, records, controllers) to the settings.
     void SaveProgress();
+    // Tells the player that nothing set in this run will be kept in the settings.
+    void ReportSettingsNotSaved();
     // Tells the player once per run that a tournament could not be saved.
     void ReportTournamentNotSaved();
 
@@ -120,6 +124,8 @@ public:
 
     // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
     bool dataFolderMissing = false;
+    // Set when the settings could be opened only for reading, or not at all: they cannot be saved.
+    bool settingsReadOnly = false;
     bool tournamentSaveReported = false;
 
 private:

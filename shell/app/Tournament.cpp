@@ -51,8 +51,15 @@ bool ReadFlag(platform::ByteReader& reader, bool& flag)
 
 }  // namespace
 
-Tournament::Tournament(GameApp* app, bool twoPlayer) : app(app), twoPlayer(twoPlayer)
+Tournament::Tournament(GameApp* app, bool twoPlayers)
+    : app(app), raceIndex(app->raceIndex), practice(app->practice), untimed(app->untimed),
+      twoPlayer(app->twoPlayerGame), lost(app->tournamentLost)
 {
+    raceIndex = 0;
+    practice = false;
+    untimed = false;
+    twoPlayer = twoPlayers;
+    lost = false;
     for (PlayerRecord& record : app->playerRecords) {
         record.clock = 0;
         record.bonusTime = 0;
@@ -72,16 +79,6 @@ Tournament::~Tournament()
 {
     if (board)
         board->Kill();
-}
-
-void Tournament::ShareMode()
-{
-    app->practice = practice;
-    app->untimed = untimed;
-    app->twoPlayerGame = twoPlayer;
-    app->raceIndex = raceIndex;
-    app->firstRaceOfTournament = raceIndex == 1;
-    app->tournamentLost = lost;
 }
 
 void Tournament::RecordRaceStart()
@@ -121,7 +118,8 @@ void Tournament::NextRace(bool showScreen)
     RecordRaceStart();
     if (raceIndex < 1 || raceIndex > LastRace)
         return;
-    ShareMode();
+    // The board clears the broken balls at the tournament's first race.
+    app->firstRaceOfTournament = raceIndex == 1;
     AddBoard(RaceBoard::Create(app, raceIndex));
     StartRaceClocks();
 }
@@ -130,7 +128,7 @@ void Tournament::NextArena()
 {
     if (raceIndex < 1 || raceIndex > LastRace)
         return;
-    ShareMode();
+    app->firstRaceOfTournament = raceIndex == 1;
     AddBoard(ArenaBoard::Create(app, raceIndex));
 }
 

@@ -43,22 +43,23 @@ public:
     bool Decode(const std::vector<uint8_t>& bytes);
 
     GameApp* app;           // not owned
-    int32_t raceIndex = 0;  // 1-12 (arena number in the arena game); 0 before the first race
+    // The mode of play lives in the game, where the boards read it: raceIndex, practice,
+    // untimed, twoPlayer and lost are the game's own fields under the tournament's names, so
+    // a change on either side is the other's at once.
+    int32_t& raceIndex;     // 1-12 (arena number in the arena game); 0 before the first race
     Board* board = nullptr; // owned by the gadget manager; killed when replaced
-    bool practice = false;
-    bool untimed = false;
-    bool twoPlayer = false;
+    bool& practice;
+    bool& untimed;
+    bool& twoPlayer;
     float timeBonus = 0.0f; // hundredths
     int32_t raceStartTime[RecordCount] = {};
     int32_t raceStartScore[RecordCount] = {};
     int32_t stripScroll = 0;
     bool rolledBack = false;
-    bool lost = false;
+    bool& lost;
     bool finished = false;
 
 private:
-    // The mode of this game as the boards read it from the game.
-    void ShareMode();
     // Player 1's clock and score at the current race number.
     void RecordRaceStart();
     void AddBoard(Board* made);

@@ -6,8 +6,6 @@ const Color DialogFrame::TitleText(1.0f, 1.0f, 0.0f, 1.0f);
 const Color DialogFrame::TitleBand(0.0f, 1.0f, 1.0f, 0.5f);
 const Color DialogFrame::ButtonLit(0.5f, 0.5f, 1.0f, 1.0f);
 const Color DialogFrame::ButtonDark(0.0f, 0.0f, 0.5f, 0.75f);
-const Color DialogFrame::Text(1.0f, 1.0f, 1.0f, 1.0f);
-const Color DialogFrame::Shadow(0.0f, 0.0f, 0.0f, 1.0f);
 
 void DialogFrame::Begin(Graphics* graphics, const Rect& rect)
 {

@@ -13,8 +13,6 @@ struct DialogFrame {
     static const Color TitleBand;
     static const Color ButtonLit;
     static const Color ButtonDark;
-    static const Color Text;
-    static const Color Shadow;
 
     static void Begin(Graphics* graphics, const Rect& rect);
     // Culling back as the mirror asks.

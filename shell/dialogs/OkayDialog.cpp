@@ -9,6 +9,7 @@
 #include "shell/app/GameApp.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -104,13 +105,11 @@ void OkayDialog::Draw(Graphics* graphics)
     DialogFrame::Begin(graphics, Rect(x, y, width, height));
     graphics->FillRect(Rect(x + 20.0f, y + 25.0f, width - 40.0f, 55.0f), DialogFrame::TitleBand);
     if (font) {
-        font->DrawShadowedCentered(title.Text(), x + width / 2.0f, y + 25.0f, kTextOffset, kTextOffset, DialogFrame::TitleText, DialogFrame::Shadow);
-        font->DrawShadowed(message.Text(), x + 30.0f, y + float(lineHeight) + 50.0f, kTextOffset, kTextOffset, DialogFrame::Text, DialogFrame::Shadow);
+        ShadowedText::DrawCentred(font, title.Text(), x + width / 2.0f, y + 25.0f, kTextOffset, DialogFrame::TitleText);
+        ShadowedText::Draw(font, message.Text(), x + 30.0f, y + float(lineHeight) + 50.0f, kTextOffset);
     }
     const Rect button(x + okayRegion.x, y + okayRegion.y, okayRegion.width, okayRegion.height);
     graphics->FillRect(button, currentRegion == &okayRegion ? DialogFrame::ButtonLit : DialogFrame::ButtonDark);
-    if (font)
-        font->DrawShadowedCentered(kOkay, button.x + button.width / 2.0f, button.y + 2.0f, kTextOffset, kTextOffset,
-                                   MenuColours::Green, DialogFrame::Shadow);
+    ShadowedText::DrawCentred(font, kOkay, button.x + button.width / 2.0f, button.y + 2.0f, kTextOffset, MenuColours::Green);
     DialogFrame::End(graphics);
 }

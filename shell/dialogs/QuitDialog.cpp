@@ -7,6 +7,7 @@
 #include "shell/app/GameApp.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -143,29 +144,23 @@ void QuitDialog::Draw(Graphics* graphics)
 
     DialogFrame::Begin(graphics, Rect(x, y, width, height));
     graphics->FillRect(Rect(x + 15.0f, y + 15.0f, width - 30.0f, 55.0f), DialogFrame::TitleBand);
-    if (large)
-        large->DrawShadowed(text.title, cx - float(large->Width(text.title) / 2), y + 15.0f, kTitleShadow, kTitleShadow,
-                            DialogFrame::TitleText, DialogFrame::Shadow);
+    ShadowedText::DrawCentred(large, text.title, cx, y + 15.0f, kTitleShadow, DialogFrame::TitleText);
 
     Font* messageFont = text.smallFont ? small : large;
     const int messageLine = text.smallFont ? small14 : large28;
     for (int i = 0; messageFont && i < text.lineCount; ++i) {
         const Line& line = text.lines[i];
-        messageFont->DrawShadowed(line.text, x + text.messageLeft, y + float(line.lineHeights * messageLine + line.offset),
-                                  text.shadow, text.shadow, DialogFrame::Text, DialogFrame::Shadow);
+        ShadowedText::Draw(messageFont, line.text, x + text.messageLeft, y + float(line.lineHeights * messageLine + line.offset),
+                           text.shadow);
     }
 
     const float row = y + float(text.rowSmallLines * small14 + text.rowLargeLines * large28 + text.rowOffset);
-    const int yesWidth = TextWidth(large, "YES");
-    const int noWidth = TextWidth(large, "NO");
     const bool hovering = currentRegion == &yesRegion || currentRegion == &noRegion;
     const MouseRegion* lit = hovering ? currentRegion : highlighted;
     for (const MouseRegion* region : {&yesRegion, &noRegion})
         graphics->FillRect(Rect(x + region->x, y + region->y, region->width, region->height),
                            lit == region ? DialogFrame::ButtonLit : DialogFrame::ButtonDark);
-    if (large) {
-        large->DrawShadowed("YES", cx - 100.0f - float(yesWidth / 2), row, kTitleShadow, kTitleShadow, MenuColours::Green, DialogFrame::Shadow);
-        large->DrawShadowed("NO", cx + 100.0f - float(noWidth / 2), row, kTitleShadow, kTitleShadow, MenuColours::Pink, DialogFrame::Shadow);
-    }
+    ShadowedText::DrawCentred(large, "YES", cx - 100.0f, row, kTitleShadow, MenuColours::Green);
+    ShadowedText::DrawCentred(large, "NO", cx + 100.0f, row, kTitleShadow, MenuColours::Pink);
     DialogFrame::End(graphics);
 }

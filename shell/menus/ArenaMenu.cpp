@@ -8,6 +8,7 @@
 #include "engine/graphics/Sprite.h"
 #include "shell/app/GameApp.h"
 #include "shell/menus/ChooserBackground.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/PartyMenu.h"
 #include "shell/menus/RaceChoices.h"
 
@@ -51,9 +52,8 @@ void ArenaMenu::Draw(Graphics* graphics)
     if (Sprite* picture = game->vuzudoVazoziSprite) {
         const Rect uv = picture->GetUVRect();
         const float split = uv.x + (uv.width - uv.x) * kSplit;
-        const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-        picture->DrawStretchedUV(kLeftPart, Rect(uv.x, uv.y, split, uv.height), white);
-        picture->DrawStretchedUV(kRightPart, Rect(split, uv.y, uv.width, uv.height), white);
+        picture->DrawStretchedUV(kLeftPart, Rect(uv.x, uv.y, split, uv.height), MenuColours::White);
+        picture->DrawStretchedUV(kRightPart, Rect(split, uv.y, uv.width, uv.height), MenuColours::White);
     }
     int players[GameApp::PlayerCount] = {0};
     int count = 1;

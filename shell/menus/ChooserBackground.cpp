@@ -6,6 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr float kHalfWidth = 128.0f, kHalfHeight = 256.0f;
 const Color kPlayerColours[GameApp::PlayerCount] = {
     {1, 1, 1, 1}, {0, 0.5f, 1, 1}, {1, 0.25f, 0.25f, 1}, {1, 1, 0, 1},
 };
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 // Every win adds this many points, so the ball shows the wins.
 constexpr int kPointsPerWin = 4;
 
@@ -63,7 +62,7 @@ void ChooserBackground::Draw(GameApp& game, Graphics* graphics, float r, float g
 void ChooserBackground::DrawLogo(GameApp& game)
 {
     if (game.loaderSprite)
-        game.loaderSprite->DrawCentered(kLogoX, kLogoY, kWhite);
+        game.loaderSprite->DrawCentered(kLogoX, kLogoY, MenuColours::White);
 }
 
 void ChooserBackground::DrawHalves(Sprite* picture, float x, float firstY, float secondY, bool rightHalfFirst)
@@ -74,8 +73,8 @@ void ChooserBackground::DrawHalves(Sprite* picture, float x, float firstY, float
     const float middle = (uv.x + uv.width) / 2.0f;
     const Rect left(uv.x, uv.y, middle, uv.height);
     const Rect right(middle, uv.y, uv.width, uv.height);
-    picture->DrawStretchedUV(Rect(x, firstY, kHalfWidth, kHalfHeight), rightHalfFirst ? right : left, kWhite);
-    picture->DrawStretchedUV(Rect(x, secondY, kHalfWidth, kHalfHeight), rightHalfFirst ? left : right, kWhite);
+    picture->DrawStretchedUV(Rect(x, firstY, kHalfWidth, kHalfHeight), rightHalfFirst ? right : left, MenuColours::White);
+    picture->DrawStretchedUV(Rect(x, secondY, kHalfWidth, kHalfHeight), rightHalfFirst ? left : right, MenuColours::White);
 }
 
 void ChooserBackground::DrawScoreBalls(GameApp& game, const int* players, int count)
@@ -97,7 +96,7 @@ void ChooserBackground::DrawScoreBalls(GameApp& game, const int* players, int co
             char number[16];
             std::snprintf(number, sizeof number, "%d", game.arenaPoints[player] / kPointsPerWin);
             font->scale = place.fontScale;
-            font->DrawShadowedCentered(number, place.numberX, place.numberY, place.shadow, place.shadow, kWhite, kBlack);
+            ShadowedText::DrawCentred(font, number, place.numberX, place.numberY, place.shadow);
             font->scale = 1.0f;
         }
     }

@@ -10,6 +10,7 @@
 #include "shell/menus/ChooserBackground.h"
 #include "shell/menus/GameMenu.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -51,8 +52,6 @@ constexpr float kBlockX = 185.0f;
 constexpr float kLineStep = 16.0f;
 constexpr const char* kTitle = "CHOOSE A TOURNAMENT DIFFICULTY!";
 const Rect kMirrorPicture(8, 318, 128, 158);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
 }  // namespace
 
@@ -91,18 +90,18 @@ void DifficultyMenu::Draw(Graphics* graphics)
     ChooserBackground::DrawLogo(*game);
     ChooserBackground::DrawHalves(game->tournamentSprite, 0, 125, 315, true);
     if (game->mirrorMode && game->mirrorSprite)
-        game->mirrorSprite->DrawStretched(kMirrorPicture, kWhite);
+        game->mirrorSprite->DrawStretched(kMirrorPicture, MenuColours::White);
     if (Font* title = game->fontShowcard28)
-        title->DrawShadowedCentered(kTitle, 400, 25, 2, 2, kWhite, kBlack);
+        ShadowedText::DrawCentred(title, kTitle, 400, 25, 2);
     Font* blockTitle = game->fontShowcard16;
     Font* line = game->fontShowcard14;
     for (const TextBlock& block : kBlocks) {
         if (blockTitle)
-            blockTitle->DrawShadowed(block.title, kBlockX, block.titleY, 2, 2, kWhite, kBlack);
+            ShadowedText::Draw(blockTitle, block.title, kBlockX, block.titleY, 2);
         float y = block.firstLineY;
         for (const char* text : block.lines) {
             if (text && line)
-                line->DrawShadowed(text, kBlockX, y, 2, 2, kWhite, kBlack);
+                ShadowedText::Draw(line, text, kBlockX, y, 2);
             y += kLineStep;
         }
     }

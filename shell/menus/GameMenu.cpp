@@ -44,36 +44,30 @@ void GameMenu::ChooseTournament(bool mirrored)
     game->playerRecords[0].inactive = false;
     game->mirrorMode = mirrored;
     if (platform::FileExists(Tournament::SaveFile)) {
-        game->gadgetManager->Add(new ContinueTournamentDialog(game, this));
+        Open(new ContinueTournamentDialog(game, this));
         return;
     }
-    Kill();
-    game->gadgetManager->Add(new DifficultyMenu(game));
+    CloseAndOpen<DifficultyMenu>();
 }
 
 void GameMenu::OnSelect(const char* id)
 {
+    static constexpr Choice<GameMenu> kChoices[] = {
+        {"1PT", [](GameMenu& menu) { menu.ChooseTournament(false); }},
+        {"1PMT", [](GameMenu& menu) { menu.ChooseTournament(true); }},
+        {"1PTT", [](GameMenu& menu) { menu.CloseAndOpen<TimeTrialMenu>(); }},
+        {"1PP", [](GameMenu& menu) { menu.CloseAndOpen<PracticeMenu>(); }},
+        {"PARTY", [](GameMenu& menu) { menu.CloseAndOpen<PartyMenu>(); }},
+        {"LOCKED", [](GameMenu& menu) { menu.Open(new OkayDialog(menu.game, "NOT UNLOCKED!", kMirrorLockedMessage, 600.0f)); }},
+        {"BACK",
+         [](GameMenu& menu) {
+             menu.Kill();
+             menu.game->ShowMainMenu();
+             menu.game->gadgetManager->exclusive = menu.game->currentMenu;
+         }},
+    };
     game->partyMode = false;
-    if (std::strcmp(id, "1PT") == 0) {
-        ChooseTournament(false);
-    } else if (std::strcmp(id, "1PMT") == 0) {
-        ChooseTournament(true);
-    } else if (std::strcmp(id, "1PTT") == 0) {
-        Kill();
-        game->gadgetManager->Add(new TimeTrialMenu(game));
-    } else if (std::strcmp(id, "1PP") == 0) {
-        Kill();
-        game->gadgetManager->Add(new PracticeMenu(game));
-    } else if (std::strcmp(id, "PARTY") == 0) {
-        Kill();
-        game->gadgetManager->Add(new PartyMenu(game));
-    } else if (std::strcmp(id, "LOCKED") == 0) {
-        game->gadgetManager->Add(new OkayDialog(game, "NOT UNLOCKED!", kMirrorLockedMessage, 600.0f));
-    } else if (std::strcmp(id, "BACK") == 0) {
-        Kill();
-        game->ShowMainMenu();
-        game->gadgetManager->exclusive = game->currentMenu;
-    }
+    Choose(*this, kChoices, id);
 }
 
 void GameMenu::OnDialogResult(const char* answer)

@@ -1,7 +1,5 @@
 #include "shell/menus/MainMenu.h"
 
-#include <cstring>
-
 #include "engine/gadget/GadgetManager.h"
 #include "shell/app/GameApp.h"
 #include "shell/dialogs/QuitDialog.h"
@@ -40,23 +38,14 @@ MainMenu::~MainMenu()
 
 void MainMenu::OnSelect(const char* id)
 {
-    if (std::strcmp(id, "PLAY") == 0) {
-        Kill();
-        auto* menu = new GameMenu(game);
-        game->gadgetManager->Add(menu);
-        game->gadgetManager->exclusive = menu;
-    } else if (std::strcmp(id, "HS") == 0) {
-        Kill();
-        game->gadgetManager->Add(new HighScoreScreen(game, false));
-    } else if (std::strcmp(id, "OP") == 0) {
-        Kill();
-        game->gadgetManager->Add(new OptionsMenu(game, "MAIN"));
-    } else if (std::strcmp(id, "CR") == 0) {
-        Kill();
-        game->gadgetManager->Add(new CreditsGadget(game));
-    } else if (std::strcmp(id, "EXIT") == 0) {
-        game->gadgetManager->Add(new QuitDialog(game));
-    }
+    static constexpr Choice<MainMenu> kChoices[] = {
+        {"PLAY", [](MainMenu& menu) { menu.game->gadgetManager->exclusive = menu.CloseAndOpen<GameMenu>(); }},
+        {"HS", [](MainMenu& menu) { menu.CloseAndOpen<HighScoreScreen>(false); }},
+        {"OP", [](MainMenu& menu) { menu.CloseAndOpen<OptionsMenu>("MAIN"); }},
+        {"CR", [](MainMenu& menu) { menu.CloseAndOpen<CreditsGadget>(); }},
+        {"EXIT", [](MainMenu& menu) { menu.Open(new QuitDialog(menu.game)); }},
+    };
+    Choose(*this, kChoices, id);
 }
 
 void MainMenu::KeyDown(int key)

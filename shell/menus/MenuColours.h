@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 
-// The colours the menus' tables name.
+// The colours the shell's menus, dialogs and screens share.
 namespace MenuColours {
 inline const Color Green(0.75f, 1.0f, 0.75f, 1.0f);
 inline const Color White(1.0f, 1.0f, 1.0f, 1.0f);
@@ -10,4 +10,8 @@ inline const Color Pink(1.0f, 0.75f, 0.75f, 1.0f);
 inline const Color Yellow(1.0f, 1.0f, 0.75f, 1.0f);
 inline const Color Blue(0.75f, 0.75f, 1.0f, 1.0f);
 inline const Color Grey(0.65f, 0.65f, 0.65f, 1.0f);
+// BACK and other items that lead nowhere new.
+inline const Color LightGrey(0.75f, 0.75f, 0.75f, 1.0f);
+inline const Color DeepBlue(0.0f, 0.0f, 1.0f, 1.0f);
+inline const Color Black(0.0f, 0.0f, 0.0f, 1.0f);
 }  // namespace MenuColours

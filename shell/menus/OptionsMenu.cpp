@@ -27,9 +27,6 @@ constexpr int kMinimumWidth = 350;
 constexpr float kSliderStep = 0.1f;
 constexpr float kTrackGap = 5.0f;
 constexpr float kWordLift = 4.0f;
-const Color kGrey(0.75f, 0.75f, 0.75f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kThumb(0.0f, 0.0f, 1.0f, 1.0f);
 
 // The screens the options menu goes back to, by its return tag (the main menu aside).
 template <class Screen>
@@ -62,7 +59,20 @@ constexpr Mode kModes[] = {
     {1280, 1024, &Graphics::mode1280x1024},
 };
 
-const char* YesNo(bool on) { return on ? "Yes" : "No"; }
+// The items that switch a setting on and off, with the words for each state.
+struct Toggle {
+    const char* id;
+    const char* label;
+    bool OptionsMenu::*setting;
+    const char* on;
+    const char* off;
+};
+constexpr Toggle kToggles[] = {
+    {"FS", "FULLSCREEN", &OptionsMenu::fullscreen, "Yes", "No"},
+    {"CM", "COLOR QUALITY", &OptionsMenu::color16, "16-Bit", "32-Bit"},
+    {"SM", "SAFE MODE", &OptionsMenu::safeMode, "ON", "OFF"},
+    {"PWRB", "PAUSE W/RIGHT BUTTON", &OptionsMenu::rightButtonPause, "Yes", "No"},
+};
 
 // The word over a slider's thumb; volumes name their ends.
 const char* SliderWord(float value, bool volume)
@@ -103,7 +113,7 @@ OptionsMenu::OptionsMenu(GameApp* owner, const char* tag)
         {"MOUSE SENSITIVITY:", "MS", MenuColours::White},
         {"PAUSE W/RIGHT BUTTON: YES", "PWRB", MenuColours::White},
         {nullptr, nullptr, {}},
-        {"BACK", "BACK", kGrey},
+        {"BACK", "BACK", MenuColours::LightGrey},
     };
     AddRows(rows);
     RefreshTexts();
@@ -114,14 +124,10 @@ void OptionsMenu::RefreshTexts()
     char text[64];
     std::snprintf(text, sizeof text, "Resolution: %d x %d", windowWidth, windowHeight);
     SetItemText(text, "REZ");
-    std::snprintf(text, sizeof text, "FULLSCREEN: %s", YesNo(fullscreen));
-    SetItemText(text, "FS");
-    std::snprintf(text, sizeof text, "COLOR QUALITY: %s", color16 ? "16-Bit" : "32-Bit");
-    SetItemText(text, "CM");
-    std::snprintf(text, sizeof text, "SAFE MODE: %s", safeMode ? "ON" : "OFF");
-    SetItemText(text, "SM");
-    std::snprintf(text, sizeof text, "PAUSE W/RIGHT BUTTON: %s", YesNo(rightButtonPause));
-    SetItemText(text, "PWRB");
+    for (const Toggle& toggle : kToggles) {
+        std::snprintf(text, sizeof text, "%s: %s", toggle.label, this->*toggle.setting ? toggle.on : toggle.off);
+        SetItemText(text, toggle.id);
+    }
 }
 
 void OptionsMenu::NextMode(const Graphics* graphics, int& width, int& height)
@@ -157,16 +163,15 @@ void OptionsMenu::OnSelect(const char* id)
 {
     if (killed || remapOpen)
         return;
+    for (const Toggle& toggle : kToggles) {
+        if (strcasecmp(id, toggle.id) == 0) {
+            this->*toggle.setting = !(this->*toggle.setting);
+            RefreshTexts();
+            return;
+        }
+    }
     if (strcasecmp(id, "REZ") == 0) {
         NextMode(game->graphics, windowWidth, windowHeight);
-    } else if (strcasecmp(id, "FS") == 0) {
-        fullscreen = !fullscreen;
-    } else if (strcasecmp(id, "CM") == 0) {
-        color16 = !color16;
-    } else if (strcasecmp(id, "SM") == 0) {
-        safeMode = !safeMode;
-    } else if (strcasecmp(id, "PWRB") == 0) {
-        rightButtonPause = !rightButtonPause;
     } else if (strcasecmp(id, "REMAP") == 0) {
         game->gadgetManager->Add(new RemapMenu(game, this));
         remapOpen = true;
@@ -323,11 +328,11 @@ void OptionsMenu::Draw(Graphics* graphics)
     } sliders[] = {{&soundSlider, true}, {&musicSlider, true}, {&mouseSlider, false}};
     for (const auto& s : sliders) {
         const SliderThumb& t = *s.slider;
-        graphics->FillRect(Rect(t.x, t.y, t.width, t.height), kWhite);
+        graphics->FillRect(Rect(t.x, t.y, t.width, t.height), MenuColours::White);
         const float left = t.x + (t.width - t.thumbWidth) * t.value;
-        graphics->FillRect(Rect(left - 2.0f, t.y - 2.0f, t.thumbWidth + 4.0f, t.height + 4.0f), kWhite);
-        graphics->FillRect(Rect(left, t.y, t.thumbWidth, t.height), kThumb);
+        graphics->FillRect(Rect(left - 2.0f, t.y - 2.0f, t.thumbWidth + 4.0f, t.height + 4.0f), MenuColours::White);
+        graphics->FillRect(Rect(left, t.y, t.thumbWidth, t.height), MenuColours::DeepBlue);
         if (Font* font = game->fontShowcard14)
-            font->DrawCentered(SliderWord(t.value, s.volume), left + t.thumbWidth / 2.0f, t.y - kWordLift, kWhite);
+            font->DrawCentered(SliderWord(t.value, s.volume), left + t.thumbWidth / 2.0f, t.y - kWordLift, MenuColours::White);
     }
 }

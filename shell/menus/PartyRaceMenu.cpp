@@ -5,6 +5,7 @@
 #include "engine/graphics/Sprite.h"
 #include "shell/app/GameApp.h"
 #include "shell/menus/ChooserBackground.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/PartyMenu.h"
 
 PartyRaceMenu::PartyRaceMenu(GameApp* game) : PracticeMenu(game)
@@ -17,7 +18,7 @@ void PartyRaceMenu::DrawBackground(Graphics* graphics)
 {
     PracticeMenu::DrawBackground(graphics);
     if (game->partyRaceSprite)
-        game->partyRaceSprite->DrawCentered(75.0f, 300.0f, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        game->partyRaceSprite->DrawCentered(75.0f, 300.0f, MenuColours::White);
     const int players[] = {0, 1};
     ChooserBackground::DrawScoreBalls(*game, players, 2);
 }

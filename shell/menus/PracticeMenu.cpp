@@ -10,6 +10,7 @@
 #include "shell/app/GameApp.h"
 #include "shell/menus/ChooserBackground.h"
 #include "shell/menus/GameMenu.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/RaceChoices.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr float kPreviewSize = 256.0f;
 constexpr float kPreviewTop = 160.0f;
 constexpr float kPreviewMargin = 8.0f;
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void PracticeMenu::DrawBackground(Graphics* graphics)
     ChooserBackground::Draw(*game, graphics, 0.25f, 0.25f, 0.5f);
     const int race = RaceOf(CurrentId());
     if (race >= 0 && previews[race])
-        previews[race]->DrawStretched(PreviewRect(), kWhite);
+        previews[race]->DrawStretched(PreviewRect(), MenuColours::White);
 }
 
 Rect PracticeMenu::PreviewRect() const

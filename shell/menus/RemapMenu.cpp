@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMinimumWidth = 350;
 constexpr int kKeyboardController = 0;
-const Color kGrey(0.75f, 0.75f, 0.75f, 1.0f);
 
 // The six bindings: the item's id, its text with the key's name and its capture prompt.
 struct Binding {
@@ -50,7 +49,7 @@ RemapMenu::RemapMenu(GameApp* owner, OptionsMenu* opener) : SimpleMenu(owner), o
     AddItem("Key Action1:", "ACTION1", MenuColours::White);
     AddItem("Key Action2:", "ACTION2", MenuColours::White);
     AddGap(GapHeight);
-    AddItem("BACK", "BACK", kGrey);
+    AddItem("BACK", "BACK", MenuColours::LightGrey);
     RefreshKeyTexts();
 }
 

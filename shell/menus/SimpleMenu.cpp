@@ -10,6 +10,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/input/Controller.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/MenuItem.h"
 
 namespace {
@@ -37,8 +38,6 @@ const Color kPanelColour(0.0f, 0.0f, 1.0f, 0.75f);
 const Color kHeadingBandColour(0.5f, 0.5f, 1.0f, 0.75f);
 const Color kHeadingColour(1.0f, 1.0f, 1.0f, 0.65f);
 const Color kHighlightColour(0.5f, 0.5f, 1.0f, 0.95f);
-const Color kShadowColour(0.0f, 0.0f, 0.0f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 int LineHeight(const Font* font) { return font ? font->lineHeight : 0; }
 
@@ -104,6 +103,8 @@ void SimpleMenu::AddSmallItem(const char* text, const char* id, const Color& col
 {
     Add(text, id, colour, picture, true);
 }
+
+void SimpleMenu::Open(Gadget* screen) { game->gadgetManager->Add(screen); }
 
 void SimpleMenu::AddGap(int gapHeight)
 {
@@ -362,15 +363,15 @@ void SimpleMenu::Draw(Graphics* graphics)
             }
             float textX = left;
             if (item->picture) {
-                item->picture->Draw(left, top + kPictureDrop, kWhite);
+                item->picture->Draw(left, top + kPictureDrop, MenuColours::White);
                 textX += float(item->picture->width + kPictureTextGap);
             }
             if (Font* font = FontOf(*item)) {
-                font->DrawShadowed(item->text.Text(), textX, top, kShadowX, kShadowY, item->colour, kShadowColour);
+                font->DrawShadowed(item->text.Text(), textX, top, kShadowX, kShadowY, item->colour, MenuColours::Black);
                 float pictureX = textX + float(font->Width(item->text.Text()) + kExtraPictureGap);
                 for (int p = 0; p < item->extraPictures.Count(); ++p) {
                     auto* picture = static_cast<Sprite*>(item->extraPictures.Get(p));
-                    picture->Draw(pictureX, top + kPictureDrop, kWhite);
+                    picture->Draw(pictureX, top + kPictureDrop, MenuColours::White);
                     pictureX += float(picture->width);
                 }
             }

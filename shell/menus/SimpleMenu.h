@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/Color.h"
 #include "engine/core/List.h"
@@ -48,6 +50,36 @@ public:
 
     virtual void OnSelect(const char* id) { (void)id; }
     virtual void OnAdjust(const char* id, int direction) { (void)id; (void)direction; }
+    // One row of a menu's choice table: an item's id and what choosing it does.
+    template <class Menu>
+    struct Choice {
+        const char* id;
+        void (*choose)(Menu& menu);
+    };
+    // Runs the table's choice of the id (compared exactly); false when the table has none.
+    template <class Menu, size_t N>
+    static bool Choose(Menu& menu, const Choice<Menu> (&choices)[N], const char* id)
+    {
+        for (const Choice<Menu>& choice : choices) {
+            if (std::strcmp(id, choice.id) == 0) {
+                choice.choose(menu);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Adds the screen over this menu.
+    void Open(Gadget* screen);
+    // Closes this menu, then opens the screen made of the game and args; returns the screen.
+    template <class Screen, class... Args>
+    Screen* CloseAndOpen(Args&&... args)
+    {
+        Kill();
+        Screen* screen = new Screen(game, std::forward<Args>(args)...);
+        Open(screen);
+        return screen;
+    }
+
     // Measures the items and places their regions; takes the keyboard focus.
     virtual void Layout();
     // The answer of a yes/no dialog opened by this menu: "YES", "NO" or null.

@@ -9,6 +9,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ constexpr float kTopLimit = -100.0f;
 constexpr float kShadow = 3.0f;
 constexpr int kLeftButton = 0;
 
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-const Color kNameColour(1.0f, 1.0f, 1.0f, 1.0f);
+const Color& kNameColour = MenuColours::White;
 const Color kHeadingColour(0.75f, 0.75f, 1.0f, 1.0f);
 const Color kLinkColour(1.0f, 1.0f, 0.75f, 1.0f);
 const Color kHoveredLinkColour(0.75f, 1.0f, 0.75f, 1.0f);
@@ -185,7 +185,7 @@ void CreditsGadget::Draw(Graphics* graphics)
             colour = currentRegion == line ? kHoveredLinkColour : kLinkColour;
             font->scale = kLinkScale;
         }
-        font->DrawShadowedCentered(line->Shown(), 400, line->y, kShadow, kShadow, colour, kBlack);
+        ShadowedText::DrawCentred(font, line->Shown(), 400, line->y, kShadow, colour);
         font->scale = 1.0f;
     }
     SimpleMenu::Draw(graphics);

@@ -12,6 +12,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/board/PlayerRecord.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/ShadowedText.h"
 #include "shell/screens/HighScoreScreen.h"
 
 namespace {
@@ -25,10 +26,6 @@ constexpr float kFadeStep = 0.01f;
 constexpr float kFadeMax = 0.75f;
 constexpr float kSlideStep = 20.0f;
 constexpr float kScoreScale = 1.25f;
-constexpr const char* kHighScoreFile = "DATA\\HS.CFG";
-
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
 } // namespace
 
@@ -115,7 +112,7 @@ void HighScoreEntry::Accept()
     Kill();
     game->highScores->Add(typedName, int32_t(record->score));
     ShowTable();
-    game->highScores->Save(kHighScoreFile);
+    game->highScores->Save(GameApp::HighScoreFile);
 }
 
 void HighScoreEntry::Cancel()
@@ -142,20 +139,20 @@ void HighScoreEntry::Draw(Graphics* graphics)
     Font* font = game->fontShowcard28;
     if (!font)
         return;
-    font->DrawShadowedCentered("A NEW HIGH SCORE!!", 400 - 2 * slide, 195, 3, 3, kWhite, kBlack);
+    ShadowedText::DrawCentred(font, "A NEW HIGH SCORE!!", 400 - 2 * slide, 195, 3);
     if (fade < 0.5f)
         return;
 
     char text[32];
     std::snprintf(text, sizeof text, "%.6d", int(record->score));
     font->scale = kScoreScale;
-    font->DrawCentered(text, 400, 245, scoreBlink.on ? Color(0.75f, 0.75f, 1.0f, 1.0f) : kWhite);
+    font->DrawCentered(text, 400, 245, scoreBlink.on ? Color(0.75f, 0.75f, 1.0f, 1.0f) : MenuColours::White);
     font->scale = 1.0f;
-    font->DrawShadowedCentered("ENTER YOUR NAME!", 400, 320, 3, 3, kWhite, kBlack);
+    ShadowedText::DrawCentred(font, "ENTER YOUR NAME!", 400, 320, 3);
     graphics->FillRect(200, 370, 400, 100, Color(0.0f, 0.0f, 0.0f, 0.5f));
     const float nameX = 400.0f - float(font->Width(typedName)) / 2.0f;
     std::snprintf(text, sizeof text, cursorBlink.on ? "%s*" : "%s", typedName);
-    font->Draw(text, nameX, 395, kWhite);
+    font->Draw(text, nameX, 395, MenuColours::White);
     DrawButton(graphics, okay, "OKAY");
     DrawButton(graphics, cancel, "CANCEL");
 }
@@ -164,9 +161,9 @@ void HighScoreEntry::DrawButton(Graphics* graphics, const MouseRegion& region, c
 {
     const int rx = int(region.x), ry = int(region.y), rw = int(region.width), rh = int(region.height);
     graphics->FillRect(rx, ry, rw, rh, Color(0.5f, 0.5f, 1.0f, 1.0f));
-    graphics->FillRect(rx + rw, ry + 10, 10, rh - 10, kBlack);
-    graphics->FillRect(rx + 10, ry + rh, rw, 10, kBlack);
+    graphics->FillRect(rx + rw, ry + 10, 10, rh - 10, MenuColours::Black);
+    graphics->FillRect(rx + 10, ry + rh, rw, 10, MenuColours::Black);
     const bool hovered = currentRegion == &region;
-    game->fontShowcard28->DrawShadowedCentered(word, region.x + region.width / 2, region.y, 2, 2,
-                                               hovered ? Color(1.0f, 1.0f, 0.0f, 1.0f) : kWhite, kBlack);
+    ShadowedText::DrawCentred(game->fontShowcard28, word, region.x + region.width / 2, region.y, 2,
+                              hovered ? Color(1.0f, 1.0f, 0.0f, 1.0f) : MenuColours::White);
 }

@@ -11,6 +11,7 @@
 #include "engine/graphics/Graphics.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
+#include "shell/menus/ShadowedText.h"
 #include "shell/screens/TourneyMenu.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr float kCounterMax = 100.0f;
 constexpr float kRowStep = 25.0f;
 constexpr float kBandDrop = 1.25f;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 const Color kBands(1.0f, 1.0f, 0.0f, 0.75f);
 
 } // namespace
@@ -76,15 +75,15 @@ void HighScoreScreen::Draw(Graphics* graphics)
     graphics->FillRect(0, bottom, 800, 10, kBands);
     Font* font = game->fontShowcard28;
     if (font) {
-        font->DrawShadowedCentered("REVURUD EZUDOR IDERAZA!", 400, float(int(counter - 75.0f)), 2, 2, kWhite, kBlack);
+        ShadowedText::DrawCentred(font, "REVURUD EZUDOR IDERAZA!", 400, float(int(counter - 75.0f)), 2);
         char text[300];
         for (int i = 0; i < kRows && i < game->highScores->Count(); ++i) {
             const float offset = i % 2 == 0 ? rowOffset[i] : -rowOffset[i];
             const float rowY = float(150 + 65 * i);
             std::snprintf(text, sizeof text, "%d. %s", i + 1, game->highScores->Name(i));
-            font->DrawShadowed(text, 100 + offset, rowY, 2, 2, kWhite, kBlack);
+            ShadowedText::Draw(font, text, 100 + offset, rowY, 2);
             std::snprintf(text, sizeof text, "%d", game->highScores->Score(i));
-            font->DrawShadowedRight(text, 700 + offset, rowY, 2, 2, kWhite, kBlack);
+            ShadowedText::DrawRight(font, text, 700 + offset, rowY, 2);
         }
     }
     SimpleMenu::Draw(graphics);

@@ -17,6 +17,7 @@
 #include "engine/graphics/Sprite.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/MenuColours.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ constexpr float kPromptX = 400.0f, kPromptY = 560.0f;
 constexpr int kUnderlineY = 585;
 constexpr int kUnderlineHeight = 3;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kPromptColour(0.0f, 0.0f, 1.0f, 1.0f);
 const Color kPromptHoverColour(0.0f, 0.0f, 0.5f, 1.0f);
 
 const char* const kPictureExtensions[] = {"png", "jpg", "jpeg", "bmp"};
@@ -229,14 +228,14 @@ void LoadingScreen::Draw(Graphics* graphics)
         const float w = static_cast<float>(colouredLogo->width);
         const float h = static_cast<float>(colouredLogo->height);
         colouredLogo->DrawStretchedUV(Rect(kLogoX, kColouredLogoBottom - h * p, w, h * p), Rect(0.0f, 1.0f - p, 1.0f, 1.0f),
-                                      kWhite);
+                                      MenuColours::White);
     }
 
     if (p < 1.0f) {
         if (swirl)
-            swirl->DrawRotated(kSwirlX, kSwirlY, swirlAngle, 1.0f, kWhite);
+            swirl->DrawRotated(kSwirlX, kSwirlY, swirlAngle, 1.0f, MenuColours::White);
     } else if (promptShown && game->fontShowcard16) {
-        const Color& colour = currentRegion == &promptRegion ? kPromptHoverColour : kPromptColour;
+        const Color& colour = currentRegion == &promptRegion ? kPromptHoverColour : MenuColours::DeepBlue;
         Font* font = game->fontShowcard16;
         font->DrawCentered(kPrompt, kPromptX, kPromptY, colour);
         const int w = font->Width(kPrompt);

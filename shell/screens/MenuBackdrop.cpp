@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr float kVersionX = 525.0f, kVersionY = 265.0f;
 constexpr float kShadowOffset = 3.0f;
 constexpr float kThemeFadeInSeconds = 2.0f;
 constexpr float kThemeFadeOutSeconds = 1.0f;
-
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 }  // namespace
 
@@ -51,14 +50,14 @@ void MenuBackdrop::Draw(Graphics* graphics)
     graphics->SetTextureClamp();
     for (int i = 0; i < GlobalResources::TitleSpriteCount; ++i)
         if (Sprite* quadrant = game->titleSprites[i])
-            quadrant->DrawStretched(kQuadrants[i], kWhite);
+            quadrant->DrawStretched(kQuadrants[i], MenuColours::White);
     if (game->titleTextLeftSprite)
-        game->titleTextLeftSprite->DrawStretched(kTitleTextLeft, kWhite);
+        game->titleTextLeftSprite->DrawStretched(kTitleTextLeft, MenuColours::White);
     if (game->titleTextRightSprite)
-        game->titleTextRightSprite->DrawStretched(kTitleTextRight, kWhite);
+        game->titleTextRightSprite->DrawStretched(kTitleTextRight, MenuColours::White);
     graphics->SetTextureWrap();
     graphics->SetPointFilter(true);
     if (game->fontShowcard16)
-        game->fontShowcard16->DrawShadowed(game->versionText.Text(), kVersionX, kVersionY, kShadowOffset, kShadowOffset,
-                                           Color(0.0f, 1.0f, 0.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+        ShadowedText::Draw(game->fontShowcard16, game->versionText.Text(), kVersionX, kVersionY, kShadowOffset,
+                           Color(0.0f, 1.0f, 0.0f, 1.0f));
 }

@@ -19,6 +19,7 @@
 #include "shell/dialogs/RollBackDialog.h"
 #include "shell/dialogs/SaveTourneyDialog.h"
 #include "shell/menus/MenuColours.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ constexpr float kTournamentSongFadeIn = 2.0f;
 constexpr float kPlayFadeOut = 0.5f;
 constexpr float kLeaveLoadingFadeOut = 3.0f;
 constexpr float kLeaveGameFadeOut = 2.0f;
-
-const Color kGrey(0.75f, 0.75f, 0.75f, 1.0f);
-const Color kRollColour(1.0f, 0.75f, 0.75f, 1.0f);
-const Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 constexpr const char* kLostTitle = "LOST TOURNAMENT";
 constexpr const char* kLostMessage =
@@ -81,32 +77,14 @@ const char* const kIntroductions[Tournament::LastRace] = {
     "ARE THE TOURNAMENT WINNER!",
 };
 
-void Shadowed(Font* font, const char* text, float x, float y, float offset, const Color& colour = kWhite)
-{
-    if (font)
-        font->DrawShadowed(text, x, y, offset, offset, colour, kBlack);
-}
-
-void ShadowedCentred(Font* font, const char* text, float x, float y, float offset, const Color& colour = kWhite)
-{
-    if (font)
-        font->DrawShadowedCentered(text, x, y, offset, offset, colour, kBlack);
-}
-
-void ShadowedRight(Font* font, const char* text, float x, float y, float offset)
-{
-    if (font)
-        font->DrawShadowedRight(text, x, y, offset, offset, kWhite, kBlack);
-}
-
 // A clock in hundredths as its whole seconds ending at x and its tenths after it.
 void DrawSeconds(Font* seconds, Font* tenths, int clock, float x, float y, float tenthsY)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%d", clock / 100);
-    ShadowedRight(seconds, text, x, y, 3.0f);
+    ShadowedText::DrawRight(seconds, text, x, y, 3.0f);
     std::snprintf(text, sizeof text, ".%.1d", clock / 10 % 10);
-    Shadowed(tenths, text, x + 1.0f, tenthsY, 3.0f);
+    ShadowedText::Draw(tenths, text, x + 1.0f, tenthsY, 3.0f);
 }
 
 // The sprite's picture between the fractions from and to of its width (from > to mirrors it).
@@ -139,11 +117,11 @@ TourneyMenu::TourneyMenu(GameApp* owner, bool firstTime) : SimpleMenu(owner)
         rank = RankTable::RankOf(game->playerRecords[0].score);
         rankPicture = RankTable::LoadPicture(game->graphics, rank);
     } else {
-        AddItem("PLAY!", "PLAY", Lost() ? kGrey : MenuColours::Green);
+        AddItem("PLAY!", "PLAY", Lost() ? MenuColours::LightGrey : MenuColours::Green);
         if (RaceIndex() > 0 || Lost())
-            AddItem("ROLLBACK         ", "ROLL", kRollColour);
+            AddItem("ROLLBACK         ", "ROLL", MenuColours::Pink);
         else
-            AddItem("ROLLBACK         ", "RXLL", kGrey);
+            AddItem("ROLLBACK         ", "RXLL", MenuColours::LightGrey);
         AddGap(30);
     }
     AddItem("MAIN MENU", "BACK", MenuColours::Green);
@@ -341,7 +319,7 @@ void TourneyMenu::Draw(Graphics* graphics)
     DrawHeadings(graphics);
     DrawScore(graphics);
     if (game->tournament && game->tournament->rolledBack)
-        ShadowedCentred(game->fontShowcard14, "DISQUALIFIED", 384, 570, 2.0f, Color(1, 0, 0, 1));
+        ShadowedText::DrawCentred(game->fontShowcard14, "DISQUALIFIED", 384, 570, 2.0f, Color(1, 0, 0, 1));
     SimpleMenu::Draw(graphics);
     if (fade != 0.0f)
         graphics->FillRect(0, 0, 800, 600, Color(1, 1, 1, fade));
@@ -354,9 +332,9 @@ void TourneyMenu::DrawStrip(Graphics* graphics)
     const int index = RaceIndex();
     const auto rowTop = [this](int i) { return float(kStripTop - stripScroll + kRowHeight * i); };
     for (int i = 0; i < Tournament::LastRace; ++i) {
-        graphics->FillRect(127, int(rowTop(i)) + 5, 128, 128, kBlack);
+        graphics->FillRect(127, int(rowTop(i)) + 5, 128, 128, MenuColours::Black);
         if (Sprite* picture = game->raceThumbSprites[i])
-            picture->Draw(122.0f, rowTop(i), kWhite);
+            picture->Draw(122.0f, rowTop(i), MenuColours::White);
     }
     if (blink.on && !Lost() && !Finished()) {
         const int top = 17 + kRowHeight * index - stripScroll;
@@ -368,18 +346,18 @@ void TourneyMenu::DrawStrip(Graphics* graphics)
     }
     const float rowMiddle = float(kRowHeight * index - stripScroll);
     if (banner.shown && game->unlockSprite)
-        game->unlockSprite->DrawRotated(250.0f, 66.0f + rowMiddle, banner.angle, banner.scale, kWhite);
+        game->unlockSprite->DrawRotated(250.0f, 66.0f + rowMiddle, banner.angle, banner.scale, MenuColours::White);
     if (Lost() && !Finished() && game->lostSprite)
-        game->lostSprite->DrawCentered(196.0f, 86.0f + rowMiddle, kWhite);
+        game->lostSprite->DrawCentered(196.0f, 86.0f + rowMiddle, MenuColours::White);
     const int done = Finished() ? Tournament::LastRace : index;
     for (int i = 0; i < done && i < Tournament::LastRace; ++i) {
         const float y = rowTop(i) + 30.0f;
         if (game->burstSprite) {
-            game->burstSprite->DrawCentered(252.0f, y + 20.0f, kBlack);
-            game->burstSprite->DrawCentered(247.0f, y + 15.0f, kWhite);
+            game->burstSprite->DrawCentered(252.0f, y + 20.0f, MenuColours::Black);
+            game->burstSprite->DrawCentered(247.0f, y + 15.0f, MenuColours::White);
         }
         if (i == 0)
-            ShadowedCentred(game->fontShowcard16, "DONE!", 247, y, 3.0f);
+            ShadowedText::DrawCentred(game->fontShowcard16, "DONE!", 247, y, 3.0f);
         else if (game->tournament && i + 1 < Tournament::RecordCount)
             DrawSeconds(game->fontShowcard28, game->fontShowcard16, game->tournament->raceStartTime[i + 1], 257.0f,
                         y - 15.0f, y);
@@ -390,29 +368,29 @@ void TourneyMenu::DrawHeadings(Graphics* graphics)
 {
     graphics->SetTextureClamp();
     if (game->loaderSprite)
-        game->loaderSprite->DrawCentered(72.0f, 82.0f, kWhite);
+        game->loaderSprite->DrawCentered(72.0f, 82.0f, MenuColours::White);
     if (game->mirrorMode && game->mirrorSprite)
-        game->mirrorSprite->DrawStretched(Rect(8, 318, 128, 158), kWhite);
+        game->mirrorSprite->DrawStretched(Rect(8, 318, 128, 158), MenuColours::White);
     if (game->tournamentSprite) {
-        game->tournamentSprite->DrawStretchedUV(Rect(0, 125, 128, 256), PictureSpan(*game->tournamentSprite, 0.5f, 1), kWhite);
-        game->tournamentSprite->DrawStretchedUV(Rect(0, 315, 128, 256), PictureSpan(*game->tournamentSprite, 0, 0.5f), kWhite);
+        game->tournamentSprite->DrawStretchedUV(Rect(0, 125, 128, 256), PictureSpan(*game->tournamentSprite, 0.5f, 1), MenuColours::White);
+        game->tournamentSprite->DrawStretchedUV(Rect(0, 315, 128, 256), PictureSpan(*game->tournamentSprite, 0, 0.5f), MenuColours::White);
     }
     if (!Finished()) {
-        Shadowed(game->fontShowcard28, "NEXT UP:", 320, 10, 2.0f);
-        Shadowed(game->fontShowcard28, NextRaceName(RaceIndex()), 315, 46, 2.0f);
-        Shadowed(game->fontShowcard14, introduction, 320, 100, 2.0f);
+        ShadowedText::Draw(game->fontShowcard28, "NEXT UP:", 320, 10, 2.0f);
+        ShadowedText::Draw(game->fontShowcard28, NextRaceName(RaceIndex()), 315, 46, 2.0f);
+        ShadowedText::Draw(game->fontShowcard14, introduction, 320, 100, 2.0f);
         return;
     }
     if (game->winnerSprite)
-        game->winnerSprite->DrawStretched(Rect(276, 15, 458, 303), kWhite);
+        game->winnerSprite->DrawStretched(Rect(276, 15, 458, 303), MenuColours::White);
     Sprite* const mascots[] = {game->mascot1Sprite, game->mascot2Sprite, game->mascot3Sprite};
     if (Sprite* mascot = mascots[int(mascotPhase) % 3])
-        mascot->DrawCentered(401.0f, 95.0f, kWhite);
+        mascot->DrawCentered(401.0f, 95.0f, MenuColours::White);
     if (rankPicture)
-        rankPicture->Draw(534.0f, 271.0f, kWhite);
-    ShadowedCentred(game->fontShowcard14, "FINAL RANKING BY SCORE:", 662, 240, 2.0f);
+        rankPicture->Draw(534.0f, 271.0f, MenuColours::White);
+    ShadowedText::DrawCentred(game->fontShowcard14, "FINAL RANKING BY SCORE:", 662, 240, 2.0f);
     if (blink.on)
-        ShadowedCentred(game->fontShowcard14, RankTable::Name(rank), 662, 260, 2.0f);
+        ShadowedText::DrawCentred(game->fontShowcard14, RankTable::Name(rank), 662, 260, 2.0f);
 }
 
 void TourneyMenu::DrawScore(Graphics* graphics)
@@ -424,13 +402,13 @@ void TourneyMenu::DrawScore(Graphics* graphics)
     char text[32];
     std::snprintf(text, sizeof text, "%.6d", int(player.score));
     if (Finished()) {
-        Shadowed(game->fontShowcard14, "YOUR SCORE:", 344, 485, 2.0f);
-        Shadowed(game->fontShowcard14, text, 344, 501, 2.0f);
+        ShadowedText::Draw(game->fontShowcard14, "YOUR SCORE:", 344, 485, 2.0f);
+        ShadowedText::Draw(game->fontShowcard14, text, 344, 501, 2.0f);
         return;
     }
-    Shadowed(game->fontShowcard14, "YOUR SCORE:", 329, 455, 2.0f);
-    Shadowed(game->fontShowcard14, text, 329, 471, 2.0f);
-    Shadowed(game->fontShowcard14, "TIME POOL:", 328, 502, 2.0f);
+    ShadowedText::Draw(game->fontShowcard14, "YOUR SCORE:", 329, 455, 2.0f);
+    ShadowedText::Draw(game->fontShowcard14, text, 329, 471, 2.0f);
+    ShadowedText::Draw(game->fontShowcard14, "TIME POOL:", 328, 502, 2.0f);
     const int clock = RaceIndex() <= 1 ? 0 : player.clock;
     DrawSeconds(game->fontShowcard28, game->fontShowcard16, clock, 402.0f, 521.0f, 536.0f);
 }

@@ -13,6 +13,7 @@
 #include "platform/files/Files.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
+#include "shell/menus/ShadowedText.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kPointsPerBall = 1000;
 constexpr int kSurvivalLead = 50;   // ticks between the super bonus counted and the survival line
 constexpr float kRankNameScale = 1.1f;
 constexpr float kMusicFadeSeconds = 2.0f;
+constexpr float kShadow = 5.0f;
 
 struct DifficultyBonus {
     int superBonus;
@@ -38,21 +40,6 @@ constexpr DifficultyBonus kBonuses[] = {{50000, 50}, {100000, 100}, {200000, 200
 const DifficultyBonus& BonusOf(int difficulty)
 {
     return kBonuses[std::clamp(difficulty, 0, int(std::size(kBonuses)) - 1)];
-}
-
-void Shadowed(Font* font, const char* text, float x, float y, const Color& colour, float offset = 5.0f)
-{
-    font->DrawShadowed(text, x, y, offset, offset, colour, Color(0.0f, 0.0f, 0.0f, colour.a));
-}
-
-void ShadowedCentred(Font* font, const char* text, float x, float y, const Color& colour)
-{
-    font->DrawShadowedCentered(text, x, y, 5.0f, 5.0f, colour, Color(0.0f, 0.0f, 0.0f, colour.a));
-}
-
-void ShadowedRight(Font* font, const char* text, float x, float y, const Color& colour, float offset = 5.0f)
-{
-    font->DrawShadowedRight(text, x, y, offset, offset, colour, Color(0.0f, 0.0f, 0.0f, colour.a));
 }
 
 } // namespace
@@ -169,37 +156,37 @@ void WinScreen::Draw(Graphics* graphics)
     Font* small = game->fontShowcard16;
     if (!font || !small)
         return;
-    ShadowedCentred(font, "TOURNAMENT WINNER!", float(400 + slide), 100, white);
+    ShadowedText::DrawCentred(font, "TOURNAMENT WINNER!", float(400 + slide), 100, kShadow, white);
     if (tick > Congratulations)
-        ShadowedCentred(font, "CONGRATULATIONS!", 400, 180, Cycle(0.75f, 25, alpha));
+        ShadowedText::DrawCentred(font, "CONGRATULATIONS!", 400, 180, kShadow, Cycle(0.75f, 25, alpha));
     if (tick > Beaten) {
-        ShadowedCentred(font, "YOU HAVE BEATEN THE", 400, 230, white);
-        ShadowedCentred(font, "TUMBLEWICK TOURNAMENT!", 400, 265, white);
+        ShadowedText::DrawCentred(font, "YOU HAVE BEATEN THE", 400, 230, kShadow, white);
+        ShadowedText::DrawCentred(font, "TUMBLEWICK TOURNAMENT!", 400, 265, kShadow, white);
     }
     const PlayerRecord& player = game->playerRecords[0];
     char text[64];
     if (tick > Score) {
         const float x = float(int(400.0f - (800.0f - rankingSlide) / 12.0f));
-        ShadowedCentred(font, "YOUR SCORE", x, 315, white);
+        ShadowedText::DrawCentred(font, "YOUR SCORE", x, 315, kShadow, white);
         std::snprintf(text, sizeof text, "%d", int(player.score));
-        ShadowedCentred(font, text, x, 350, Cycle(0.75f, 15, alpha));
+        ShadowedText::DrawCentred(font, text, x, 350, kShadow, Cycle(0.75f, 15, alpha));
     }
     if (tick < Ranking) {
         if (tick > SuperLine) {
-            ShadowedRight(font, "SUPER BONUS:", 550, 405, white);
+            ShadowedText::DrawRight(font, "SUPER BONUS:", 550, 405, kShadow, white);
             std::snprintf(text, sizeof text, "%d", superBonus);
-            Shadowed(font, text, 560, 405, green);
+            ShadowedText::Draw(font, text, 560, 405, kShadow, green);
         }
         if (tick > SurvivalLine) {
-            ShadowedRight(font, "SURVIVAL BONUS:", 550, 440, white);
+            ShadowedText::DrawRight(font, "SURVIVAL BONUS:", 550, 440, kShadow, white);
             if (tick > SurvivalAmount) {
                 std::snprintf(text, sizeof text, "%d", survivalBonus);
-                Shadowed(font, text, 560, 440, green);
+                ShadowedText::Draw(font, text, 560, 440, kShadow, green);
             }
         }
         if (tick > BrokenBallsLine) {
             std::snprintf(text, sizeof text, "%d Broken Balls...", player.brokenBalls);
-            Shadowed(small, text, 500, 490, white);
+            ShadowedText::Draw(small, text, 500, 490, kShadow, white);
         }
         if (tick > Formula) {
             if (tick <= FormulaResult)
@@ -207,7 +194,7 @@ void WinScreen::Draw(Graphics* graphics)
             else
                 std::snprintf(text, sizeof text, "Bonus 20 - %d = %d", player.brokenBalls,
                               int(game->ScaleScore(float(std::max(0, kSurvivalBalls - player.brokenBalls) * kPointsPerBall))));
-            Shadowed(small, text, 500, 510, white);
+            ShadowedText::Draw(small, text, 500, 510, kShadow, white);
         }
     }
     if (tick > RankingSlides) {
@@ -216,13 +203,13 @@ void WinScreen::Draw(Graphics* graphics)
         if (rankPicture)
             rankPicture->Draw(rankingSlide + 500.0f, 325.0f, Color(1.0f, 1.0f, 1.0f, alpha));
         const float x = float(int(460.0f - 2.0f * rankingSlide));
-        ShadowedRight(font, "FINAL RANKING:", x, 430, white);
+        ShadowedText::DrawRight(font, "FINAL RANKING:", x, 430, kShadow, white);
         font->scale = kRankNameScale;
-        ShadowedRight(font, RankTable::Name(rank), x, 466, Cycle(0.9f, 50, alpha));
+        ShadowedText::DrawRight(font, RankTable::Name(rank), x, 466, kShadow, Cycle(0.9f, 50, alpha));
         font->scale = 1.0f;
     }
     if (tick > Prompt) {
         if (Font* prompt = game->fontShowcard14)
-            ShadowedRight(prompt, "CLICK TO CONTINUE!", 480, 570, white, 3.0f);
+            ShadowedText::DrawRight(prompt, "CLICK TO CONTINUE!", 480, 570, 3.0f, white);
     }
 }

@@ -110,7 +110,18 @@ struct SessionOptions {
     // > 0: the game is killed with SIGKILL after this many seconds of real time (else it gets
     // two minutes before it is stopped)
     int killAfterSeconds = 0;
+    // the settings folder and its files cannot be written; the game runs as a user to whom
+    // that applies (a session started by root runs it as nobody)
+    bool readOnlySettings = false;
 };
+
+// Every folder below dir, and dir itself, gets perms; every file fileperms.
+inline void SetPermissions(const fs::path& dir, fs::perms folders, fs::perms files)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        fs::permissions(entry.path(), entry.is_directory() ? folders : files);
+    fs::permissions(dir, folders);
+}
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
 inline Session RunScripted(const std::string& name, const std::string& script, const SessionOptions& options = {})
@@ -119,6 +130,8 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     session.dir = SessionFolder(name);
     const fs::path& dir = session.dir;
     if (!options.restart || !fs::is_directory(dir / "config")) {
+        if (fs::is_directory(dir / "config"))
+            SetPermissions(dir / "config", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
         std::vector<fs::path> leaveOut = options.leaveOut;
@@ -136,6 +149,15 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         std::ofstream(dir / "config" / path, std::ios::binary) << contents;
     }
     std::ofstream(dir / "session.script") << script;
+    std::string user;
+    if (options.readOnlySettings) {
+        const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        SetPermissions(dir / "config", read | enter, read);
+        fs::permissions(dir, fs::perms::all);
+        if (geteuid() == 0)
+            user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
     std::string environment = "TUMBLEWICK_VIDEO=" + options.video + " ";
     if (options.linkData)
         environment += "TUMBLEWICK_DATA='" + dir.string() + "' ";
@@ -152,7 +174,7 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     const std::string command = "cd '" + dir.string() + "' && " + environment +
                                 "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
-                                limit + "'" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
+                                limit + user + "'" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     session.log = ReadFile(dir / "session.log");

@@ -1,11 +1,19 @@
 #include "tests/shell/ShellFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 
+#include "engine/audio/MusicSystem.h"
+#include "engine/audio/SoundSystem.h"
 #include "engine/core/HighScoreTable.h"
 #include "engine/input/Controller.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "shell/menus/OptionsMenu.h"
 
 using platform::ValueType;
 
@@ -87,19 +95,22 @@ TEST_F(GameAppTest, SettingsSurviveASaveAndALoad)
     EXPECT_EQ(app.controllerChoice[3], 3);
 }
 
-TEST_F(GameAppTest, BadValuesFallBackToTheirDefaults)
+// Values of another size or number than the game writes: a flag is set only by a single byte
+// holding 1, an unreadable number reads as 0, shorter arrays fill their first bytes, medal
+// bytes are taken as stored. Only a controller outside the table keeps its default.
+TEST_F(GameAppTest, ValuesOfAnotherSizeOrNumberFollowTheReadingRules)
 {
     const uint8_t two = 2;
     const uint8_t longFlag[2] = {1, 1};
-    const float tooLarge = 7.5f;
-    const float notANumber = std::nanf("");
     const uint8_t longFloat[8] = {0, 0, 0x40, 0x3F, 0, 0, 0, 0};
     const int32_t badChoice = 4;
-    const uint8_t longChoice[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    const uint8_t shortTimes[8] = {1, 0, 0, 0, 2, 0, 0, 0};
-    uint8_t badMedals[80] = {};
-    badMedals[0] = 1;
-    badMedals[1] = 7;
+    const uint8_t longChoice[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t shortChoice = 3;
+    const uint8_t shortTimes[6] = {1, 0, 0, 0, 2, 0};
+    uint8_t medals[80] = {};
+    medals[0] = 1;
+    medals[1] = 7;
+    medals[79] = 2;
     const uint8_t zeroByte = 0;
 
     struct Case {
@@ -113,13 +124,12 @@ TEST_F(GameAppTest, BadValuesFallBackToTheirDefaults)
         {"a flag stored as 2", "DizzyRace", ValueType::Binary, &two, 1},
         {"a two-byte flag", "MirrorTournament", ValueType::Binary, longFlag, 2},
         {"a pause flag stored as 2", "RightButtonPause", ValueType::Binary, &two, 1},
-        {"a sensitivity out of range", "MouseSensitivity", ValueType::Binary, &tooLarge, 4},
-        {"a sensitivity that is no number", "MouseSensitivity", ValueType::Binary, &notANumber, 4},
         {"an over-long sensitivity", "MouseSensitivity", ValueType::Binary, longFloat, 8},
         {"a controller outside the table", "2PController1", ValueType::WholeNumber, &badChoice, 4},
         {"an over-long controller", "2PController3", ValueType::Binary, longChoice, 8},
-        {"short best times", "BestTime", ValueType::Binary, shortTimes, 8},
-        {"a medal byte of 7", "Medals", ValueType::Binary, badMedals, 80},
+        {"a one-byte controller", "2PController4", ValueType::Binary, &shortChoice, 1},
+        {"short best times", "BestTime", ValueType::Binary, shortTimes, 6},
+        {"medal bytes of 7 and 2", "Medals", ValueType::Binary, medals, 80},
         {"an empty arena flag", "SkyArena", ValueType::Binary, &zeroByte, 0},
     };
     for (const Case& c : cases)
@@ -129,40 +139,132 @@ TEST_F(GameAppTest, BadValuesFallBackToTheirDefaults)
     app.LoadSettings();
     EXPECT_FALSE(app.raceUnlocked[0]);
     EXPECT_FALSE(app.mirrorUnlocked);
-    EXPECT_TRUE(app.rightButtonPause);
-    EXPECT_EQ(app.mouseSensitivity, 0.5f);
-    EXPECT_EQ(app.controllerChoice[0], 1);
-    EXPECT_EQ(app.controllerChoice[2], 100);
-    EXPECT_EQ(app.bestTime[0], 99999900);
-    EXPECT_EQ(app.bestTime[1], 99999900);
+    EXPECT_FALSE(app.rightButtonPause) << "present, so no default";
+    EXPECT_EQ(app.mouseSensitivity, 0.0f) << "unreadable reads as 0";
+    EXPECT_EQ(app.controllerChoice[0], 1) << "outside the table: the default";
+    EXPECT_EQ(app.controllerChoice[1], 0) << "absent: the default";
+    EXPECT_EQ(app.controllerChoice[2], 0) << "unreadable reads as 0, the keyboard";
+    EXPECT_EQ(app.controllerChoice[3], 3);
+    EXPECT_EQ(app.bestTime[0], 1);
+    // The last two bytes replace the low half of "no time" (99999900 = 0x05F5E09C).
+    EXPECT_EQ(app.bestTime[1], 0x05F50002);
+    EXPECT_EQ(app.bestTime[2], 99999900);
     EXPECT_EQ(app.medals[0][0], 1);
-    EXPECT_EQ(app.medals[0][1], 0);
-    EXPECT_FALSE(app.arenaUnlocked[8]);
+    EXPECT_EQ(app.medals[0][1], 7);
+    EXPECT_EQ(app.medals[19][3], 2);
+    EXPECT_FALSE(app.arenaUnlocked[7]);
 
-    // What is written back is always well formed: the flag stored as 2 becomes 0.
+    // What is written back is what the game holds: the flag stored as 2 becomes 0, the medal
+    // bytes stay.
     app.SaveSettings();
     const auto* flag = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "DizzyRace");
     ASSERT_NE(flag, nullptr);
     ASSERT_EQ(flag->bytes.size(), 1u);
     EXPECT_EQ(flag->bytes[0], 0);
+    const auto* stored = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "Medals");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->bytes, std::vector<uint8_t>(medals, medals + 80));
 }
 
-TEST_F(GameAppTest, BestTimesOutsideTheirRangeAreCleared)
+// A longer BestTime cannot be read and leaves every time as it was.
+TEST_F(GameAppTest, BestTimesAreReadAsStoredUpToNoTime)
 {
-    int32_t times[20];
-    for (int i = 0; i < 20; ++i)
+    int32_t times[21];
+    for (int i = 0; i < 21; ++i)
         times[i] = 5000 + i;
+    Put("BestTime", ValueType::Binary, times, sizeof times);
+    {
+        GameApp& app = Build();
+        app.LoadSettings();
+        EXPECT_EQ(app.bestTime[1], 99999900);
+    }
+
     times[2] = 0;
     times[3] = -7;
     times[4] = 100000000;
-    Put("BestTime", ValueType::Binary, times, sizeof times);
+    times[5] = INT32_MAX;
+    Put("BestTime", ValueType::Binary, times, 80);
     GameApp& app = Build();
     app.LoadSettings();
     EXPECT_EQ(app.bestTime[1], 5001);
-    EXPECT_EQ(app.bestTime[2], 99999900);
-    EXPECT_EQ(app.bestTime[3], 99999900);
-    EXPECT_EQ(app.bestTime[4], 99999900);
+    EXPECT_EQ(app.bestTime[2], 0);
+    EXPECT_EQ(app.bestTime[3], -7);
+    EXPECT_EQ(app.bestTime[4], 99999900) << "nothing is slower than no time";
+    EXPECT_EQ(app.bestTime[5], 99999900);
     EXPECT_EQ(app.bestTime[19], 5019);
+}
+
+// A mouse sensitivity or a volume that is no number or lies past either end of its slider
+// plays at its default, which is what is saved in its place.
+TEST_F(GameAppTest, DamagedFractionsReadAsTheirDefaultsAndAreNotSavedAgain)
+{
+    const char* const key = "SOFTWARE\\Quorvane\\Tumblewick";
+    for (const float damaged : {std::nanf(""), -std::numeric_limits<float>::infinity(), 7.5f, -0.25f}) {
+        settings->keys[1].clear();
+        for (const char* name : {"MouseSensitivity", "Sound Volume", "Music Volume"})
+            Put(name, ValueType::Binary, &damaged, 4);
+        GameApp& app = Start();
+        EXPECT_EQ(app.mouseSensitivity, 0.5f) << damaged;
+        EXPECT_EQ(app.soundSystem->masterVolume, SoundSystem::DefaultVolume) << damaged;
+        EXPECT_EQ(app.musicSystem->musicVolume, MusicSystem::DefaultVolume) << damaged;
+        {
+            OptionsMenu options(&app, "MAIN");
+            options.Layout();
+            EXPECT_EQ(options.soundSlider.value, SoundSystem::DefaultVolume);
+            EXPECT_EQ(options.musicSlider.value, MusicSystem::DefaultVolume);
+            EXPECT_EQ(options.mouseSlider.value, 0.5f);
+        }
+        app.SaveSettings();
+        game.reset();
+        const std::pair<const char*, float> saved[] = {
+            {"MouseSensitivity", 0.5f}, {"Sound Volume", SoundSystem::DefaultVolume}, {"Music Volume", MusicSystem::DefaultVolume}};
+        for (const auto& [name, value] : saved) {
+            const auto* stored = settings->Find(platform::SettingsScope::User, key, name);
+            ASSERT_NE(stored, nullptr);
+            ASSERT_EQ(stored->bytes.size(), 4u);
+            float read = 0.0f;
+            std::memcpy(&read, stored->bytes.data(), 4);
+            EXPECT_EQ(read, value) << name << " after " << damaged;
+        }
+    }
+}
+
+// Settings that cannot be written are read all the same; the player is told once that they
+// cannot be saved, and what is stored stays as it was.
+TEST_F(GameAppTest, SettingsThatCannotBeWrittenAreReadAndLeftAlone)
+{
+    const uint8_t one = 1;
+    const float quarter = 0.25f;
+    Put("DizzyRace", ValueType::Binary, &one, 1);
+    Put("MouseSensitivity", ValueType::Binary, &quarter, 4);
+    Put("Sound Volume", ValueType::Binary, &quarter, 4);
+    Put("KeyUp", ValueType::WholeNumber, "\x11\0\0\0", 4);  // W
+    const auto before = settings->keys[1];
+    settings->SetWritable(platform::SettingsScope::User, false);
+
+    GameApp& app = Start();
+    EXPECT_TRUE(app.settingsReadOnly);
+    EXPECT_TRUE(app.raceUnlocked[0]);
+    EXPECT_EQ(app.mouseSensitivity, 0.25f);
+    EXPECT_EQ(app.soundSystem->masterVolume, 0.25f);
+    EXPECT_EQ(app.inputSystem->keyboard->KeyUp, 0x11);
+    int reports = 0;
+    for (const auto& box : system->MessageBoxes())
+        reports += box.first == "Settings Cannot Be Saved";
+    EXPECT_EQ(reports, 1);
+
+    app.raceUnlocked[1] = true;
+    app.mouseSensitivity = 0.75f;
+    app.SaveSettings();
+    game.reset();
+    ASSERT_EQ(settings->keys[1].size(), before.size());
+    for (const auto& [path, values] : before)
+        for (const auto& value : values.Values()) {
+            const auto* now = settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", value.name);
+            ASSERT_NE(now, nullptr) << value.name;
+            EXPECT_EQ(now->bytes, value.bytes) << value.name;
+        }
+    EXPECT_EQ(settings->Find(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Tumblewick", "TowerRace"), nullptr);
 }
 
 TEST_F(GameAppTest, DefaultHighScoresWithoutAFile)

@@ -54,8 +54,6 @@ MeshTriangle CollisionTriangle(const Vector& a, const Vector& b, const Vector& c
     return triangle;
 }
 
-Vector PositionOf(const MeshVertex& v) { return Vector(v.x, v.y, v.z); }
-
 } // namespace
 
 MeshCollision::MeshCollision(Graphics* graphics) : MeshWorld(graphics) {}
@@ -228,9 +226,9 @@ bool MeshCollision::BuildFrom(MeshWorld* world)
             }
             const MeshVertex* v = vertices->data() + first;
             for (int k = 0; k < count; ++k) {
-                Vector a = PositionOf(v[k]);
-                Vector b = PositionOf(v[k + 1]);
-                Vector c = PositionOf(v[k + 2]);
+                Vector a = v[k].Position();
+                Vector b = v[k + 1].Position();
+                Vector c = v[k + 2].Position();
                 part->triangles.push_back(k % 2 == 0 ? CollisionTriangle(a, b, c) : CollisionTriangle(a, c, b));
             }
         }

@@ -9,8 +9,6 @@ namespace {
 constexpr float kSweptMargin = 0.01f;
 constexpr float kInsideTolerance = -1e-6f;
 
-Vector PositionOf(const MeshVertex& v) { return Vector(v.x, v.y, v.z); }
-
 MeshVertex VertexAt(const Vector& p)
 {
     MeshVertex v;
@@ -145,8 +143,8 @@ bool SegmentCrossesPlane(const Plane& plane, const Vector& a, const Vector& b)
 
 bool TrianglesIntersect(const MeshTriangle& t1, const MeshTriangle& t2)
 {
-    Vector p1[3] = {PositionOf(t1.vertices[0]), PositionOf(t1.vertices[1]), PositionOf(t1.vertices[2])};
-    Vector p2[3] = {PositionOf(t2.vertices[0]), PositionOf(t2.vertices[1]), PositionOf(t2.vertices[2])};
+    Vector p1[3] = {t1.vertices[0].Position(), t1.vertices[1].Position(), t1.vertices[2].Position()};
+    Vector p2[3] = {t2.vertices[0].Position(), t2.vertices[1].Position(), t2.vertices[2].Position()};
     Plane plane1 = PlaneFromPoints(p1[0], p1[1], p1[2]);
     Plane plane2 = PlaneFromPoints(p2[0], p2[1], p2[2]);
     for (int i = 0; i < 3; ++i)

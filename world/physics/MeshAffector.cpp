@@ -17,11 +17,9 @@ constexpr float kClearance = 1.0001f;
 // Below this many airborne ticks a bounce takes its full strength.
 constexpr float kShortHopTicks = 4.0f;
 
-Vector PositionOf(const MeshVertex& v) { return Vector(v.x, v.y, v.z); }
-
 Vector ToScaledWorld(const MeshVertex& v, const Matrix* transform, const Vector& radii)
 {
-    Vector p = PositionOf(v);
+    Vector p = v.Position();
     if (transform)
         TransformPoint(p, transform->m);
     return DivideComponents(p, radii);

@@ -33,6 +33,14 @@ void ArenaBoard::Load()
     SetupLevel();
 }
 
+void ArenaBoard::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                                    MeshMarker* marker)
+{
+    binder.Bind(*this, name, object, collider, marker);
+    if (!*object && !*collider)
+        RumbleBoard::CreateMarkerObject(name, object, collider, marker);
+}
+
 ArenaBoard* ArenaBoard::Create(BoardHost* host, int arena)
 {
     switch (arena) {

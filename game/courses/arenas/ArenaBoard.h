@@ -21,16 +21,13 @@ public:
 
     const ArenaIdentity* identity;
 
-protected:
     // The arena's own keywords; a name none of them takes is a platform, stands or nothing.
-    template <class BoardClass, size_t N>
-    void BindArenaMarker(const BinderRow<BoardClass> (&rows)[N], const char* name, MeshWorld** object,
-                         MeshCollision** collider, MeshMarker* marker)
-    {
-        BindMarker(static_cast<BoardClass&>(*this), rows, name, object, collider, marker);
-        if (!*object && !*collider)
-            RumbleBoard::CreateMarkerObject(name, object, collider, marker);
-    }
+    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                            MeshMarker* marker) override;
+
+protected:
+    // The arena's marker keywords, set by its constructor.
+    MarkerBinder binder;
 
     // Before the common start: worlds the load creates.
     virtual void LoadOwnWorlds() {}

@@ -10,10 +10,10 @@ public:
     explicit RumbleBoardDizzy(BoardHost* host);
     ~RumbleBoardDizzy() override;
 
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
 
-    std::unique_ptr<MeshWorld> swirlWorld;   // none until the load creates it
+    // The swirl ("Levels\\Level3-Swirl") its turntable turns on; none until the load creates it.
+    std::unique_ptr<MeshWorld> spinnyWorld;
 
 protected:
     void LoadOwnWorlds() override;

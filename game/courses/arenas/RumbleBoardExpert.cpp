@@ -1,10 +1,8 @@
 #include "game/courses/arenas/RumbleBoardExpert.h"
 
-#include <cstring>
-
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/Fan.h"
 #include "world/level/MeshMarker.h"
 
@@ -15,29 +13,13 @@ namespace {
 constexpr int32_t kFanStartTick = 500;
 constexpr int32_t kFanPauseSpread = 500;
 
-void BuildFan(RumbleBoardExpert& board, const char* name, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-{
-    auto* fan = new Fan(&board, marker.Position(), marker.rotation[1]);
-    board.ListObject(fan);
-    board.fans.Add(fan);
-    fan->super = std::strstr(name, "SUPER") != nullptr;
-    fan->stayOff = true;
-    *object = fan;
-}
-
 const BinderRow<RumbleBoardExpert> kBinder[] = {
-    {"FAN", Match::Prefix, true, BuildFan},
+    {"FAN", Match::Prefix, true, BuildFan<FanKind::Arena>},
 };
 
 } // namespace
 
-RumbleBoardExpert::RumbleBoardExpert(BoardHost* host) : ArenaBoard(host, 7) {}
-
-void RumbleBoardExpert::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
-                                           MeshMarker* marker)
-{
-    BindArenaMarker(kBinder, markerName, object, collider, marker);
-}
+RumbleBoardExpert::RumbleBoardExpert(BoardHost* host) : ArenaBoard(host, 7) { binder = MarkerBinder(kBinder); }
 
 void RumbleBoardExpert::Update()
 {

@@ -14,7 +14,6 @@ public:
     explicit RumbleBoardExpert(BoardHost* host);
 
     void Update() override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
 
     List fans;   // the arena's fans; level objects, not owned here
     int32_t fanTimer = kFanTimerStart;

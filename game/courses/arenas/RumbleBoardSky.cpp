@@ -11,7 +11,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/GlobalResources.h"
 #include "game/board/NameMatch.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/PopCylinder.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -74,14 +74,6 @@ void PopColumn(RumbleBoardSky& board)
 constexpr void (*kPatterns[])(RumbleBoardSky&) = {PopCentre, PopRandomPicks, PopAll, PopBorder, PopRow, PopColumn};
 constexpr int kPatternCount = int(sizeof kPatterns / sizeof kPatterns[0]);
 
-PopCylinder* BuildCylinder(RumbleBoardSky& board, MeshMarker& marker, int look, MeshWorld** object,
-                           MeshCollision** collider)
-{
-    auto* cylinder = new PopCylinder(&board, marker.Position(), board.cylinderWorlds[look].get());
-    board.KeepObject(cylinder, object, collider);
-    return cylinder;
-}
-
 // Grid cylinders alternate their two looks in a checkerboard.
 void BuildGridCylinder(RumbleBoardSky& board, const char* name, MeshMarker& marker, MeshWorld** object,
                        MeshCollision** collider)
@@ -90,7 +82,7 @@ void BuildGridCylinder(RumbleBoardSky& board, const char* name, MeshMarker& mark
     const int a = n - 1;
     const int parity = ((a % 2) + 2) % 2;
     const bool oddRow = (a / RumbleBoardSky::kGridSide) % 2 != 0;
-    PopCylinder* cylinder = BuildCylinder(board, marker, oddRow ? parity : 1 - parity, object, collider);
+    PopCylinder* cylinder = KeepPopCylinder(board, marker, oddRow ? parity : 1 - parity, object, collider);
     if (n >= 1 && n <= RumbleBoardSky::kGridCount)
         board.grid[a] = cylinder;
 }
@@ -99,7 +91,7 @@ void BuildEdgeCylinder(RumbleBoardSky& board, const char* name, MeshMarker& mark
                        MeshCollision** collider)
 {
     const int n = std::atoi(name + std::strlen(kEdgeKeyword));
-    PopCylinder* cylinder = BuildCylinder(board, marker, n % 2 != 0 ? 1 : 0, object, collider);
+    PopCylinder* cylinder = KeepPopCylinder(board, marker, n % 2 != 0 ? 1 : 0, object, collider);
     if (n >= 1 && n <= RumbleBoardSky::kEdgeCount)
         board.edges[n - 1] = cylinder;
 }
@@ -118,6 +110,7 @@ RumbleBoardSky::RumbleBoardSky(BoardHost* host) : ArenaBoard(host, 11)
     pillarModel->Load("meshes\\skypillar", true);
     cylinderWorlds[0] = std::make_unique<MeshWorld>(graphics, "levels\\level9-popcylinder1");
     cylinderWorlds[1] = std::make_unique<MeshWorld>(graphics, "levels\\level9-popcylinder2");
+    binder = MarkerBinder(kBinder);
 }
 
 RumbleBoardSky::~RumbleBoardSky() = default;
@@ -130,12 +123,6 @@ void RumbleBoardSky::LoadOwnStep()
         if (Matches(marker->name, "PILLAR", Match::Prefix))
             pillars.Add(marker.get());
     }
-}
-
-void RumbleBoardSky::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
-                                        MeshMarker* marker)
-{
-    BindArenaMarker(kBinder, markerName, object, collider, marker);
 }
 
 void RumbleBoardSky::PopGridCylinder(int n)

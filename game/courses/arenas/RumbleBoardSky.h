@@ -26,7 +26,6 @@ public:
     void UpdateLevel() override;
     void DrawProps(Graphics* graphics) override;
     void SkinExtraMesh(MeshWorld* mesh) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
 
     // Pops grid cylinder n (1-36) when the level has it.
     void PopGridCylinder(int n);

@@ -12,7 +12,6 @@ public:
     explicit RumbleBoardTower(BoardHost* host);
     ~RumbleBoardTower() override;
 
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
 
     std::unique_ptr<MeshWorld> maceWorld;

@@ -12,7 +12,6 @@ public:
     ~RumbleBoardUp() override;
 
     Vector GetPlayerInput(int playerNumber) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
 
     std::unique_ptr<MeshWorld> lifterWorld;
 };

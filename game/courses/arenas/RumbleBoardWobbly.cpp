@@ -2,7 +2,7 @@
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/WobblyTile.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -13,22 +13,18 @@ namespace {
 
 const Color kWobblyGreen(0.56f, 0.76f, 0.27f, 1.0f);
 
-void BuildTile(RumbleBoardWobbly& board, const char*, MeshMarker& marker, MeshWorld** object,
-               MeshCollision** collider)
-{
-    auto* tile = new WobblyTile(&board, marker.Position(), board.tileWorld.get());
-    board.KeepObject(tile, object, collider);
-}
-
+// The arena's one tile is built as the race's first, on the arena's own world.
 const BinderRow<RumbleBoardWobbly> kBinder[] = {
-    {"WOBBLY1", Match::Prefix, false, BuildTile},
+    {"WOBBLY1", Match::Prefix, false, BuildWobblyTile<0>},
 };
 
 } // namespace
 
 RumbleBoardWobbly::RumbleBoardWobbly(BoardHost* host)
-    : ArenaBoard(host, 10), tileWorld(std::make_unique<MeshWorld>(app ? app->graphics : nullptr, "Levels\\Level7-Wobbly8"))
+    : ArenaBoard(host, 10)
 {
+    tileWorlds[0] = std::make_unique<MeshWorld>(app ? app->graphics : nullptr, "Levels\\Level7-Wobbly8");
+    binder = MarkerBinder(kBinder);
 }
 
 RumbleBoardWobbly::~RumbleBoardWobbly() = default;
@@ -41,12 +37,6 @@ Vector RumbleBoardWobbly::GetPlayerInput(int playerNumber)
 void RumbleBoardWobbly::SkinExtraMesh(MeshWorld* mesh)
 {
     SkinExtraMeshRecoloured(mesh, kWobblyGreen);
-}
-
-void RumbleBoardWobbly::CreateMarkerObject(const char* markerName, MeshWorld** object, MeshCollision** collider,
-                                           MeshMarker* marker)
-{
-    BindArenaMarker(kBinder, markerName, object, collider, marker);
 }
 
 void RumbleBoardWobbly::OnBallEvent(Ball* ball, const TriggerHit& hit)

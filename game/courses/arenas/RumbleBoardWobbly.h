@@ -14,8 +14,7 @@ public:
 
     Vector GetPlayerInput(int playerNumber) override;
     void SkinExtraMesh(MeshWorld* mesh) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
 
-    std::unique_ptr<MeshWorld> tileWorld;
+    std::unique_ptr<MeshWorld> tileWorlds[1];   // the one tile, "Levels\\Level7-Wobbly8"
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "game/board/BoardSounds.h"
@@ -23,7 +24,6 @@ constexpr int kRestRange = 100;
 constexpr float kScale = 1.3f;
 constexpr float kBob = 10.0f;
 constexpr float kUpperJawOffset = -35.0f;
-constexpr float kDegrees = 3.1415927f / 180.0f;
 
 } // namespace
 
@@ -79,7 +79,7 @@ void Chomper::Draw(Model* model) const
 {
     if (!model)
         return;
-    const float bob = kBob * std::sin(spin * kDegrees);
+    const float bob = kBob * std::sin(spin * kRadiansPerDegree);
     for (bool upper : {false, true}) {
         Matrix place;
         place.ScaleUniform(kScale);

@@ -12,14 +12,11 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
 #include "game/courses/parts/CatapultBottom.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/courses/races/RaceIdentity.h"
 #include "game/fx/StarRing.h"
-#include "game/objects/Blockdawg.h"
 #include "game/objects/BonkHammer.h"
-#include "game/objects/Catapult.h"
 #include "game/objects/FallingBridge.h"
-#include "game/objects/Gluebie.h"
 #include "game/objects/MasterPopCylinder.h"
 #include "game/objects/Spinny.h"
 #include "game/objects/Tipper.h"
@@ -65,110 +62,43 @@ int EstimatedDistance(const Vector& a, const Vector& b)
     return (246 * std::max(dx, dz) + 102 * std::min(dx, dz)) / 256;
 }
 
-template <class Object>
-void Place(Object* made, MeshWorld** object, MeshCollision** collider)
+// The tipper makes its collision solid and pass-through itself: the binder returns none.
+void BuildTipper(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
 {
-    *object = made;
-    *collider = made->collision;
+    auto* tipper = new Tipper(&board, marker.Position(), marker.rotation, board.tipperWorld, board.tipperCollision);
+    board.ListObject(tipper);
+    *object = tipper;
 }
 
-} // namespace
+void BuildFallingBridge(BoardLevel10& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                        MeshCollision** collider)
+{
+    const int which = name[sizeof "BBRIDGE" - 1] == '2' ? 1 : 0;
+    board.fallingBridges[which] = board.KeepObject(
+        new FallingBridge(&board, marker.Position(), board.fallingBridgeWorlds[which]), object, collider);
+}
 
-struct BoardLevel10::Binder {
-    // The marker's position becomes the pivot; a second bridge marker is ignored.
-    static void Bridge(BoardLevel10& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        if (!board.HandOver(board.bridgeWorld))
-            return;
-        board.bridge.pivot = marker.Position();
-        *object = board.bridgeWorld;
-        if (!std::strstr(name, "(NOCOLLIDE)") && board.HandOver(board.bridgeCollision))
-            *collider = board.bridgeCollision;
-    }
-
-    // The tipper makes its collision solid and pass-through itself.
-    static void Tipper(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        auto* tipper = new ::Tipper(&board, marker.Position(), marker.rotation, board.tipperWorld, board.tipperCollision);
-        board.ListObject(tipper);
-        *object = tipper;
-    }
-
-    static void Hammer(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        board.hammer = new BonkHammer(&board, marker.Position());
-        board.ListObject(board.hammer);
-        Place(board.hammer, object, collider);
-    }
-
-    static void FallingBridge(BoardLevel10& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                              MeshCollision** collider)
-    {
-        const int which = name[sizeof "BBRIDGE" - 1] == '2' ? 1 : 0;
-        auto* piece = new ::FallingBridge(&board, marker.Position(), board.fallingBridgeWorlds[which]);
-        board.fallingBridges[which] = piece;
-        board.ListObject(piece);
-        Place(piece, object, collider);
-    }
-
-    static void PopCylinder(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object,
+void BuildMasterPopCylinder(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object,
                             MeshCollision** collider)
-    {
-        auto* post = new MasterPopCylinder(&board, marker.Position(), board.cylinderWorlds[0]);
-        board.ListObject(post);
-        board.popCylinders.Add(post);
-        Place(post, object, collider);
-    }
+{
+    board.popCylinders.Add(board.KeepObject(
+        new MasterPopCylinder(&board, marker.Position(), board.cylinderWorlds[0]), object, collider));
+}
 
-    // The small dawg walks the first path, the big one the second.
-    static void Dawg(BoardLevel10& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                     MeshCollision** collider)
-    {
-        const bool big = name[sizeof "BLOCKDAWG" - 1] == '2';
-        Blockdawg* dawg = Blockdawg::Create(&board, marker.Position(), board.dawgWorlds[big ? 1 : 0],
-                                            board.levelWorld->FindPath(big ? "DAWGPATH2" : "DAWGPATH1"));
-        if (!dawg)
-            return;
-        dawg->big = big;
-        board.ListObject(dawg);
-        Place(dawg, object, collider);
-    }
-
-    static void Catapult(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        auto* catapult = new ::Catapult(&board, board.catapultWorld);
-        catapult->position = marker.Position();
-        catapult->super = true;
-        board.ListObject(catapult);
-        board.catapults.Add(catapult);
-        Place(catapult, object, collider);
-    }
-
-    static void Gluebie(BoardLevel10& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        auto* gluebie = new ::Gluebie(&board, board.gluebieWorld);
-        gluebie->position = marker.Position();
-        board.tarAndGlue.gluebies.Add(gluebie);
-        board.ListObject(gluebie);
-        *object = gluebie;
-    }
-
-    static constexpr BinderRow<BoardLevel10> kRows[] = {
-        {"BRIDGE", Match::Prefix, false, Bridge},
-        {"TIPPER", Match::Prefix, true, Tipper},
-        {"BONK", Match::Prefix, true, Hammer},
-        {"BBRIDGE1", Match::Prefix, false, FallingBridge},
-        {"BBRIDGE2", Match::Prefix, false, FallingBridge},
-        {"POPCYLINDER", Match::Prefix, false, PopCylinder},
-        {"BLOCKDAWG1", Match::Prefix, true, Dawg},
-        {"BLOCKDAWG2", Match::Prefix, true, Dawg},
-        {"CATAPULT", Match::Prefix, false, Catapult},
-        {"GLUEBIE", Match::Prefix, true, Gluebie},
-    };
+const BinderRow<BoardLevel10> kBinder[] = {
+    {"BRIDGE", Match::Prefix, false, BuildSwingingBridge},
+    {"TIPPER", Match::Prefix, true, BuildTipper},
+    {"BONK", Match::Prefix, true, BuildBonkHammer},
+    {"BBRIDGE1", Match::Prefix, false, BuildFallingBridge},
+    {"BBRIDGE2", Match::Prefix, false, BuildFallingBridge},
+    {"POPCYLINDER", Match::Prefix, false, BuildMasterPopCylinder},
+    {"BLOCKDAWG1", Match::Prefix, true, BuildBlockdawg},
+    {"BLOCKDAWG2", Match::Prefix, true, BuildBlockdawg<DawgSize::Big>},
+    {"CATAPULT", Match::Prefix, false, BuildCatapult<CatapultKind::Super>},
+    {"GLUEBIE", Match::Prefix, true, BuildGluebie},
 };
+
+} // namespace
 
 BoardLevel10::BoardLevel10(BoardHost* host)
     : RaceBoard(host, kRace), bridge(nullptr), bumpers(kBumperCount, kKick, kSlowestKick, kFastestKick),
@@ -193,6 +123,7 @@ BoardLevel10::BoardLevel10(BoardHost* host)
     gluebieWorld = PreloadWorld("Levels\\Level3-Gluebie");
     for (MeshWorld* reused : {bridgeWorld, tipperWorld, cylinderWorlds[0], cylinderWorlds[1], catapultWorld})
         Gild(*reused);
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevel10::~BoardLevel10() = default;
@@ -255,13 +186,6 @@ void BoardLevel10::AttachPartyBridge()
         AttachObject(partyBridgeWorld);
     if (HandOver(partyBridgeCollision))
         AttachCollider(partyBridgeCollision);
-}
-
-void BoardLevel10::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                      MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel10::Update()

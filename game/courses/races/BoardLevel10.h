@@ -29,8 +29,6 @@ public:
     void Update() override;
     void DrawProps(Graphics* graphics) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
     void OnObjectEvent(const char* text) override;
 
     // The bridge cycle, every tick; nothing sets a ball's ride flag here, so it carries none.
@@ -62,7 +60,6 @@ public:
     MeshWorld* gluebieWorld = nullptr;
 
 private:
-    struct Binder;   // the marker keywords, in the source
     // The hammer struck: the posts near its impact go down.
     void Bash();
     void AttachPartyBridge();

@@ -11,13 +11,8 @@ public:
 
     void Update() override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     MeshWorld* bridgeWorld;              // the board's; attached by its marker
     MeshCollision* bridgeCollision;      // follows the bridge; placed unless the marker says not
     SwingingBridge bridge;
-
-private:
-    struct Binder;   // the marker keywords, in the source
 };

@@ -8,9 +8,8 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/courses/parts/Turning.h"
-#include "game/objects/Gluebie.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshMarker.h"
 #include "world/level/MeshWorld.h"
@@ -29,47 +28,29 @@ constexpr int kSwirlLeaveTicks = 5;
 constexpr float kSpeedScale = 10000.0f;
 constexpr float kSwirlPull = 0.1f;
 
-} // namespace
+// The wheel and the swirl are single pieces: a second marker of either is ignored.
+void BuildWaterWheel(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object,
+                     MeshCollision** collider)
+{
+    if (!board.HandOverPiece(board.wheelWorld, board.wheelCollision, object, collider))
+        return;
+    board.wheelCentre = marker.Position();
+    board.wheelAngle = 0.0f;
+}
 
-struct BoardLevel3::Binder {
-    // The wheel and the swirl are single pieces: a second marker of either is ignored.
-    static void WaterWheel(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object,
-                           MeshCollision** collider)
-    {
-        if (!board.HandOver(board.wheelWorld))
-            return;
-        board.wheelCentre = marker.Position();
-        board.wheelAngle = 0.0f;
-        *object = board.wheelWorld;
-        if (board.HandOver(board.wheelCollision))
-            *collider = board.wheelCollision;
-    }
-
-    static void Swirl(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
-    {
-        if (!board.HandOver(board.swirlWorld))
-            return;
+void BuildSwirl(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+{
+    if (board.HandOverPiece(board.swirlWorld, board.swirlCollision, object, collider))
         board.swirlCentre = marker.Position();
-        *object = board.swirlWorld;
-        if (board.HandOver(board.swirlCollision))
-            *collider = board.swirlCollision;
-    }
+}
 
-    static void Gluebie(BoardLevel3& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        auto* made = new ::Gluebie(&board, board.gluebieWorld);
-        made->position = marker.Position();
-        board.tarAndGlue.gluebies.Add(made);
-        board.ListObject(made);
-        *object = made;
-    }
-
-    static constexpr BinderRow<BoardLevel3> kRows[] = {
-        {"WATERWHEEL", Match::Prefix, false, WaterWheel},
-        {"SWIRL", Match::Prefix, false, Swirl},
-        {"GLUEBIE", Match::Prefix, true, Gluebie},
-    };
+const BinderRow<BoardLevel3> kBinder[] = {
+    {"WATERWHEEL", Match::Prefix, false, BuildWaterWheel},
+    {"SWIRL", Match::Prefix, false, BuildSwirl},
+    {"GLUEBIE", Match::Prefix, true, BuildGluebie},
 };
+
+} // namespace
 
 BoardLevel3::BoardLevel3(BoardHost* host) : RaceBoard(host, kRace, Deferred)
 {
@@ -110,6 +91,7 @@ BoardLevel3::BoardLevel3(BoardHost* host) : RaceBoard(host, kRace, Deferred)
     Crumb(15);
     TakeSong();
     Crumb(16);
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevel3::~BoardLevel3()
@@ -130,13 +112,6 @@ void BoardLevel3::Load()
     RaceBoard::Load();
     if (levelWorld)
         tarAndGlue.CollectBubblePoints(*levelWorld);
-}
-
-void BoardLevel3::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel3::OnBallEvent(Ball* ball, const TriggerHit& hit)

@@ -23,8 +23,6 @@ public:
     void Load() override;
     void Update() override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     TarAndGlue tarAndGlue{20};
     // The board's pieces; the wheel and the swirl with their collision meshes are attached
@@ -44,7 +42,6 @@ public:
     SoundChannel* wheelCreak = nullptr;   // belongs to its sound
 
 private:
-    struct Binder;   // the marker keywords, in the source
     void TurnWheel();
     void TurnSwirl();
     void Crumb(int step);

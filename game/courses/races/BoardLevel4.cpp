@@ -11,8 +11,8 @@
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/GlobalResources.h"
-#include "game/courses/parts/MarkerBinder.h"
-#include "game/objects/Catapult.h"
+#include "game/courses/parts/CatapultBottom.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/ClothFlag.h"
 #include "game/objects/Drawbridge.h"
 #include "game/objects/Mace.h"
@@ -32,7 +32,6 @@ constexpr float kEasyWindmillStep = 0.5f;
 constexpr int kWhooshEvery = 90;
 constexpr int kWhooshAt = 45;
 constexpr float kChomperBelowMarker = 20.0f;
-constexpr int kCatapultNoControlTicks = 1000;
 constexpr int kTrapdoorOpenTicks = 10;
 constexpr float kTrapdoorClosedBelow = 10.0f;
 
@@ -43,97 +42,49 @@ std::unique_ptr<Model> LoadModel(Graphics* graphics, const char* name)
     return model;
 }
 
-} // namespace
+void BuildDrawbridge(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                     MeshCollision** collider)
+{
+    auto* bridge = new Drawbridge(&board, board.drawbridgeWorld, board.chainLink.get());
+    bridge->position = marker.Position();
+    board.drawbridges.Add(board.KeepObject(bridge, object, collider));
+}
 
-struct BoardLevel4::Binder {
-    static void Catapult(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        auto* catapult = new ::Catapult(&board, board.catapultWorld);
-        catapult->position = marker.Position();
-        board.ListObject(catapult);
-        board.catapults.Add(catapult);
-        *object = catapult;
-        *collider = catapult->collision;
-    }
+// The first leaf is the marker object; the second leaf is attached beside it.
+void BuildTowerTrapdoor(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
+                        MeshCollision** collider)
+{
+    auto* trapdoor = new TowerTrapdoor(&board);
+    trapdoor->position = marker.Position();
+    board.trapdoors.Add(board.KeepObject(trapdoor, object, collider));
+    trapdoor->AttachSecondLeaf();
+}
 
-    // The second mace starts as if it had just struck, so the two fall out of step.
-    static void Mace(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
-    {
-        auto* mace = new ::Mace(&board, board.maceWorld);
-        mace->position = marker.Position();
-        mace->heading = 360.0f - marker.rotation[1];
-        if (board.maces.Count() == 1)
-            mace->StartStruck();
-        board.ListObject(mace);
-        board.maces.Add(mace);
-        *object = mace;
-        *collider = mace->collision;
-    }
+// A single piece: a second windmill marker is ignored.
+void BuildWindmill(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+{
+    if (!board.HandOverPiece(board.windmillWorld, board.windmillCollision, object, collider))
+        return;
+    board.windmillPosition = marker.Position();
+    board.windmillAngle = float(GlobalObjects::TheRandom().Get(360));
+}
 
-    static void Drawbridge(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
-                           MeshCollision** collider)
-    {
-        auto* bridge = new ::Drawbridge(&board, board.drawbridgeWorld, board.chainLink.get());
-        bridge->position = marker.Position();
-        board.ListObject(bridge);
-        board.drawbridges.Add(bridge);
-        *object = bridge;
-        *collider = bridge->collision;
-    }
+void BuildChomper(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld**, MeshCollision**)
+{
+    board.chomper.position = marker.Position() - Vector(0.0f, kChomperBelowMarker, 0.0f);
+}
 
-    // The first leaf is the marker object; the second leaf is attached beside it.
-    static void Trapdoor(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        auto* trapdoor = new TowerTrapdoor(&board);
-        trapdoor->position = marker.Position();
-        board.ListObject(trapdoor);
-        board.trapdoors.Add(trapdoor);
-        trapdoor->AttachSecondLeaf();
-        *object = trapdoor;
-        *collider = trapdoor->collision;
-    }
-
-    // A single piece: a second windmill marker is ignored.
-    static void Windmill(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        if (!board.HandOver(board.windmillWorld))
-            return;
-        board.windmillPosition = marker.Position();
-        board.windmillAngle = float(GlobalObjects::TheRandom().Get(360));
-        *object = board.windmillWorld;
-        if (board.HandOver(board.windmillCollision))
-            *collider = board.windmillCollision;
-    }
-
-    static void Chomper(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld**, MeshCollision**)
-    {
-        board.chomper.position = marker.Position() - Vector(0.0f, kChomperBelowMarker, 0.0f);
-    }
-
-    static void Turret(BoardLevel4& board, const char*, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        auto* turret = new MeshWorld(board.turretWorld->graphics);
-        turret->CloneShared(board.turretWorld);
-        Matrix place;
-        const Vector at = marker.Position();
-        place.Translate(at.x, at.y, at.z);
-        turret->ResetTransform();
-        turret->MultiplyTransform(place);
-        *object = turret;
-        *collider = new MeshCollision(turret);
-    }
-
-    static constexpr BinderRow<BoardLevel4> kRows[] = {
-        {"CATAPULT", Match::Prefix, false, Catapult},   {"MACE", Match::Prefix, true, Mace},
-        {"DRAWBRIDGE", Match::Prefix, false, Drawbridge}, {"WINDMILL", Match::Prefix, false, Windmill},
-        {"TRAPDOOR", Match::Prefix, false, Trapdoor},   {"CHOMPER", Match::Prefix, false, Chomper},
-        {"TURRET", Match::Prefix, false, Turret},
-    };
+const BinderRow<BoardLevel4> kBinder[] = {
+    {"CATAPULT", Match::Prefix, false, BuildCatapult},
+    {"MACE", Match::Prefix, true, BuildMace},
+    {"DRAWBRIDGE", Match::Prefix, false, BuildDrawbridge},
+    {"WINDMILL", Match::Prefix, false, BuildWindmill},
+    {"TRAPDOOR", Match::Prefix, false, BuildTowerTrapdoor},
+    {"CHOMPER", Match::Prefix, false, BuildChomper},
+    {"TURRET", Match::Prefix, false, BuildTurret},
 };
+
+} // namespace
 
 BoardLevel4::BoardLevel4(BoardHost* host) : RaceBoard(host, kRace)
 {
@@ -146,6 +97,7 @@ BoardLevel4::BoardLevel4(BoardHost* host) : RaceBoard(host, kRace)
     turretWorld = PreloadWorld("Levels\\Level4-Turret");
     chainLink = LoadModel(graphics, "Meshes\\YellowLink");
     chomperModel = LoadModel(graphics, "Meshes\\Chomper");
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevel4::~BoardLevel4() = default;
@@ -159,13 +111,6 @@ void BoardLevel4::Load()
         clothFlag->height = kPennantHeight;
         clothFlag->CreateBuffer();
     }
-}
-
-void BoardLevel4::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel4::Update()
@@ -198,7 +143,7 @@ void BoardLevel4::OnBallEvent(Ball* ball, const TriggerHit& hit)
     if (ball && hit.part) {
         const std::string& part = hit.part->name;
         if (Matches(part, "E:CATAPULTBOTTOM", Match::Exact))
-            LoadCatapults(ball, hit);
+            CatapultBottom(*this, catapults, *ball, hit);
         if (Matches(part, "E:OPENSESAME", Match::Exact) && drawbridges.Count() > 0)
             static_cast<Drawbridge*>(drawbridges.Get(0))->Open();
         if (Matches(part, "N:TRAPDOOR", Match::Exact))
@@ -213,22 +158,6 @@ void BoardLevel4::OnBallEvent(Ball* ball, const TriggerHit& hit)
             ball->Break();
     }
     Board::OnBallEvent(ball, hit);
-}
-
-void BoardLevel4::LoadCatapults(Ball* ball, const TriggerHit& hit)
-{
-    // A ball still out of control from an earlier throw is not taken again.
-    if (ball->noControlTicks > 0)
-        return;
-    ball->noControlTicks = kCatapultNoControlTicks;
-    for (int i = 0; i < catapults.Count(); ++i) {
-        auto* catapult = static_cast<Catapult*>(catapults.Get(i));
-        if (!catapult->OwnsCollision(hit.mesh))
-            continue;
-        catapult->Take(ball);
-        if (Sound* drop = host->resources->soundDropinshort)
-            drop->Play(1.0f);
-    }
 }
 
 void BoardLevel4::OpenTrapdoors(const TriggerHit& hit)

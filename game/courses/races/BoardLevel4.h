@@ -23,8 +23,6 @@ public:
     void Update() override;
     void DrawProps(Graphics* graphics) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     List catapults;     // the binder's objects, owned through the attached objects
     List trapdoors;
@@ -45,10 +43,7 @@ public:
     Chomper chomper;
 
 private:
-    struct Binder;   // the marker keywords, in the source
     void TurnWindmill();
-    // The catapults whose cup the ball reached take it (a ball without control is ignored).
-    void LoadCatapults(Ball* ball, const TriggerHit& hit);
     // The touched trapdoor opens (or stays open) under the ball.
     void OpenTrapdoors(const TriggerHit& hit);
     bool FallingMaceTouched(const TriggerHit& hit) const;

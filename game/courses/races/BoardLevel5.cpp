@@ -1,16 +1,14 @@
 #include "game/courses/races/BoardLevel5.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/Bell.h"
 #include "game/objects/BonkHammer.h"
 #include "game/objects/BreakableBridge.h"
-#include "game/objects/Fan.h"
 #include "game/objects/Judge.h"
 #include "game/objects/SawBlade.h"
 #include "world/level/MeshCollision.h"
@@ -25,88 +23,61 @@ namespace {
 constexpr int kRace = 7;
 constexpr size_t kScoreKeyword = 7;
 
-// The binder's "contains" test: with case.
-bool NameHas(const char* name, const char* text) { return std::strstr(name, text) != nullptr; }
+void BuildSawBlade(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                   MeshCollision** collider)
+{
+    auto* saw = board.KeepObject(new SawBlade(&board, marker.Position()), object, collider);
+    if (NameHas(name, "1")) {
+        board.saw1 = saw;
+        saw->SetNumber(1);
+        saw->bridges = &board.bridgeGroup1;
+    }
+    if (NameHas(name, "2")) {
+        board.saw2 = saw;
+        saw->SetNumber(2);
+        saw->bridges = &board.bridgeGroup2;
+    }
+}
+
+// Not listed: a bridge piece waits for its saw.
+void BuildBreakableBridge(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                          MeshCollision** collider)
+{
+    auto* bridge = new BreakableBridge(&board, marker.Position(), marker.rotation[1], board.bridgeWorld);
+    if (NameHas(name, "1"))
+        board.bridgeGroup1.Add(bridge);
+    if (NameHas(name, "2"))
+        board.bridgeGroup2.Add(bridge);
+    if (NameHas(name, "NEG"))
+        bridge->tiltSign = -1.0f;
+    *object = bridge;
+    *collider = bridge->collision;
+}
+
+// Judges wait hidden and unlisted until the alert; each takes the next of the three models.
+void BuildJudge(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
+{
+    Model* model = board.judgeModels[board.judges.Count() % BoardLevel5::kJudgeModels].get();
+    auto* judge = new Judge(&board, marker.Position(), model);
+    board.judges.Add(judge);
+    *object = judge;
+}
+
+void BuildBell(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+{
+    board.bell = board.KeepObject(new Bell(&board, marker.Position()), object, collider);
+}
+
+const BinderRow<BoardLevel5> kBinder[] = {
+    {"BONK", Match::Prefix, true, BuildBonkHammer},
+    {"FAN", Match::Prefix, true, BuildFan},
+    {"SAWBLADE", Match::Prefix, true, BuildSawBlade},
+    {"BRIDGE", Match::Prefix, false, BuildBreakableBridge},
+    {"JUDGE", Match::Prefix, false, BuildJudge},
+    {"BELL", Match::Prefix, false, BuildBell},
+};
 
 } // namespace
-
-struct BoardLevel5::Binder {
-    static void Hammer(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        board.hammer = new BonkHammer(&board, marker.Position());
-        board.ListObject(board.hammer);
-        *object = board.hammer;
-        *collider = board.hammer->collision;
-    }
-
-    static void Fan(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        auto* fan = new ::Fan(&board, marker.Position(), marker.rotation[1]);
-        board.ListObject(fan);
-        fan->slow = NameHas(name, "SLOW");
-        fan->super = NameHas(name, "SUPER");
-        if (NameHas(name, "UP"))
-            fan->Reset(true);
-        *object = fan;
-    }
-
-    static void Saw(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        auto* saw = new SawBlade(&board, marker.Position());
-        board.ListObject(saw);
-        if (NameHas(name, "1")) {
-            board.saw1 = saw;
-            saw->SetNumber(1);
-            saw->bridges = &board.bridgeGroup1;
-        }
-        if (NameHas(name, "2")) {
-            board.saw2 = saw;
-            saw->SetNumber(2);
-            saw->bridges = &board.bridgeGroup2;
-        }
-        *object = saw;
-    }
-
-    static void Bridge(BoardLevel5& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        auto* bridge = new BreakableBridge(&board, marker.Position(), marker.rotation[1], board.bridgeWorld);
-        if (NameHas(name, "1"))
-            board.bridgeGroup1.Add(bridge);
-        if (NameHas(name, "2"))
-            board.bridgeGroup2.Add(bridge);
-        if (NameHas(name, "NEG"))
-            bridge->tiltSign = -1.0f;
-        *object = bridge;
-        *collider = bridge->collision;
-    }
-
-    // Judges wait hidden and unlisted until the alert; each takes the next of the three models.
-    static void Judge(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        Model* model = board.judgeModels[board.judges.Count() % kJudgeModels].get();
-        auto* judge = new ::Judge(&board, marker.Position(), model);
-        board.judges.Add(judge);
-        *object = judge;
-    }
-
-    static void Bell(BoardLevel5& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision**)
-    {
-        board.bell = new ::Bell(&board, marker.Position());
-        board.ListObject(board.bell);
-        *object = board.bell;
-    }
-
-    static constexpr BinderRow<BoardLevel5> kRows[] = {
-        {"BONK", Match::Prefix, true, Hammer},
-        {"FAN", Match::Prefix, true, Fan},
-        {"SAWBLADE", Match::Prefix, true, Saw},
-        {"BRIDGE", Match::Prefix, false, Bridge},
-        {"JUDGE", Match::Prefix, false, Judge},
-        {"BELL", Match::Prefix, false, Bell},
-    };
-};
 
 BoardLevel5::BoardLevel5(BoardHost* host) : RaceBoard(host, kRace), bridgeWorld(PreloadWorld("Levels\\Level5-Bridge"))
 {
@@ -116,16 +87,10 @@ BoardLevel5::BoardLevel5(BoardHost* host) : RaceBoard(host, kRace), bridgeWorld(
         model = std::make_unique<Model>(graphics);
         model->Load("meshes\\furryjudge", true);
     }
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevel5::~BoardLevel5() = default;
-
-void BoardLevel5::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
-}
 
 bool BoardLevel5::HazardTrigger(const std::string& name)
 {
@@ -158,12 +123,12 @@ void BoardLevel5::OnBallEvent(Ball* ball, const TriggerHit& hit)
         HazardTrigger(part);
         if (Matches(part, "E:ALERTJUDGES", Match::Exact)) {
             for (int i = 0; i < judges.Count(); ++i)
-                static_cast<::Judge*>(judges.Get(i))->Alert();
+                static_cast<Judge*>(judges.Get(i))->Alert();
         }
         if (Matches(part, "E:SCORE", Match::Prefix)) {
             const int base = std::atoi(part.c_str() + kScoreKeyword);
             for (int i = 0; i < judges.Count(); ++i)
-                static_cast<::Judge*>(judges.Get(i))->ShowScore(base);
+                static_cast<Judge*>(judges.Get(i))->ShowScore(base);
         }
         if (Matches(part, "E:BELL", Match::Prefix))
             RingBell(*ball);

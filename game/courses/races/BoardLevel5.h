@@ -21,8 +21,6 @@ public:
     ~BoardLevel5() override;
 
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     MeshWorld* bridgeWorld;   // the board's, shared by the breakable bridges
     std::unique_ptr<Model> judgeModels[kJudgeModels];
@@ -36,7 +34,6 @@ public:
     bool bellPaid[BoardHost::kPlayerCount] = {};
 
 private:
-    struct Binder;   // the marker keywords, in the source
     // The hard-only triggers of the hammer and the saws; false for other names.
     bool HazardTrigger(const std::string& name);
     void RingBell(const Ball& ball);

@@ -60,24 +60,19 @@ void TeleportTo(Ball& ball, const Vector& point)
     ball.teleport = true;
 }
 
-} // namespace
+void BuildDropLifter(BoardLevel6& board, const char*, MeshMarker& marker, MeshWorld** object,
+                     MeshCollision** collider)
+{
+    board.dropLifter = board.KeepObject(new DropLifter(&board, marker.Position()), object, collider);
+}
 
-struct BoardLevel6::Binder {
-    static void Lifter(BoardLevel6& board, const char*, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        board.dropLifter = new DropLifter(&board, marker.Position());
-        board.ListObject(board.dropLifter);
-        *object = board.dropLifter;
-        *collider = board.dropLifter->collision;
-    }
-
-    static constexpr BinderRow<BoardLevel6> kRows[] = {
-        {"LIFTER", Match::Prefix, false, Lifter},
-    };
+const BinderRow<BoardLevel6> kBinder[] = {
+    {"LIFTER", Match::Prefix, false, BuildDropLifter},
 };
 
-BoardLevel6::BoardLevel6(BoardHost* host) : RaceBoard(host, kRace) {}
+} // namespace
+
+BoardLevel6::BoardLevel6(BoardHost* host) : RaceBoard(host, kRace) { binder = MarkerBinder(kBinder); }
 
 void BoardLevel6::Load()
 {
@@ -94,13 +89,6 @@ void BoardLevel6::Load()
 Vector BoardLevel6::MarkerAt(const char* markerName) const
 {
     return levelWorld ? levelWorld->FindMarker(markerName) : Vector();
-}
-
-void BoardLevel6::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel6::OnBallEvent(Ball* ball, const TriggerHit& hit)

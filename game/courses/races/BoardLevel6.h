@@ -23,8 +23,6 @@ public:
     void Load() override;
     void Update() override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     bool launching = false;
     int launchTimer = kFirstLaunchWait;
@@ -35,7 +33,6 @@ public:
     DropLifter* dropLifter = nullptr;   // owned through the attached objects
 
 private:
-    struct Binder;   // the marker keywords, in the source
     // The pipe, size and lifter reactions, each tested on its own.
     void PipeAndSizeReactions(Ball& ball, const std::string& name);
     // A limit of the ball's gravity or pipe primes it to break; limits of others do nothing.

@@ -11,15 +11,6 @@ public:
     explicit BoardLevel7(BoardHost* host);
 
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider, MeshMarker* marker) override;
 
     MeshWorld* tileWorlds[kTileCount];   // preloaded, owned by the race board
-
-private:
-    template <int Tile>
-    static void BuildTile(BoardLevel7& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                          MeshCollision** collider);
-    static void BuildWave(BoardLevel7& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                          MeshCollision** collider);
-    struct Binder;
 };

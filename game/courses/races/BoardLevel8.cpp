@@ -6,9 +6,8 @@
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
 #include "game/ball/Ball.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/courses/races/RaceIdentity.h"
-#include "game/objects/Blockdawg.h"
 #include "game/objects/Fallout.h"
 #include "game/objects/PathSaw.h"
 #include "game/objects/SmallPathSaw.h"
@@ -29,86 +28,39 @@ constexpr const char* kBranch = "E:BRANCH";
 // A fork's exit starts this much above the ball's radius over its marker.
 constexpr float kExitLift = 1.0f;
 
-// An object the binder built, handed to the board as the marker's object and collider.
-template <class Object>
-void Place(Object* made, MeshWorld** object, MeshCollision** collider)
+void BuildPathSaw(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
 {
-    if (!made)
-        return;
-    *object = made;
-    *collider = made->collision;
+    PathSaw* saw = PathSaw::Create(&board, marker.Position(), board.sawWorld, board.levelWorld->FindPath("SAWPATH"));
+    if (saw)
+        board.bigSaw = board.KeepObject(saw, object, collider);
 }
 
-} // namespace
-
-struct BoardLevel8::Binder {
-    static void Spinny(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object,
+// Its fallout's marker comes before it in the level: a small saw without one is not built.
+void BuildSmallPathSaw(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object,
                        MeshCollision** collider)
-    {
-        auto* spinny = new ::Spinny(&board, marker.Position(), board.spinnyWorld);
-        board.ListObject(spinny);
-        Place(spinny, object, collider);
-    }
+{
+    SmallPathSaw* saw = SmallPathSaw::Create(&board, marker.Position(), board.sawWorld,
+                                             board.levelWorld->FindPath("SMALLSAWPATH"), board.fallout);
+    if (saw)
+        board.smallSaw = board.KeepObject(saw, object, collider);
+}
 
-    static void BigSaw(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        PathSaw* saw = PathSaw::Create(&board, marker.Position(), board.sawWorld, board.levelWorld->FindPath("SAWPATH"));
-        if (!saw)
-            return;
-        board.bigSaw = saw;
-        board.ListObject(saw);
-        Place(saw, object, collider);
-    }
+void BuildFallout(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object, MeshCollision** collider)
+{
+    board.fallout = board.KeepObject(new Fallout(&board, marker.Position(), board.falloutWorld), object, collider);
+}
 
-    // Its fallout's marker comes before it in the level: a small saw without one is not built.
-    static void SmallSaw(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        SmallPathSaw* saw = SmallPathSaw::Create(&board, marker.Position(), board.sawWorld,
-                                                 board.levelWorld->FindPath("SMALLSAWPATH"), board.fallout);
-        if (!saw)
-            return;
-        board.smallSaw = saw;
-        board.ListObject(saw);
-        Place(saw, object, collider);
-    }
-
-    static void Fallout(BoardLevel8& board, const char*, MeshMarker& marker, MeshWorld** object,
-                        MeshCollision** collider)
-    {
-        board.fallout = new ::Fallout(&board, marker.Position(), board.falloutWorld);
-        board.ListObject(board.fallout);
-        Place(board.fallout, object, collider);
-    }
-
-    // The big one walks the third path on the second world.
-    static void Dawg(BoardLevel8& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                     MeshCollision** collider)
-    {
-        const char number = name[sizeof "BLOCKDAWG" - 1];
-        const bool big = number == '3';
-        char path[] = "DAWGPATH1";
-        path[sizeof path - 2] = number;
-        Blockdawg* dawg = Blockdawg::Create(&board, marker.Position(), board.dawgWorlds[big ? 1 : 0],
-                                            board.levelWorld->FindPath(path));
-        if (!dawg)
-            return;
-        dawg->big = big;
-        board.ListObject(dawg);
-        Place(dawg, object, collider);
-    }
-
-    static constexpr BinderRow<BoardLevel8> kRows[] = {
-        {"SPINNY", Match::Prefix, false, Spinny},
-        {"SAW", Match::Exact, true, BigSaw},
-        {"SAW2", Match::Exact, true, SmallSaw},
-        {"FALLOUT1", Match::Prefix, false, Fallout},
-        {"BLOCKDAWG1", Match::Prefix, true, Dawg},
-        {"BLOCKDAWG2", Match::Prefix, true, Dawg},
-        {"BLOCKDAWG3", Match::Prefix, true, Dawg},
-    };
+const BinderRow<BoardLevel8> kBinder[] = {
+    {"SPINNY", Match::Prefix, false, BuildSpinny},
+    {"SAW", Match::Exact, true, BuildPathSaw},
+    {"SAW2", Match::Exact, true, BuildSmallPathSaw},
+    {"FALLOUT1", Match::Prefix, false, BuildFallout},
+    {"BLOCKDAWG1", Match::Prefix, true, BuildBlockdawg},
+    {"BLOCKDAWG2", Match::Prefix, true, BuildBlockdawg},
+    {"BLOCKDAWG3", Match::Prefix, true, BuildBlockdawg<DawgSize::Big>},
 };
+
+} // namespace
 
 BoardLevel8::BoardLevel8(BoardHost* host)
     : RaceBoard(host, kRace), bumpers(kBumperCount, kKick, kSlowestKick, kFastestKick)
@@ -118,6 +70,7 @@ BoardLevel8::BoardLevel8(BoardHost* host)
     falloutWorld = PreloadWorld("Levels\\Level8-Fallout");
     dawgWorlds[0] = PreloadWorld("Levels\\Level8-Blockdawg1");
     dawgWorlds[1] = PreloadWorld("Levels\\Level8-Blockdawg2");
+    binder = MarkerBinder(kBinder);
 }
 
 // The bumpers are collected before the markers are placed.
@@ -128,13 +81,6 @@ void BoardLevel8::Load()
     if (levelWorld)
         bumpers.Collect(*levelWorld);
     SetupLevel();
-}
-
-void BoardLevel8::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel8::UpdateLevel()

@@ -27,8 +27,6 @@ public:
     void UpdateLevel() override;
     void DrawProps(Graphics* graphics) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     // A fork named "E:BRANCH" and a suffix: with "(A)" it starts the big saw (off PIPSQUEAK);
     // then the ball is thrown out of one of its exits at random, twice as fast for "(B)".
@@ -46,6 +44,5 @@ public:
     Fallout* fallout = nullptr;
 
 private:
-    struct Binder;   // the marker keywords, in the source
     void SawTeeth(Ball& ball, const TriggerHit& hit);
 };

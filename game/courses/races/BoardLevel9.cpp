@@ -12,7 +12,7 @@
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
-#include "game/courses/parts/MarkerBinder.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/Magnifier.h"
 #include "game/objects/PopCylinder.h"
 #include "game/objects/SkyTrapdoor.h"
@@ -56,36 +56,29 @@ int CylinderLook(int n)
     return evenRow == !odd ? 0 : 1;
 }
 
-} // namespace
+// A number outside 1-16 still makes a listed cylinder, but it takes no place in the grid.
+void BuildPopCylinder(BoardLevel9& board, const char* name, MeshMarker& marker, MeshWorld** object,
+                      MeshCollision** collider)
+{
+    const int n = std::atoi(name + std::char_traits<char>::length(kCylinderKeyword));
+    PopCylinder* cylinder = KeepPopCylinder(board, marker, CylinderLook(n), object, collider);
+    if (n >= 1 && n <= BoardLevel9::kCylinderCount)
+        board.cylinders[n - 1] = cylinder;
+}
 
-struct BoardLevel9::Binder {
-    // A number outside 1-16 still makes a listed cylinder, but it takes no place in the grid.
-    static void Cylinder(BoardLevel9& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        const int n = std::atoi(name + std::char_traits<char>::length(kCylinderKeyword));
-        auto* cylinder = new PopCylinder(&board, marker.Position(), board.cylinderWorlds[CylinderLook(n)]);
-        if (n >= 1 && n <= kCylinderCount)
-            board.cylinders[n - 1] = cylinder;
-        board.ListObject(cylinder);
-        *object = cylinder;
-        *collider = cylinder->collision;
-    }
+void BuildSkyTrapdoor(BoardLevel9& board, const char*, MeshMarker& marker, MeshWorld** object,
+                      MeshCollision** collider)
+{
+    board.trapdoor = board.KeepObject(
+        new SkyTrapdoor(&board, marker.Position(), 360.0f - marker.rotation[1], board.trapdoorWorld), object, collider);
+}
 
-    static void Trapdoor(BoardLevel9& board, const char*, MeshMarker& marker, MeshWorld** object,
-                         MeshCollision** collider)
-    {
-        board.trapdoor = new SkyTrapdoor(&board, marker.Position(), 360.0f - marker.rotation[1], board.trapdoorWorld);
-        board.ListObject(board.trapdoor);
-        *object = board.trapdoor;
-        *collider = board.trapdoor->collision;
-    }
-
-    static constexpr BinderRow<BoardLevel9> kRows[] = {
-        {kCylinderKeyword, Match::Prefix, true, Cylinder},
-        {"TRAPDOOR", Match::Prefix, false, Trapdoor},
-    };
+const BinderRow<BoardLevel9> kBinder[] = {
+    {kCylinderKeyword, Match::Prefix, true, BuildPopCylinder},
+    {"TRAPDOOR", Match::Prefix, false, BuildSkyTrapdoor},
 };
+
+} // namespace
 
 BoardLevel9::BoardLevel9(BoardHost* host) : RaceBoard(host, kRace)
 {
@@ -98,6 +91,7 @@ BoardLevel9::BoardLevel9(BoardHost* host) : RaceBoard(host, kRace)
     cylinderWorlds[1] = PreloadWorld("levels\\level9-popcylinder2");
     trapdoorWorld = PreloadWorld("levels\\level9-trapdoor");
     clouds = std::make_unique<Sprite>(graphics, "textures\\clouds.png");
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevel9::~BoardLevel9() = default;
@@ -127,13 +121,6 @@ void BoardLevel9::Load()
         graphics->SetFog((f * kFogStart + kFogStart) / 2.0f, NormalReach(graphics) / 2.0f);
         graphics->SetProjection(kNearPlane, NormalReach(graphics) / 2.0f);
     }
-}
-
-void BoardLevel9::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                     MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevel9::ForgetBall(Ball* ball)

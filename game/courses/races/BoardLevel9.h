@@ -31,8 +31,6 @@ public:
     void DrawProps(Graphics* graphics) override;
     void DrawBalls(Graphics* graphics) override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
     void ForgetBall(Ball* ball) override;
 
     // The cylinders of one of the six patterns pop up (a pattern of random picks draws them).
@@ -55,7 +53,6 @@ public:
     std::unique_ptr<Sprite> clouds;
 
 private:
-    struct Binder;   // the marker keywords, in the source
     void DrawClouds(Graphics* graphics);
     void UpdatePegs();
     // The far plane the race's view reaches with the graphics' view distance factor.

@@ -1,14 +1,11 @@
 #include "game/courses/races/BoardLevelUp.h"
 
-#include <cstdlib>
-
 #include "engine/app/App.h"
 #include "game/ball/Ball.h"
 #include "game/board/BoardHost.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/NameMatch.h"
-#include "game/courses/parts/MarkerBinder.h"
-#include "game/objects/Lifter.h"
+#include "game/courses/parts/ObjectBuilders.h"
 #include "game/objects/SpeedCylinder.h"
 #include "game/objects/TimeButton.h"
 #include "game/objects/VacuumTube.h"
@@ -25,52 +22,34 @@ constexpr float kCameraLift = 50.0f;
 constexpr float kHelpedGravityCap = 2.5f;
 constexpr float kPoppedOutRadius = 26.0f;
 
-constexpr size_t kLifterKeyword = 6;
+void BuildSpeedCylinder(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
+                        MeshCollision** collider)
+{
+    const int heading = int(360.0f - marker.rotation[1]);
+    board.KeepObject(new SpeedCylinder(&board, marker.Position(), heading, board.speedCylinderWorld), object,
+                     collider);
+}
+
+void BuildTimeButton(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
+                     MeshCollision** collider)
+{
+    board.KeepObject(new TimeButton(&board, marker.Position(), board.buttonWorld), object, collider);
+}
+
+const BinderRow<BoardLevelUp> kBinder[] = {
+    {"LIFTER", Match::Prefix, false, BuildLifter},
+    {"SPEEDCYLINDER", Match::Prefix, false, BuildSpeedCylinder},
+    {"TIMEBUTTON", Match::Prefix, false, BuildTimeButton},
+};
 
 } // namespace
-
-struct BoardLevelUp::Binder {
-    // The number after the keyword is the lifter's climb (0: the default).
-    static void Lifter(BoardLevelUp& board, const char* name, MeshMarker& marker, MeshWorld** object,
-                       MeshCollision** collider)
-    {
-        auto* lifter = new ::Lifter(&board, marker.Position(), board.lifterWorld, std::atoi(name + kLifterKeyword));
-        board.ListObject(lifter);
-        *object = lifter;
-        *collider = lifter->collision;
-    }
-
-    static void SpeedCylinder(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
-                              MeshCollision** collider)
-    {
-        const int heading = int(360.0f - marker.rotation[1]);
-        auto* cylinder = new ::SpeedCylinder(&board, marker.Position(), heading, board.speedCylinderWorld);
-        board.ListObject(cylinder);
-        *object = cylinder;
-        *collider = cylinder->collision;
-    }
-
-    static void TimeButton(BoardLevelUp& board, const char*, MeshMarker& marker, MeshWorld** object,
-                           MeshCollision** collider)
-    {
-        auto* button = new ::TimeButton(&board, marker.Position(), board.buttonWorld);
-        board.ListObject(button);
-        *object = button;
-        *collider = button->collision;
-    }
-
-    static constexpr BinderRow<BoardLevelUp> kRows[] = {
-        {"LIFTER", Match::Prefix, false, Lifter},
-        {"SPEEDCYLINDER", Match::Prefix, false, SpeedCylinder},
-        {"TIMEBUTTON", Match::Prefix, false, TimeButton},
-    };
-};
 
 BoardLevelUp::BoardLevelUp(BoardHost* host) : RaceBoard(host, kRace)
 {
     lifterWorld = PreloadWorld("levels\\levelup-lifter");
     speedCylinderWorld = PreloadWorld("levels\\levelup-speedcylinder");
     buttonWorld = PreloadWorld("levels\\levelup-button");
+    binder = MarkerBinder(kBinder);
 }
 
 BoardLevelUp::~BoardLevelUp() = default;
@@ -109,13 +88,6 @@ void BoardLevelUp::UpdateLevel()
     Board::UpdateLevel();
     for (auto& tube : vacuumTubes)
         tube->Update();
-}
-
-void BoardLevelUp::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                                      MeshMarker* marker)
-{
-    Board::CreateMarkerObject(name, object, collider, marker);
-    BindMarker(*this, Binder::kRows, name, object, collider, marker);
 }
 
 void BoardLevelUp::OnBallEvent(Ball* ball, const TriggerHit& hit)

@@ -19,8 +19,6 @@ public:
     void Load() override;
     void UpdateLevel() override;
     void OnBallEvent(Ball* ball, const TriggerHit& hit) override;
-    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
-                            MeshMarker* marker) override;
 
     std::vector<std::unique_ptr<VacuumTube>> vacuumTubes;
     // The board's pieces, shared by the objects made on them.
@@ -32,6 +30,5 @@ public:
     void ForgetBall(Ball* ball) override;
 
 private:
-    struct Binder;   // the marker keywords, in the source
     void MakeVacuumTubes();
 };

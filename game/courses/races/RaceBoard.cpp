@@ -105,6 +105,13 @@ void RaceBoard::Load()
     SetupLevel();
 }
 
+void RaceBoard::CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                                   MeshMarker* marker)
+{
+    Board::CreateMarkerObject(name, object, collider, marker);
+    binder.Bind(*this, name, object, collider, marker);
+}
+
 bool RaceBoard::LevelHalted() const
 {
     const PlayerRecord* only = OnlyPlayer();
@@ -133,6 +140,17 @@ MeshCollision* RaceBoard::PreloadCollision(MeshWorld* world)
     auto* collision = new MeshCollision(world);
     preloaded.emplace_back(collision);
     return collision;
+}
+
+bool RaceBoard::HandOverPiece(MeshWorld* world, MeshCollision* collision, MeshWorld** object,
+                              MeshCollision** collider)
+{
+    if (!HandOver(world))
+        return false;
+    *object = world;
+    if (HandOver(collision))
+        *collider = collision;
+    return true;
 }
 
 bool RaceBoard::HandOver(MeshWorld* item)

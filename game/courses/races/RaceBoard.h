@@ -5,6 +5,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
+#include "game/courses/parts/MarkerBinder.h"
 
 struct RaceIdentity;
 
@@ -22,11 +23,19 @@ public:
 
     // Loads the level and its collision mesh, the common start, then the set-up from markers.
     void Load() override;
+    // The race's binder table (none: nothing is built from the markers).
+    void CreateMarkerObject(const char* name, MeshWorld** object, MeshCollision** collider,
+                            MeshMarker* marker) override;
 
     // The board of a race: its own class where there is one.
     static Board* Create(BoardHost* host, int race);
 
     const RaceIdentity* identity;
+
+    // A single preloaded piece becomes the marker's object, with its collision mesh (none: null)
+    // as the collider: false when the piece was handed over already (a second marker of a single
+    // piece is ignored) or was never preloaded.
+    bool HandOverPiece(MeshWorld* world, MeshCollision* collision, MeshWorld** object, MeshCollision** collider);
 
 protected:
     // An obstacle world loaded by name (a missing one ends the program with "COULD NOT
@@ -36,7 +45,7 @@ protected:
     MeshCollision* PreloadCollision(MeshWorld* world);
     // A preloaded world or collision mesh that a binder returns as a marker object or collider
     // becomes the board's marker object: true the first time, false when it was handed over
-    // already (a second marker of a single object is then ignored) or was never preloaded.
+    // already or was never preloaded.
     bool HandOver(MeshWorld* preloaded);
 
     // The steps of taking the identity, in this order.
@@ -55,6 +64,9 @@ protected:
     // The ball's player gets five seconds of pending time with its "EXTRA TIME:" popup; the
     // time is set, not added. Nothing in a practice race or an untimed one.
     void GiveExtraTime(const Ball& ball);
+
+    // The race's marker keywords, set by its constructor.
+    MarkerBinder binder;
 
 private:
     std::vector<std::unique_ptr<MeshWorld>> preloaded;

@@ -262,9 +262,10 @@ bool WriteSettingsFile(SettingsFile& file)
     return true;
 }
 
+// A key opened only for reading writes nothing, so the file stays as it was.
 class FileKey : public SettingsKey {
 public:
-    explicit FileKey(std::shared_ptr<SettingsFile> file) : file(std::move(file)) {}
+    FileKey(std::shared_ptr<SettingsFile> file, bool writable) : file(std::move(file)), writable(writable) {}
     ~FileKey() override { Flush(); }
 
     bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
@@ -279,16 +280,17 @@ public:
 
     bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
     {
-        if (!file->list.Set(name, type, data, size))
+        if (!writable || !file->list.Set(name, type, data, size))
             return false;
         file->dirty = true;
         return true;
     }
 
-    bool Flush() override { return WriteSettingsFile(*file); }
+    bool Flush() override { return !writable || WriteSettingsFile(*file); }
 
 private:
     std::shared_ptr<SettingsFile> file;
+    bool writable;
 };
 
 class FileSettings : public Settings {
@@ -301,27 +303,12 @@ public:
 
     std::unique_ptr<SettingsKey> OpenKey(SettingsScope scope, std::string_view path) override
     {
-        std::string folder;
-        if (!FolderFor(scope, path, folder))
-            return nullptr;
-        const std::string file = folder + "/" + FileName;
-        FileStamp stamp;
-        if (!StampOf(file, stamp))
-            return nullptr;
-        // Writing replaces the file, which needs the folder and the file writable.
-        if (access(folder.c_str(), W_OK) != 0 || access(file.c_str(), W_OK) != 0)
-            return nullptr;
-        std::shared_ptr<SettingsFile>& kept = files[file];
-        if (!kept || (!kept->dirty && !(kept->stamp == stamp))) {
-            auto read = std::make_shared<SettingsFile>();
-            read->path = file;
-            read->stamp = stamp;
-            std::vector<uint8_t> bytes;
-            read->readWhole = ReadFileStart(file, bytes, MaxFileBytes);
-            Parse(bytes, read->readWhole, *read);
-            kept = std::move(read);
-        }
-        return std::make_unique<FileKey>(kept);
+        return Open(scope, path, true);
+    }
+
+    std::unique_ptr<SettingsKey> OpenKeyToRead(SettingsScope scope, std::string_view path) override
+    {
+        return Open(scope, path, false);
     }
 
     bool CreateKey(SettingsScope scope, std::string_view path) override
@@ -338,6 +325,31 @@ public:
     }
 
 private:
+    std::unique_ptr<SettingsKey> Open(SettingsScope scope, std::string_view path, bool forWriting)
+    {
+        std::string folder;
+        if (!FolderFor(scope, path, folder))
+            return nullptr;
+        const std::string file = folder + "/" + FileName;
+        FileStamp stamp;
+        if (!StampOf(file, stamp))
+            return nullptr;
+        // Writing replaces the file, which needs the folder and the file writable.
+        if (forWriting && (access(folder.c_str(), W_OK) != 0 || access(file.c_str(), W_OK) != 0))
+            return nullptr;
+        std::shared_ptr<SettingsFile>& kept = files[file];
+        if (!kept || (!kept->dirty && !(kept->stamp == stamp))) {
+            auto read = std::make_shared<SettingsFile>();
+            read->path = file;
+            read->stamp = stamp;
+            std::vector<uint8_t> bytes;
+            read->readWhole = ReadFileStart(file, bytes, MaxFileBytes);
+            Parse(bytes, read->readWhole, *read);
+            kept = std::move(read);
+        }
+        return std::make_unique<FileKey>(kept, forWriting);
+    }
+
     bool FolderFor(SettingsScope scope, std::string_view path, std::string& folder) const
     {
         const std::string& root = roots[int(scope)];

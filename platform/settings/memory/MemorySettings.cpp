@@ -21,7 +21,7 @@ std::string KeyId(std::string_view path)
 // Works on the stored key directly, so every write is visible at once.
 class MemoryKey : public SettingsKey {
 public:
-    explicit MemoryKey(MemorySettings::Key& key) : key(key) {}
+    MemoryKey(MemorySettings::Key& key, bool writable) : key(key), writable(writable) {}
 
     bool ValueInfo(std::string_view name, ValueType* type, uint32_t* size) override
     {
@@ -33,25 +33,36 @@ public:
     }
     bool Set(std::string_view name, ValueType type, const void* data, uint32_t size) override
     {
-        return key.Set(name, type, data, size);
+        return writable && key.Set(name, type, data, size);
     }
     bool Flush() override { return true; }
 
 private:
     MemorySettings::Key& key;
+    bool writable;
 };
 
 } // namespace
 
 std::unique_ptr<SettingsKey> MemorySettings::OpenKey(SettingsScope scope, std::string_view path)
 {
-    const int s = static_cast<int>(scope);
-    if (!writable[s])
+    if (!writable[static_cast<int>(scope)])
         return nullptr;
-    auto it = keys[s].find(KeyId(path));
-    if (it == keys[s].end())
+    return Open(scope, path, true);
+}
+
+std::unique_ptr<SettingsKey> MemorySettings::OpenKeyToRead(SettingsScope scope, std::string_view path)
+{
+    return Open(scope, path, false);
+}
+
+std::unique_ptr<SettingsKey> MemorySettings::Open(SettingsScope scope, std::string_view path, bool forWriting)
+{
+    auto& map = keys[static_cast<int>(scope)];
+    auto it = map.find(KeyId(path));
+    if (it == map.end())
         return nullptr;
-    return std::make_unique<MemoryKey>(it->second);
+    return std::make_unique<MemoryKey>(it->second, forWriting);
 }
 
 bool MemorySettings::CreateKey(SettingsScope scope, std::string_view path)

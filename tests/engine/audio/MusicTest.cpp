@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/audio/JukeboxSong.h"
@@ -243,6 +244,16 @@ TEST_F(MusicTest, MusicVolumeSetting)
     ASSERT_NE(Stored("Music Volume"), nullptr);
     std::memcpy(&stored, Stored("Music Volume")->bytes.data(), 4);
     EXPECT_EQ(stored, 0.3f);
+
+    // Not a number: the default volume, saved in its place.
+    PutFloat("Music Volume", std::nanf(""));
+    {
+        auto system = MakeSystem();
+        EXPECT_EQ(system->musicVolume, MusicSystem::DefaultVolume);
+        EXPECT_TRUE(Called("SetGlobalMusicVolume(80)"));
+    }
+    std::memcpy(&stored, Stored("Music Volume")->bytes.data(), 4);
+    EXPECT_EQ(stored, MusicSystem::DefaultVolume);
 }
 
 }  // namespace

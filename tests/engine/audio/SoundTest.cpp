@@ -277,15 +277,22 @@ TEST_F(SoundTest, SoundVolumeSetting)
     SoundSystem unreadable(app.get(), nullptr);
     EXPECT_EQ(unreadable.masterVolume, 0.0f);
 
-    // A damaged volume is kept as it is stored, and plays as silence.
-    PutFloat("Sound Volume", std::numeric_limits<float>::quiet_NaN());
-    auto output = std::make_unique<platform::NullSoundDevice>();
-    platform::NullSoundDevice* heard = output.get();
-    SoundSystem damaged(app.get(), std::move(output));
-    EXPECT_TRUE(std::isnan(damaged.masterVolume));
-    damaged.LoadSound(Fixture("mono8").c_str(), 0)->Play(1.0f);
-    ASSERT_EQ(heard->buffers.size(), 1u);
-    EXPECT_EQ(heard->buffers[0]->volume, platform::kSoundVolumeSilent);
+    // A damaged volume (not a number, or past either end) plays at the default volume, which is
+    // what is saved in its place.
+    for (const float damaged : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 2.0f, -1.0f}) {
+        PutFloat("Sound Volume", damaged);
+        {
+            auto output = std::make_unique<platform::NullSoundDevice>();
+            platform::NullSoundDevice* heard = output.get();
+            SoundSystem system(app.get(), std::move(output));
+            EXPECT_EQ(system.masterVolume, SoundSystem::DefaultVolume) << damaged;
+            system.LoadSound(Fixture("mono8").c_str(), 0)->Play(1.0f);
+            ASSERT_EQ(heard->buffers.size(), 1u);
+            EXPECT_NE(heard->buffers[0]->volume, platform::kSoundVolumeSilent);
+        }
+        std::memcpy(&value, Stored("Sound Volume")->bytes.data(), 4);
+        EXPECT_EQ(value, SoundSystem::DefaultVolume) << damaged;
+    }
 }
 
 }  // namespace

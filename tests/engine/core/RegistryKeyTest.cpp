@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,60 @@ TEST(RegistryKey, ValueSizesAndAClosedKey)
     EXPECT_EQ(medals[1], 1);
     EXPECT_EQ(medals[2], 7);
     EXPECT_FALSE(key.ValueExists("Music Volume"));
+}
+
+// A user's key that cannot be written is still read; nothing set reaches it.
+TEST(RegistryKey, AKeyThatCannotBeWrittenIsOpenedForReading)
+{
+    platform::MemorySettings settings;
+    settings.Put(SettingsScope::User, FullPath, "DizzyRace", ValueType::Binary, "\1", 1);
+    settings.SetWritable(SettingsScope::User, false);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    EXPECT_FALSE(key.CanWrite());  // closed
+    ASSERT_TRUE(key.Open());
+    EXPECT_FALSE(key.CanWrite());
+    uint8_t flag = 0;
+    EXPECT_TRUE(key.QueryValue("DizzyRace", &flag, 1));
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(key.SetBinary("DizzyRace", "\0", 1));
+    key.Close();
+    EXPECT_EQ(settings.Find(SettingsScope::User, FullPath, "DizzyRace")->bytes, std::vector<uint8_t>{1});
+
+    settings.SetWritable(SettingsScope::User, true);
+    ASSERT_TRUE(key.Open());
+    EXPECT_TRUE(key.CanWrite());
+
+    // Without a key to read the settings are closed, and cannot be written either.
+    platform::MemorySettings none;
+    none.SetWritable(SettingsScope::User, false);
+    RegistryKey missing(&none);
+    missing.SetPath("Quorvane\\Tumblewick");
+    EXPECT_FALSE(missing.Open());
+    EXPECT_FALSE(missing.CanWrite());
+}
+
+TEST(RegistryKey, FractionsReadAsStoredOrAsTheirDefault)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {0.25f, 0.0f, 1.0f, 1.5f, -0.25f, nan, infinity, -infinity};
+    const float read[] = {0.25f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    platform::MemorySettings settings;
+    for (size_t i = 0; i < std::size(values); ++i)
+        settings.Put(SettingsScope::User, FullPath, "Value" + std::to_string(i), ValueType::Binary, &values[i], 4);
+    settings.Put(SettingsScope::User, FullPath, "Long", ValueType::Binary, "\0\0\x40\x3f\0", 5);
+    settings.Put(SettingsScope::User, FullPath, "Short", ValueType::Binary, "\x01", 1);
+    RegistryKey key(&settings);
+    key.SetPath("Quorvane\\Tumblewick");
+    ASSERT_TRUE(key.Open());
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(key.ReadFraction(("Value" + std::to_string(i)).c_str(), 0.5f), read[i]) << values[i];
+    EXPECT_EQ(key.ReadFraction("Missing", 0.5f), 0.5f);
+    EXPECT_EQ(key.ReadFraction("Long", 0.5f), 0.0f) << "cannot be read at four bytes";
+    const float shortValue = key.ReadFraction("Short", 0.5f);
+    EXPECT_GT(shortValue, 0.0f) << "the first byte over 0";
+    EXPECT_LT(shortValue, 1e-40f);
 }
 
 TEST(RegistryKey, StoresThroughTheFileBackendInEitherScope)

@@ -1,5 +1,6 @@
 #include "GraphicsFixture.h"
 
+#include "engine/core/MathHelper.h"
 #include "engine/gadget/Rect.h"
 #include "engine/graphics/ScreenVertex.h"
 #include "world/view/Light.h"
@@ -265,7 +266,7 @@ TEST_F(GraphicsFixture, SplitViewportHalvesTheWindow) {
     EXPECT_EQ(backend->state.viewport.width, 512u);
     const float* p = backend->state.transforms[uint32_t(platform::TransformKind::Projection)];
     EXPECT_NEAR(p[5] / p[0], 512.0f / 768.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(p[5], 1.0f / std::tan(22.5f * 3.1415927f / 180.0f));
+    EXPECT_FLOAT_EQ(p[5], 1.0f / std::tan(RotationRadians(22.5f)));
     EXPECT_FLOAT_EQ(p[10], 5000.0f / 4990.0f);
     EXPECT_FLOAT_EQ(p[11], 1.0f);
     EXPECT_FLOAT_EQ(p[14], -10.0f * 5000.0f / 4990.0f);

@@ -1,3 +1,4 @@
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/MatrixMath.h"
 #include "MathTestSupport.h"
@@ -11,7 +12,7 @@ namespace {
 // The game's projection: 45-degree vertical field of view, depth 0 at near and 1 at far.
 void Projection(float* out, float aspect, float nearZ, float farZ)
 {
-    float cot = 1.0f / std::tan(22.5f * 3.1415927f / 180.0f);
+    float cot = 1.0f / std::tan(RotationRadians(22.5f));
     for (int i = 0; i < 16; ++i) {
         out[i] = 0.0f;
     }

@@ -2,6 +2,7 @@
 #include "game/ball/BallShard.h"
 
 #include "content/writers/FontWriter.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/MatrixMath.h"
 #include "engine/graphics/Font.h"
 #include "tests/game/SpyModel.h"
@@ -236,7 +237,7 @@ TEST_F(BallDrawTest, ShellRollsWithTheDistanceRolledAndKeepsStillWhileNotUpdated
         top.Normalize();
         return top;
     };
-    const float theta = 2.0f * rolled * 3.1415925f / 180.0f;
+    const float theta = MathHelper::Radians(2.0f * rolled);
     const Vector top = topOfShell();
     EXPECT_NEAR(top.x, std::sin(theta), 1e-3f);
     EXPECT_NEAR(top.y, std::cos(theta), 1e-3f);

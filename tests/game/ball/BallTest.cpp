@@ -1,5 +1,6 @@
 #include "game/ball/Ball.h"
 
+#include "engine/core/MathHelper.h"
 #include "tests/game/board/BoardFixture.h"
 #include "game/fx/Particle.h"
 #include "world/level/MeshMarker.h"
@@ -412,8 +413,7 @@ TEST_F(BallTest, RodentTurnsFifteenDegreesATickWhenSteeredAndThreeOtherwise)
     ball->position.y = 200;     // in the air: nothing but the push moves it
     ball->facing[0] = 0.0f;     // heading 0
     ball->facing[1] = 1.0f;
-    const float pi = 3.1415925f;
-    auto heading = [&] { return std::atan2(-ball->facing[0], ball->facing[1]) * 180.0f / pi; };
+    auto heading = [&] { return std::atan2(-ball->facing[0], ball->facing[1]) * 180.0f / MathHelper::kPi; };
     ball->Push(-1.0f, 0.0f, 0.0f, 1.0f); // heading 90
     EXPECT_FLOAT_EQ(ball->facingTarget, 90.0f);
     ball->Update();

@@ -1,6 +1,7 @@
 // Level set-up from markers (starts, the binder), the race camera and the camera locus, and
 // which controller steers.
 
+#include "engine/core/MathHelper.h"
 #include "engine/core/MatrixMath.h"
 #include "engine/input/Controller.h"
 #include "engine/input/InputSystem.h"
@@ -129,7 +130,7 @@ TEST_F(BoardSetupTest, CameraLooksDownOnTheBallFromItsHeading)
     ball->followPoint = Vector(10, 200, 30);
     board->AimCamera(ball, true);
     EXPECT_EQ(board->camera->target, Vector(10, 50, 30)) << "150 below the follow point";
-    Vector direction = Vector(std::sin(135.0f * 3.1415925f / 180), 0.9f, std::cos(135.0f * 3.1415925f / 180));
+    Vector direction = Vector(std::sin(MathHelper::Radians(135.0f)), 0.9f, std::cos(MathHelper::Radians(135.0f)));
     direction.Normalize();
     Vector expected = Vector(10, 50, 30) + direction * 1100.0f;
     EXPECT_NEAR((board->camera->position - expected).Length(), 0.0f, 0.05f);

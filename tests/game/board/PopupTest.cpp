@@ -1,6 +1,7 @@
 // The result popups: their holds on the race, their counters and frame marks, the bonuses and
 // ranks they award, the time-trial medals and best time, and fast-forwarding by a press.
 
+#include "engine/core/MathHelper.h"
 #include "game/board/ArenaWinnerPopup.h"
 #include "game/board/BonusTimePopup.h"
 #include "game/board/FinishBannerPopup.h"
@@ -291,7 +292,7 @@ TEST_F(PopupTest, TimeTrialStarsRingTheMedalAndFlyOutward)
     EXPECT_NEAR(first->position.x, 317.0f, 1e-3f);
     EXPECT_NEAR(first->position.y, 429.0f + 31.0f, 1e-3f);
     EXPECT_NEAR(first->velocity.y, 1.0f, 1e-6f);
-    EXPECT_NEAR(quarter->position.x, 317.0f + 31.0f * std::sin(80.0f * 3.1415925f / 180.0f), 1e-3f);
+    EXPECT_NEAR(quarter->position.x, 317.0f + 31.0f * std::sin(MathHelper::Radians(80.0f)), 1e-3f);
 }
 
 TEST_F(PopupTest, BannersHurryOnAPressOnceInAndFinishThePlayers)

@@ -1,6 +1,7 @@
 #include "game/objects/ClothFlag.h"
 
 #include "engine/app/GlobalObjects.h"
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "tests/game/RecordingGraphicsFixture.h"
@@ -72,7 +73,7 @@ TEST_F(ClothFlagTest, FirstColumnFollowsTheWaveFormula)
         ClothFlag flag(graphics.get());
         flag.phase = c.phase;
         flag.Rebuild();
-        const float radians = c.angle * 3.1415925f / 180.0f;
+        const float radians = MathHelper::Radians(c.angle);
         const float topX = 2 * std::sin(radians), bottomX = 2 * std::cos(radians);
         const float topScale = 10 / std::sqrt(topX * topX + 100), bottomScale = 10 / std::sqrt(bottomX * bottomX + 100);
         const MeshVertex* v = flag.vertices.get();

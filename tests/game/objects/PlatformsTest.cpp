@@ -1,5 +1,6 @@
 // The platforms that carry balls: wobbly tiles, the wave floor, turntables, speed cylinders,
 // lifters, the drop lifter and the arenas' spawn platform.
+#include "engine/core/MathHelper.h"
 #include "engine/core/Matrix.h"
 #include "engine/core/MatrixMath.h"
 #include "engine/graphics/Graphics.h"
@@ -20,8 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr float kPi = 3.1415925f;
 
 class PlatformsTest : public ObjectFixture {
 protected:
@@ -168,7 +167,7 @@ TEST_F(PlatformsTest, TheWaveFloorRunsItsWaveOnlyWhileSeenAndCarriesItsBalls)
     // Band i's height at the phase before this step: sin(2 x 360 t + phase) x sin(180 t) x 20.
     const int i = 7;
     const float t = float(i) / 28.0f;
-    const float expected = std::sin((2 * 360 * t + 0.0f) * kPi / 180) * std::sin(180 * t * kPi / 180) * 20;
+    const float expected = std::sin(MathHelper::Radians(2 * 360 * t + 0.0f)) * std::sin(MathHelper::Radians(180 * t)) * 20;
     for (MeshVertex* v : floor->topBands[i])
         EXPECT_NEAR(v->y, expected, 1e-3f);
     for (MeshVertex* v : floor->topBands[0])
@@ -212,8 +211,8 @@ TEST_F(PlatformsTest, ARaceTurntableTurnsSteadilyAndAnArenaOneSwingsBothWays)
     }
     EXPECT_NEAR(spinny->angle - start, -18.0f, 1e-3f);
     // Carried 18 degrees back about y around the centre.
-    EXPECT_NEAR(ball->position.x, 100.0f * std::cos(18 * kPi / 180), 0.05f);
-    EXPECT_NEAR(ball->position.z, 300.0f + 100.0f * std::sin(18 * kPi / 180), 0.05f);
+    EXPECT_NEAR(ball->position.x, 100.0f * std::cos(MathHelper::Radians(18)), 0.05f);
+    EXPECT_NEAR(ball->position.z, 300.0f + 100.0f * std::sin(MathHelper::Radians(18)), 0.05f);
     EXPECT_NEAR(ball->body->velocity.Length(), 1.0f, 1e-4f);
 
     host.arenaMode = true;

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -258,6 +264,62 @@ TEST_F(FileSettingsTest, GarbageFilesStillOpenAndAreRewrittenSound)
     }
 }
 
+// Runs check in a child process to which file permissions apply (a child of root takes the
+// nobody account); true when the check passed there.
+bool HoldsForAnOrdinaryUser(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder or a file that cannot be written: the key opens only for reading, reads what is
+// stored, takes no change, and the file stays as it was with nothing beside it.
+TEST_F(FileSettingsTest, SettingsThatCannotBeWrittenAreReadAndLeftUntouched)
+{
+    using fs::perms;
+    const std::string folder = root + "/Quorvane/Tumblewick";
+    const std::string file = folder + "/settings.txt";
+    fs::create_directories(folder);
+    std::ofstream(file, std::ios::binary) << "binary 01 DizzyRace\nnot a setting\ndword 57000000 KeyUp\n";
+    const std::string original = ReadText(file);
+    const auto written = fs::last_write_time(file);
+    const perms readable = perms::owner_read | perms::group_read | perms::others_read;
+    const perms open = readable | perms::owner_exec | perms::group_exec | perms::others_exec;
+    fs::permissions(root, open | perms::owner_write);
+    const struct {
+        const char* what;
+        perms folder, file;
+    } cases[] = {{"a folder that cannot be written", open, readable | perms::owner_write},
+                 {"a file that cannot be written", open | perms::owner_write, readable}};
+    for (const auto& c : cases) {
+        fs::permissions(folder, c.folder);
+        fs::permissions(file, c.file);
+        const bool held = HoldsForAnOrdinaryUser([&] {
+            auto settings = platform::CreateFileSettings(root, "");
+            if (settings->OpenKey(SettingsScope::User, KeyPath))
+                return false;
+            auto key = settings->OpenKeyToRead(SettingsScope::User, KeyPath);
+            uint8_t flag = 0;
+            int32_t up = 0;
+            if (!key || !key->Query("DizzyRace", &flag, 1) || flag != 1 || !key->Query("keyup", &up, 4) || up != 0x57)
+                return false;
+            return !key->Set("DizzyRace", ValueType::Binary, "\0", 1) && key->Flush();
+        });
+        EXPECT_TRUE(held) << c.what;
+        EXPECT_EQ(ReadText(file), original) << c.what;
+        EXPECT_EQ(fs::last_write_time(file), written) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.what;
+    }
+    fs::permissions(folder, perms::owner_all);
+}
+
 TEST_F(FileSettingsTest, ScopesAndUnsafeKeyPaths)
 {
     auto noMachine = platform::CreateFileSettings(root + "/user", "");
@@ -304,6 +366,13 @@ TEST(MemorySettings, ReadOnlyScopesCannotBeOpenedOrCreated)
     EXPECT_FALSE(settings.CreateKey(SettingsScope::Machine, KeyPath));
     settings.Put(SettingsScope::Machine, KeyPath, "Fullscreen", ValueType::Binary, "\1", 1);
     EXPECT_EQ(settings.OpenKey(SettingsScope::Machine, KeyPath), nullptr);  // exists, but not writable
+    auto reading = settings.OpenKeyToRead(SettingsScope::Machine, KeyPath);
+    ASSERT_TRUE(reading);
+    uint8_t full = 0;
+    EXPECT_TRUE(reading->Query("Fullscreen", &full, 1));
+    EXPECT_EQ(full, 1);
+    EXPECT_FALSE(reading->Set("Fullscreen", ValueType::Binary, "\0", 1));
+    EXPECT_EQ(settings.OpenKeyToRead(SettingsScope::User, KeyPath), nullptr);  // missing
     settings.SetWritable(SettingsScope::Machine, true);
     auto key = settings.OpenKey(SettingsScope::Machine, KeyPath);
     ASSERT_TRUE(key);

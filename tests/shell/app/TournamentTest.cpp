@@ -249,6 +249,22 @@ TEST_F(TournamentTest, PracticeAndUntimedRacesStartOnZeroAndRace13BuildsNothing)
     EXPECT_EQ(last.board, nullptr);
 }
 
+// The tournament and the boards share one mode: a loss, or its roll back, reaches the game at once.
+TEST_F(TournamentTest, ALossIsTheGamesLossAtOnce)
+{
+    Tournament& t = New(5);
+    t.Lose();
+    EXPECT_TRUE(t.lost);
+    EXPECT_EQ(t.raceIndex, 4);
+    EXPECT_TRUE(game->tournamentLost) << "no board has to be built to pass it on";
+    EXPECT_EQ(game->raceIndex, 4);
+    t.lost = false;
+    EXPECT_FALSE(game->tournamentLost);
+    t.lost = true;
+    New();
+    EXPECT_FALSE(game->tournamentLost) << "a new tournament starts unlost";
+}
+
 TEST_F(TournamentTest, ShowingTheScreenRecordsTheRaceStartAndKillsTheBoard)
 {
     Tournament& t = New();

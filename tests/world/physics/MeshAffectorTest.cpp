@@ -1,4 +1,5 @@
 #include "PhysicsFixtures.h"
+#include "engine/core/MathHelper.h"
 
 #include <algorithm>
 
@@ -58,7 +59,6 @@ TEST(MeshAffector, DropOntoAFloorInOneStep)
 
 TEST(MeshAffector, NewSurfaceOrLongFallMakesAnImpact)
 {
-    const float deg = 3.1415927f / 180.0f;
     struct Case {
         float tilt;       // between the last surface and this one, degrees
         float airborne;   // time
@@ -80,7 +80,7 @@ TEST(MeshAffector, NewSurfaceOrLongFallMakesAnImpact)
         sweep.position = Vector(0, 1, 0);
         sweep.Set(Vector(0.1f, -0.1f, 0));
         Contact contact;
-        contact.normal = Vector(std::sin(c.tilt * deg), std::cos(c.tilt * deg), 0);
+        contact.normal = Vector(std::sin(c.tilt * kRadiansPerDegree), std::cos(c.tilt * kRadiansPerDegree), 0);
         affector.Respond(body, sweep, contact, 0.01f);
         EXPECT_EQ(contact.kind, c.kind) << c.tilt << " " << c.airborne;
         EXPECT_EQ(body.lastNormal, contact.normal);

@@ -1,7 +1,7 @@
 // The Toob race: forks and their exits, saw teeth, turntables, bumpers and the saws' triggers,
 // on the fixture level.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "game/courses/races/BoardLevel8.h"
 #include "game/objects/PathSaw.h"

@@ -1,7 +1,7 @@
 // The Master race: gilding, the hammer's events, the launch pad, the party bridge, the spinner
 // lookup and the final race's hand-over to the winner screen, on the fixture level.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "content/writers/ImageWriter.h"
 #include "engine/graphics/Graphics.h"

@@ -1,6 +1,6 @@
 // The Tower, Up and Expert boards' binders and the trigger reactions that reach their objects.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "game/ball/Ball.h"
 #include "game/board/PlayerRecord.h"

@@ -2,7 +2,7 @@
 
 #include "game/courses/races/BoardLevel1.h"
 #include "game/courses/races/RaceIdentity.h"
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Sky race: the peg count and the pop-cylinder patterns, the grid's numbering, the
 // magnifier's targets, the trapdoor trigger and the halved view, on the fixture level.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "engine/graphics/Graphics.h"
 #include "game/courses/races/BoardLevel9.h"

@@ -2,7 +2,7 @@
 
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 #include "tests/game/objects/AttachedOf.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The races' own mechanisms from Warm-Up to Expert, each on the fixture level.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "engine/core/Random.h"
 #include "game/courses/races/BoardLevel2.h"

@@ -1,7 +1,7 @@
 // The Odd race: gravity switches, limits by gravity and pipe, pipes, shrinking and the
 // launcher of chrome balls, on the fixture level.
 
-#include "tests/game/courses/RaceFixture.h"
+#include "tests/game/courses/races/RaceFixture.h"
 
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"

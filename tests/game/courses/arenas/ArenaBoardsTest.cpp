@@ -352,7 +352,7 @@ TEST_F(ArenaBoardsTest, EveryArenaBuildsItsSpawnPlatformsAndABallSinksOne)
 TEST_F(ArenaBoardsTest, DizzySwirlTurnsTheBallsThatTouchIt)
 {
     auto& dizzy = static_cast<RumbleBoardDizzy&>(Start(4));
-    ASSERT_NE(dizzy.swirlWorld, nullptr);
+    ASSERT_NE(dizzy.spinnyWorld, nullptr);
     Spinny* spinny = FirstObject<Spinny>(dizzy);
     ASSERT_NE(spinny, nullptr);
     Ball* ball = BallOf(1);
