@@ -2,98 +2,159 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace content {
 
 namespace {
 constexpr float kRailHeight = 30, kRailWidth = 14;
+// Dressing and floors are gathered into leaves by squares of this size, so that one leaf holds
+// one part per material nearby: few draws, and whole leaves out of view are skipped.
+constexpr float kCell = 1200;
+const Material kUnseen = Col(1, 1, 1, 0);
 
-Strips Slab(const std::vector<Vec3>& top, float thickness, Strip* topFace, float tile) {
-    // top: four corners in order around the quad; the slab hangs below them
+Vec3 Centroid(const std::vector<Vec3>& points) {
+    Vec3 c;
+    for (const Vec3& p : points) c = c + p * (1.0f / static_cast<float>(points.size()));
+    return c;
+}
+
+// A convex slab under the top corners (in order around it): its top face and the rest.
+Strips SlabBody(const std::vector<Vec3>& top, float thickness, Strip* topFace, float topTile, float sideTile) {
     std::vector<Vec3> bottom;
     for (const Vec3& p : top) bottom.push_back(p - Vec3{0, thickness, 0});
-    *topFace = Polygon(top, {0, 1, 0}, tile);
+    *topFace = Polygon(top, {0, 1, 0}, topTile);
     Strips sides;
-    Vec3 centre = (top[0] + top[2]) * 0.5f - Vec3{0, thickness * 0.5f, 0};
-    sides.push_back(Polygon(bottom, {0, -1, 0}, tile));
-    for (int i = 0; i < 4; ++i) {
-        int j = (i + 1) % 4;
+    sides.push_back(Polygon(bottom, {0, -1, 0}, sideTile));
+    const Vec3 centre = Centroid(top) - Vec3{0, thickness * 0.5f, 0};
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        std::size_t j = (i + 1) % top.size();
         std::vector<Vec3> face = {top[i], top[j], bottom[j], bottom[i]};
         Vec3 mid = (top[i] + bottom[j]) * 0.5f;
-        sides.push_back(Polygon(face, mid - centre, tile));
+        Vec3 out = mid - centre;
+        out.y = 0;
+        sides.push_back(Polygon(face, out, sideTile));
     }
     return sides;
 }
+
+std::string MaterialKey(const Material& m) {
+    std::string key = m.texture;
+    for (const Color4& c : {m.ambient, m.diffuse, m.specular, m.emissive})
+        for (float f : {c.r, c.g, c.b, c.a}) key += ":" + std::to_string(f);
+    return key + ":" + std::to_string(m.power) + ":" + std::to_string(m.stencil);
+}
+
+Box PartBox(const PartSpec& part) {
+    std::vector<Vec3> points;
+    for (const Strip& s : part.strips)
+        for (const MeshVertex& v : s) points.push_back(v.Position());
+    return BoxOf(points);
+}
+
 }  // namespace
 
-Course::Course(const LevelLook& l) : look(l) {
+void AddTo(Dressing& dressing, const std::string& name, const Material& material, const Strips& strips) {
+    if (strips.empty()) return;
+    const std::string key = MaterialKey(material);
+    for (PartSpec& p : dressing)
+        if (p.name == name && MaterialKey(p.material) == key) {
+            Append(p.strips, strips);
+            return;
+        }
+    dressing.push_back({name, material, strips});
+}
+
+Course::Course(const LevelLook& l) : look(l), firstLook(l) {
     world.fog = l.fog;
     world.ambient = l.ambient;
     WorldLight sun;
-    sun.position = {1500, 2500, -1200};
+    sun.position = l.sunFrom;
     sun.target = {0, 0, 0};
     sun.diffuse = {l.sun.x, l.sun.y, l.sun.z, 1};
     WorldLight fill;
-    fill.position = {-1500, 800, 1500};
+    fill.position = {-l.sunFrom.x, l.sunFrom.y * 0.4f, -l.sunFrom.z};
     fill.target = {0, 0, 0};
-    fill.diffuse = {0.3f, 0.3f, 0.35f, 1};
+    fill.diffuse = {0.22f + 0.1f * l.fog.x, 0.22f + 0.1f * l.fog.y, 0.25f + 0.1f * l.fog.z, 1};
     world.lights = {sun, fill};
 }
+
+void Course::Restyle(const LevelLook& next) { look = next; }
 
 Vec3 Course::Forward() const { return direction == 'Z' ? Vec3{0, 0, 1} : Vec3{-1, 0, 0}; }
 Vec3 Course::Side() const { return direction == 'Z' ? Vec3{1, 0, 0} : Vec3{0, 0, 1}; }
 float Course::Heading() const { return direction == 'Z' ? 0.0f : 90.0f; }
 
-void Course::AddLeaf(const std::vector<PartSpec>& parts) {
-    WorldNode node;
-    for (const PartSpec& p : parts)
-        if (!p.strips.empty()) node.parts.push_back(MakePart(p.name, p.material, p.strips));
-    world.root.children.push_back(node);
+void Course::Add(const PartSpec& part, bool merge, bool scenery) {
+    if (!part.strips.empty()) placed.push_back({part, merge, scenery});
 }
 
-Strips Course::Rails(const std::vector<Vec3>& top) const {
-    Strips trim;
-    // rails along the two long edges: top[0]-top[1] and top[3]-top[2]
-    for (auto edge : {std::pair<int, int>{0, 1}, std::pair<int, int>{3, 2}}) {
-        Vec3 a = top[edge.first], b = top[edge.second];
-        Vec3 inward = Normalized((top[edge.first == 0 ? 3 : 0] - a));
-        Vec3 a2 = a + inward * kRailWidth, b2 = b + inward * kRailWidth;
+void Course::Rails(const std::vector<Vec3>& top, const std::vector<int>& edges) {
+    const Vec3 centre = Centroid(top);
+    Dressing dressing;
+    for (int edge : edges) {
+        Vec3 a = top[static_cast<std::size_t>(edge)], b = top[(static_cast<std::size_t>(edge) + 1) % top.size()];
+        Vec3 along = Normalized(b - a), toCentre = centre - a;
+        Vec3 inward = Normalized(toCentre - along * Dot(toCentre, along));
+        inward.y = 0;
+        inward = Normalized(inward);
         Vec3 up{0, kRailHeight, 0};
-        std::vector<Vec3> railTop = {a + up, b + up, b2 + up, a2 + up};
         Strip railFace;
-        Strips rail = Slab(railTop, kRailHeight, &railFace, 64);
-        trim.push_back(railFace);
-        Append(trim, rail);
+        Strips rail = SlabBody({a + up, b + up, b + inward * kRailWidth + up, a + inward * kRailWidth + up}, kRailHeight, &railFace, 64, 64);
+        rail.push_back(railFace);
+        if (look.edgeStyle == EdgeStyle::Plain) {
+            Add({"trim", Col(look.trim.x, look.trim.y, look.trim.z), rail}, true);
+        } else {
+            // The rail a ball meets is the same for every look; what is drawn is the look's edge.
+            Add({"rail(NOSHADOW)", kUnseen, rail}, true);
+            DressEdge(look, a, b, inward, dressing);
+        }
     }
-    return trim;
+    Dress(dressing);
 }
 
-void Course::FloorSlab(const std::vector<Vec3>& top, bool rails) {
+void Course::FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges) {
     Strip topFace;
-    Strips trim = Slab(top, floorThickness, &topFace, 128);
-    if (rails) Append(trim, Rails(top));
-    // The untextured part comes first, the floor tile second: arenas take their skin from that order.
-    AddLeaf({{"trim", Col(look.trim.x, look.trim.y, look.trim.z), trim}, {"floor", Tex(look.tile), {topFace}}});
+    Strips sides = SlabBody(top, floorThickness, &topFace, look.floorRepeat, look.sideRepeat);
+    Add({"side", look.side, sides}, true);
+    Add({"floor", look.floor, {topFace}}, true);
+    Rails(top, railEdges);
+    if (look.edgeStyle == EdgeStyle::Tube && top.size() == 4 && railEdges.size() == 2) {
+        Dressing tube;
+        DressTube(look, top, tube);
+        Dress(tube);
+    }
+    footprints.push_back({top, floorThickness, look});
+}
+
+void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges) { FloorSlab(top, edges); }
+
+void Course::Dress(const Dressing& dressing) {
+    for (const PartSpec& p : dressing) Add(p, true);
 }
 
 void Course::Flat(float length, float width, bool rails, const FloorHole* hole) {
     Vec3 f = Forward(), side = Side(), s = side * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length;
+    const std::vector<int> both = rails ? std::vector<int>{0, 2} : std::vector<int>{};
     if (!hole) {
-        FloorSlab({a - s, b - s, b + s, a + s}, rails);
+        FloorSlab({a - s, b - s, b + s, a + s}, both);
     } else {
         // four slabs around the hole: before, after, and the two sides beside it
         float h0 = hole->along - hole->halfAlong, h1 = hole->along + hole->halfAlong;
         float s0 = hole->side - hole->halfSide, s1 = hole->side + hole->halfSide;
         auto rect = [&](float u0, float u1, float v0, float v1) {
             if (u1 - u0 < 1 || v1 - v0 < 1) return;
-            FloorSlab({a + f * u0 + side * v0, a + f * u1 + side * v0, a + f * u1 + side * v1, a + f * u0 + side * v1}, false);
+            FloorSlab({a + f * u0 + side * v0, a + f * u1 + side * v0, a + f * u1 + side * v1, a + f * u0 + side * v1}, {});
+            footprints.pop_back();
         };
         rect(0, h0, -width * 0.5f, width * 0.5f);
         rect(h1, length, -width * 0.5f, width * 0.5f);
         rect(h0, h1, -width * 0.5f, s0);
         rect(h0, h1, s1, width * 0.5f);
-        if (rails) AddLeaf({{"trim", Col(look.trim.x, look.trim.y, look.trim.z), Rails({a - s, b - s, b + s, a + s})}});
+        Rails({a - s, b - s, b + s, a + s}, both);
+        footprints.push_back({{a - s, b - s, b + s, a + s}, floorThickness, look});
     }
     lastStart = a;
     lastEnd = b;
@@ -108,7 +169,7 @@ void Course::Flat(float length, float width, bool rails, const FloorHole* hole) 
 void Course::Ramp(float length, float rise, float width) {
     Vec3 f = Forward(), s = Side() * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length + Vec3{0, rise, 0};
-    FloorSlab({a - s, b - s, b + s, a + s}, true);
+    FloorSlab({a - s, b - s, b + s, a + s}, {0, 2});
     lastStart = a;
     lastEnd = b;
     lastWidth = width;
@@ -120,7 +181,7 @@ void Course::Turn(char to) {
     if (to == direction) return;
     Vec3 f = Forward(), s = Side() * (lastWidth * 0.5f);
     Vec3 a = cursor, b = cursor + f * (lastWidth * 0.5f);
-    FloorSlab({a - s, b - s, b + s, a + s}, false);
+    FloorSlab({a - s, b - s, b + s, a + s}, {});
     Vec3 centre = cursor + f * (lastWidth * 0.25f);
     SafeSpot(centre);
     Vec3 pivot = cursor;
@@ -143,9 +204,9 @@ void Course::MarkerWithMaterial(const std::string& name, Vec3 p, float angle2, c
     world.markers.push_back(MakeMarker(name, p, {0, angle2, 0}, m));
 }
 
-void Course::Piece(const std::string& name, const Material& material, const Strips& strips) { AddLeaf({{name, material, strips}}); }
+void Course::Piece(const std::string& name, const Material& material, const Strips& strips) { Add({name, material, strips}, false); }
 
-void Course::Zone(const std::string& name, Vec3 c, Vec3 h) { Piece(name, Col(1, 1, 1, 0), BoxShape(c - h, c + h)); }
+void Course::Zone(const std::string& name, Vec3 c, Vec3 h) { Piece(name, kUnseen, BoxShape(c - h, c + h)); }
 
 void Course::Path(const std::string& name, const std::vector<Vec3>& points) { world.paths.push_back({name, points}); }
 
@@ -168,8 +229,10 @@ void Course::Goal(float length, float width, GoalSign shape) {
     Vec3 f = Forward(), s = Side() * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length;
     Strip topFace;
-    Strips trim = Slab({a - s, b - s, b + s, a + s}, floorThickness, &topFace, 128);
-    AddLeaf({{"trim", Col(look.trim.x, look.trim.y, look.trim.z), trim}, {"N:GOAL", Tex(look.tile), {topFace}}});
+    Strips sides = SlabBody({a - s, b - s, b + s, a + s}, floorThickness, &topFace, 128, look.sideRepeat);
+    Add({"side", look.side, sides}, true);
+    Piece("N:GOAL", look.floor, {topFace});
+    footprints.push_back({{a - s, b - s, b + s, a + s}, floorThickness, look});
     lastStart = a;
     lastEnd = b;
     locus.push_back(a);
@@ -207,16 +270,64 @@ void Course::Goal(float length, float width, GoalSign shape) {
         Append(posts, BoxShape(arch - s * 0.8f + Vec3{0, 180, 0} - f * 12 + Vec3{-2, 0, -2}, arch + s * 0.8f + Vec3{0, 280, 0} + Vec3{2, 0, 2} - f * 2));
         picture = "goal.png";
     }
-    AddLeaf({{"goalposts", Col(0.9f, 0.9f, 0.95f, 1, 0.5f), posts}, {"goalsign", Tex(picture), sign}});
+    Piece("goalposts", Col(look.trim.x, look.trim.y, look.trim.z, 1, 0.5f), posts);
+    Piece("goalsign", Tex(picture), sign);
     SafeSpot(arch - f * (length * 0.3f));
     cursor = b;
 }
 
+std::vector<WorldNode> Course::Leaves() const {
+    // Buckets in the order they first appear, so the first pieces placed stay the first leaf.
+    std::vector<WorldNode> leaves;
+    std::map<std::tuple<bool, int, int>, std::size_t> bucketOf;
+    for (const Placed& p : placed) {
+        if (!p.merge) {
+            WorldNode node;
+            node.parts.push_back(MakePart(p.part.name, p.part.material, p.part.strips));
+            leaves.push_back(node);
+            continue;
+        }
+        Box box = PartBox(p.part);
+        int cx = static_cast<int>(std::floor((box.min.x + box.max.x) * 0.5f / kCell));
+        int cz = static_cast<int>(std::floor((box.min.z + box.max.z) * 0.5f / kCell));
+        auto key = std::make_tuple(p.scenery, cx, cz);
+        auto found = bucketOf.find(key);
+        if (found == bucketOf.end()) {
+            found = bucketOf.emplace(key, leaves.size()).first;
+            leaves.emplace_back();
+        }
+        WorldNode& leaf = leaves[found->second];
+        bool merged = false;
+        const std::string material = MaterialKey(p.part.material);
+        for (WorldPart& part : leaf.parts)
+            if (part.name == p.part.name && MaterialKey(part.material) == material) {
+                part.strips.insert(part.strips.end(), p.part.strips.begin(), p.part.strips.end());
+                merged = true;
+                break;
+            }
+        if (!merged) leaf.parts.push_back(MakePart(p.part.name, p.part.material, p.part.strips));
+    }
+    return leaves;
+}
+
 WorldFile Course::Finish(bool withLocus) {
     WorldFile out = world;
-    std::vector<Vec3> points = NodePoints(out.root, out.rawVertices);
+    // The course itself, without what is only drawn: it decides the kill zone and the land.
+    std::vector<Vec3> points;
+    for (const Placed& p : placed)
+        if (p.part.name.find("(NOCOLLIDE)") == std::string::npos)
+            for (const Strip& s : p.part.strips)
+                for (const MeshVertex& v : s) points.push_back(v.Position());
     for (const WorldMarker& m : out.markers) points.push_back(m.position);
     Box box = BoxOf(points);
+    Course dressed = *this;
+    const float landY = box.min.y - firstLook.landDepth;
+    Dressing supports, land;
+    for (const Footprint& f : footprints) DressSupport(f.look, f.top, f.thickness, landY, supports);
+    dressed.Dress(supports);
+    DressLand(firstLook, box, landY, land);
+    for (const PartSpec& p : land) dressed.Add(p, true, true);
+    out.root.children = dressed.Leaves();
     // The kill zone under everything: a ball that falls off is finished there.
     Vec3 lo{box.min.x - 2500, box.min.y - 900, box.min.z - 2500}, hi{box.max.x + 2500, box.min.y - 850, box.max.z + 2500};
     WorldNode limit;

@@ -23,17 +23,19 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         if (it->is_regular_file() && it->path().extension() == ".cached") stale.push_back(it->path());
     for (const auto& path : stale) std::filesystem::remove(path, error);
-    // Two halves of similar cost; each kind writes its own files, so the order of the output is fixed.
+    // Three parts of similar cost; each kind writes its own files, so the order of the output is fixed.
     std::thread sounds([&out]() {
         GenerateSounds(out);
         GenerateMusic(out);
     });
+    std::thread textures([&out]() { GenerateTextures(out); });
     GenerateFonts(out);
     GeneratePictures(out);
     GenerateRaceData(out);
     GenerateMeshes(out);
     GenerateObjectWorlds(out);
     GenerateLevels(out);
+    textures.join();
     sounds.join();
     if (!sheetPath.empty()) {
         WritePng(sheetPath, ContactSheet(out), false);

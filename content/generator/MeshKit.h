@@ -28,4 +28,18 @@ Strips HalfSphere(Vec3 centre, float radius, bool upper, int rings = 8, int segm
 // A flat ring in the x-z plane facing up.
 Strips FlatDisc(Vec3 centre, float radius, int sides = 16);
 
+// A box of any orientation: its centre and three perpendicular half-extent vectors. The texture
+// repeats every `tile` units on each face (0: once).
+Strips OrientedBox(Vec3 centre, Vec3 halfX, Vec3 halfY, Vec3 halfZ, float tile = 0, bool skipBottom = false);
+// A round rod (or a cone when the radii differ) from a to b, with its two ends capped.
+Strips Rod(Vec3 a, Vec3 b, float radiusA, float radiusB, int sides, float tile = 0);
+// Part of a round tube from a to b: the arc from angle `from` to `to` (degrees, 0 along `side`,
+// 90 along `up`) of radius r around the axis; facing out, or in toward the axis.
+Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float radius, float from, float to, int segments, bool facingIn,
+              float tile = 0);
+// A pointed spike: `base` points around the base, all joined to the tip (no base face).
+Strips Spike(const std::vector<Vec3>& base, Vec3 tip, float tile = 0);
+// The corners of a regular polygon in the x-z plane, turned by `turn` degrees.
+std::vector<Vec3> Ring(Vec3 centre, float radius, int sides, float turn = 0);
+
 }  // namespace content

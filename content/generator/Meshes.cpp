@@ -138,15 +138,40 @@ const ModelSpec kModels[] = {
                                       {"teeth", Col(1, 1, 0.95f, 1, 0.6f), teeth}};
      }},
     {"meshes\\furryjudge", [] {
-         return std::vector<PartSpec>{
-             {"fur", Tex("fur.png", 0.6f, 0.9f, 0.6f), SphereShape({0, 25, 0}, {22, 25, 20}, 8, 12)},
-             {"eyes", Col(1, 1, 1), Move(SphereShape({0, 0, 0}, {5, 6, 3}, 4, 8), {-8, 35, -18})},
-             {"eye2", Col(1, 1, 1), Move(SphereShape({0, 0, 0}, {5, 6, 3}, 4, 8), {8, 35, -18})},
-             {"card", Col(1, 1, 1), BoxShape({-16, 50, -22}, {16, 72, -20})}};
+         // A furry judge behind the score card it holds up in both paws: its class writes the
+         // score across the card's face (the plane z = 0, from y 21 to 42 in the model).
+         Strips head = SphereShape({0, 56, 14}, {20, 18, 18}, 7, 10);
+         Append(head, SphereShape({0, 24, 18}, {22, 24, 18}, 7, 10));
+         Strips ears = SphereShape({-15, 74, 14}, {7, 9, 4}, 4, 6);
+         Append(ears, SphereShape({15, 74, 14}, {7, 9, 4}, 4, 6));
+         Strips arms = Rod({-20, 30, 12}, {-24, 34, 2}, 5, 4, 5);
+         Append(arms, Rod({20, 30, 12}, {24, 34, 2}, 5, 4, 5));
+         Strips eyes = SphereShape({-7, 60, -2}, {6, 7, 3}, 4, 8);
+         Append(eyes, SphereShape({7, 60, -2}, {6, 7, 3}, 4, 8));
+         Strips pupils = SphereShape({-7, 60, -4.5f}, {2.5f, 3, 1}, 3, 6);
+         Append(pupils, SphereShape({7, 60, -4.5f}, {2.5f, 3, 1}, 3, 6));
+         Append(pupils, SphereShape({0, 53, -3}, {3, 2.5f, 2}, 3, 6));
+         Strips card = BoxShape({-23, 16, 0.5f}, {23, 46, 3});
+         Strips frame = BoxShape({-25, 14, 2.5f}, {25, 48, 4});
+         Append(frame, Rod({-25, 46, 1}, {25, 46, 1}, 1.5f, 1.5f, 4));
+         return std::vector<PartSpec>{{"fur", Tex("fur.png", 0.6f, 0.9f, 0.6f), head},
+                                      {"ears", Col(1, 0.6f, 0.7f), ears},
+                                      {"arms", Tex("fur.png", 0.6f, 0.9f, 0.6f), arms},
+                                      {"eyes", Col(1, 1, 1), eyes},
+                                      {"pupils", Col(0.05f, 0.05f, 0.05f, 1, 0.8f), pupils},
+                                      {"card", Col(1, 1, 1), card},
+                                      {"cardframe", Col(0.2f, 0.3f, 0.8f), frame}};
      }},
     {"meshes\\skypillar", [] {
-         return std::vector<PartSpec>{{"pillar", Tex("skychecker.png"), CylinderShape({0, -1600, 0}, 60, 60, 1590, 16, 256)},
-                                      {"cap", Col(1, 1, 1), CylinderShape({0, -14, 0}, 70, 70, 10, 16)}};
+         // a marble column falling away into the clouds, with a gilded capital
+         Material gold = Tex("gold.png");
+         gold.specular = {1, 1, 1, 1};
+         gold.power = 30;
+         Strips capital = CylinderShape({0, -14, 0}, 72, 78, 10, 16);
+         Append(capital, CylinderShape({0, -30, 0}, 60, 72, 16, 16));
+         Append(capital, CylinderShape({0, -44, 0}, 64, 64, 8, 16));
+         return std::vector<PartSpec>{{"pillar", Tex("marble.png"), CylinderShape({0, -1600, 0}, 56, 56, 1556, 12, 256)},
+                                      {"capital", gold, capital}};
      }},
     {"meshes\\magnifyingglass", [] {
          Strips rim;

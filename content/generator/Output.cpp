@@ -46,6 +46,13 @@ bool Output::Picture(const std::string& name, const Image& image) {
     return ok;
 }
 
+bool Output::Texture(const std::string& name, const Image& image) {
+    bool ok = WritePng(Path(name), image, false);
+    Count(ok);
+    Sheet(name, image);
+    return ok;
+}
+
 void Output::Sheet(const std::string& label, const Image& image) {
     std::lock_guard<std::mutex> guard(lock);
     sheet.push_back({label, image});

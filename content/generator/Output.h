@@ -19,6 +19,9 @@ public:
     bool Text(const std::string& gameName, const std::string& text);
     // Pictures also go on the contact sheet.
     bool Picture(const std::string& gameName, const Image& image);
+    // An opaque surface texture, written without alpha so the game draws it unblended. It has no
+    // mip chain: the game then samples one level, which software renderers draw much faster.
+    bool Texture(const std::string& gameName, const Image& image);
     void Sheet(const std::string& label, const Image& image);
     bool Failed() const { return failures > 0; }
     int Files() const { return files; }
@@ -41,6 +44,8 @@ private:
 
 void GenerateFonts(Output& out);
 void GeneratePictures(Output& out);
+// The surface textures of the levels and object pieces.
+void GenerateTextures(Output& out);
 void GenerateSounds(Output& out);
 void GenerateMusic(Output& out);
 void GenerateRaceData(Output& out);

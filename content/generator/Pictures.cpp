@@ -77,13 +77,15 @@ Image Tile(const TileSpec& t) {
                 c.Rect(x + 2, row * 32.0f + 2, 60, 4, Mix(t.a, kWhite, 0.35f));
             }
     } else {
+        // grey checks in gold lines: the Master race gilds its reused floors with it
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x)
                 if (((x / 64) + (y / 64)) % 2) c.Set(x, y, t.b);
         for (int i = 0; i < 128; ++i)
             for (int k : {0, 1, 62, 63, 64, 65, 126, 127}) {
-                c.Set(i, k, C(0.3f, 0.3f, 0.32f));
-                c.Set(k, i, C(0.3f, 0.3f, 0.32f));
+                const Rgba gold = (k == 0 || k == 63 || k == 64 || k == 127) ? C(1, 0.85f, 0.4f) : C(0.75f, 0.55f, 0.15f);
+                c.Set(i, k, gold);
+                c.Set(k, i, gold);
             }
     }
     return c.image;
@@ -539,41 +541,41 @@ std::vector<PictureSpec> Pictures() {
         list.push_back({name, [=, &t](TextRaster& r) { return Preview(r, title, t.a, t.b, s); }});
     }
     add("textures\\clouds.png", [](TextRaster&) {
+        // A sea of clouds seen from above, for the Sky race's billboard far below the course:
+        // puffs lit from the top left over a grey-blue underside, thinning out toward the rim.
         Canvas c(256, 256);
         unsigned s = 5;
-        std::vector<std::array<float, 3>> puffs;
-        for (int i = 0; i < 40; ++i) {
+        auto next = [&s]() {
             s = s * 1103515245u + 12345u;
-            puffs.push_back({30.0f + (s >> 8) % 196, 60.0f + (s >> 16) % 136, 12.0f + (s >> 4) % 22});
+            return static_cast<float>((s >> 8) & 0xffff) / 65535.0f;
+        };
+        std::vector<std::array<float, 3>> shadows, puffs, lights;
+        for (int i = 0; i < 150; ++i) {
+            float a = next() * 2 * kPi, d = std::sqrt(next()) * 108, r = 10 + next() * 16 * (1 - d / 140);
+            float x = 128 + std::cos(a) * d, y = 128 + std::sin(a) * d * 0.9f;
+            shadows.push_back({x + 2, y + 4, r});
+            puffs.push_back({x, y, r * 0.9f});
+            lights.push_back({x - r * 0.3f, y - r * 0.35f, r * 0.5f});
         }
-        Puffs(c, puffs, 0.75f);
+        Canvas shade(256, 256), body(256, 256), light(256, 256);
+        for (const auto& d : shadows) shade.Disc(d[0], d[1], d[2], C(0.62f, 0.7f, 0.85f));
+        for (const auto& d : puffs) body.Disc(d[0], d[1], d[2], C(0.93f, 0.95f, 1));
+        for (const auto& d : lights) light.Disc(d[0], d[1], d[2], kWhite);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const float rim = std::clamp((128 - std::hypot(x - 128.0f, (y - 128.0f) / 0.9f)) / 30.0f, 0.0f, 1.0f);
+                const float sa = shade.image.At(x, y)[3] / 255.0f, ba = body.image.At(x, y)[3] / 255.0f, la = light.image.At(x, y)[3] / 255.0f;
+                Rgba colour = Mix(C(0.62f, 0.7f, 0.85f), C(0.93f, 0.95f, 1), ba);
+                colour = Mix(colour, kWhite, la * 0.8f);
+                c.Set(x, y, {colour.r, colour.g, colour.b, std::max(sa, ba) * rim * 0.97f});
+            }
         return c.image;
     });
-    // Textures of the generated models and object pieces.
-    add("textures\\wood.png", [](TextRaster&) {
-        Canvas c(128, 128, C(0.6f, 0.4f, 0.2f));
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x)
-                c.Blend(x, y, C(0.35f, 0.2f, 0.08f), 0.25f + 0.25f * std::sin(y * 0.35f + std::sin(x * 0.05f) * 3));
-        for (int k = 0; k < 4; ++k) c.Rect(0, k * 32.0f, 128, 2, C(0.25f, 0.15f, 0.05f));
-        return c.image;
-    });
-    add("textures\\metal.png", [](TextRaster&) {
-        Canvas c(128, 128);
-        c.VerticalGradient(C(0.85f, 0.86f, 0.9f), C(0.45f, 0.47f, 0.52f));
-        for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < 4; ++j) c.Disc(16 + k * 32.0f, 16 + j * 32.0f, 3, C(0.3f, 0.3f, 0.35f));
-        return c.image;
-    });
+    // Textures of the generated models and object pieces (the surfaces are GenerateTextures').
     add("textures\\fur.png", [](TextRaster&) {
         Canvas c(64, 64, C(0.85f, 0.6f, 0.3f));
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) c.Blend(x, y, C(0.55f, 0.35f, 0.15f), 0.3f * (((x * 7 + y * 13) % 11) / 10.0f));
-        return c.image;
-    });
-    add("textures\\tar.png", [](TextRaster&) {
-        Canvas c(128, 128, C(0.1f, 0.08f, 0.06f));
-        for (int i = 0; i < 12; ++i) c.Ring(10 + (i * 37) % 108, 10 + (i * 53) % 108, 6 + i % 5, 2, C(0.3f, 0.25f, 0.2f));
         return c.image;
     });
     add("textures\\flagcloth.png", [](TextRaster&) {

@@ -259,6 +259,8 @@ void Walk(const WorldNode& node, const std::vector<MeshVertex>& vertices, Parts&
     for (const WorldPart& part : node.parts) {
         out.names.insert(part.name);
         bool event = part.name.size() > 1 && (part.name[0] == 'E' || part.name[0] == 'e') && part.name[1] == ':';
+        // Drawn-only parts (scenery, dressing) are not in the collision mesh: nothing stands on them.
+        if (part.name.find("(NOCOLLIDE)") != std::string::npos) continue;
         float limitTop = -1e9f;
         for (const WorldStripRef& ref : part.rawStrips) {
             Strip strip(vertices.begin() + ref.first, vertices.begin() + ref.first + ref.triangles + 2);

@@ -118,8 +118,11 @@ struct SessionOptions {
     // settings and DATA folder as that session left them
     bool restart = false;
     // > 0: the game is killed with SIGKILL after this many seconds of real time (else it gets
-    // two minutes before it is stopped)
+    // stopAfterSeconds before it is stopped)
     int killAfterSeconds = 0;
+    // the real time a session that hangs is given before it is stopped; a long script on the
+    // virtual clock draws every frame of it, which software OpenGL on a busy machine makes slow
+    int stopAfterSeconds = 120;
     // the settings folder and its files cannot be written; the game runs as a user to whom
     // that applies (a session started by root runs it as nobody)
     bool readOnlySettings = false;
@@ -180,7 +183,7 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     }
     const std::string limit = options.killAfterSeconds > 0
                                   ? "timeout -s KILL " + std::to_string(options.killAfterSeconds) + " "
-                                  : std::string("timeout 120 ");
+                                  : "timeout " + std::to_string(options.stopAfterSeconds) + " ";
     const std::string command = "cd '" + dir.string() + "' && " + environment +
                                 "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +

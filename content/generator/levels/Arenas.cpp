@@ -1,5 +1,5 @@
-// The twelve arenas: one wide floor with corner starts, spawn platforms and stands, and each
-// arena's own pieces.
+// The twelve arenas, each in its race's look and of the outline its pieces call for: corner
+// starts, spawn platforms just beyond the edge, stands, and each arena's own pieces.
 
 #include "content/generator/levels/LevelKit.h"
 
@@ -12,10 +12,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// The outline of an arena's floor, seen from above.
+enum class Outline { Disc, Octagon, Hexagon, Square, Bench, Bowl };
+
 struct ArenaSpec {
     const char* file;
-    LevelLook look;
-    float size;  // half size of the main floor
+    int race;        // the race whose look it wears
+    Outline outline;
+    float size;      // how far the floor reaches from the middle toward +z (and, but for the bench, the other sides)
     std::function<void(Course&, float)> extras;
     // Where the spawn platforms stand, as sides of the floor: 'N' +z, 'E' +x, 'S' -z, 'W' -x.
     const char* platformSides = "NESW";
@@ -30,15 +34,44 @@ constexpr float kPlatformBeyondEdge = 72;
 constexpr float kStopBelowFloor = 90;
 // How far under the floor the Sky posts stand, so a sunk post's top stays below it.
 constexpr float kPostBelowFloor = 2;
+// The Beginner bowl's rim stands this much above its flat middle.
+constexpr float kBowlRim = 40;
 const Material kHidden = Col(1, 1, 1, 0);
 
-Vec3 SideCentre(char side, float distance) {
+Vec3 SideDirection(char side) {
     switch (side) {
-        case 'N': return {0, 0, distance};
-        case 'E': return {distance, 0, 0};
-        case 'S': return {0, 0, -distance};
-        default: return {-distance, 0, 0};
+        case 'N': return {0, 0, 1};
+        case 'E': return {1, 0, 0};
+        case 'S': return {0, 0, -1};
+        default: return {-1, 0, 0};
     }
+}
+
+// The floor's corners around the middle, and how far its edge reaches toward each side.
+std::vector<Vec3> Corners(Outline outline, float h) {
+    switch (outline) {
+        case Outline::Disc:
+        case Outline::Bowl: return Ring({0, 0, 0}, h, 24, 7.5f);
+        case Outline::Octagon: return Ring({0, 0, 0}, h / std::cos(kPi / 8), 8, 22.5f);
+        case Outline::Hexagon: return Ring({0, 0, 0}, h / std::cos(kPi / 6), 6, 0);
+        case Outline::Bench: return {{-h, 0, -h * 0.65f}, {h, 0, -h * 0.65f}, {h, 0, h * 0.65f}, {-h, 0, h * 0.65f}};
+        default: return {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+    }
+}
+float Reach(const std::vector<Vec3>& corners, Vec3 direction) {
+    float most = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        // the edge's crossing of the direction, or a corner that lies on it
+        Vec3 a = corners[i], b = corners[(i + 1) % corners.size()];
+        float da = Dot(a, direction), db = Dot(b, direction);
+        Vec3 across{direction.z, 0, -direction.x};
+        float sa = Dot(a, across), sb = Dot(b, across);
+        if ((sa <= 0 && sb >= 0) || (sa >= 0 && sb <= 0)) {
+            float t = std::fabs(sa - sb) < 1e-4f ? 0 : sa / (sa - sb);
+            most = std::max(most, da + (db - da) * t);
+        }
+    }
+    return most;
 }
 
 // The platform and, on its top, the safe spot a ball that comes back is put on.
@@ -48,6 +81,15 @@ void SpawnPlatform(Course& c, Vec3 at, int number) {
     c.Piece("platformstop(NOSHADOW)", kHidden, CylinderShape(at - Vec3{0, kStopBelowFloor + 5, 0}, 8, 8, 5, 8));
 }
 
+// The Beginner bowl: a flat middle, then a ring that rises to the rim (drawn and solid).
+void BowlRing(Course& c, float h) {
+    const std::vector<Vec3> inner = Ring({0, 0, 0}, h * 0.55f, 24, 7.5f), outer = Ring({0, kBowlRim, 0}, h, 24, 7.5f);
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        std::size_t j = (i + 1) % inner.size();
+        c.Slab({inner[i], outer[i], outer[j], inner[j]});
+    }
+}
+
 // The Odd arena's two walls to roll on: one along the west edge for gravity toward -x, one along
 // the north edge for gravity toward +z. A pad on the floor before each turns a ball's gravity
 // toward the wall; a band along the wall's top turns it back down, and the ball drops to the floor.
@@ -55,7 +97,7 @@ void SpawnPlatform(Course& c, Vec3 at, int number) {
 // platforms stand beside the walls.
 void GravityWalls(Course& c, float h) {
     constexpr float kWallHeight = 500, kWallThickness = 40, kPadFrom = 150, kPadTo = 260, kBand = 60;
-    const Material wall = Tex("orangechecker.bmp");
+    const Material wall = Tex("oddwall.png");
     const Material pad = Col(1, 0.85f, 0.2f, 0.8f);
     const float westFrom = -100, northTo = 100;
     c.Piece("westwall", wall, BoxShape({-h - kWallThickness, 0, westFrom}, {-h, kWallHeight, h}, 128));
@@ -77,20 +119,75 @@ void GravityWalls(Course& c, float h) {
     SpawnPlatform(c, {h * 0.6f, 0, h + kPlatformBeyondEdge}, 4);
 }
 
+// The Tower yard's corner towers, standing clear of the floor's corners.
+void YardTowers(Course& c, float h) {
+    Dressing towers;
+    const Material wall = Tex("castlewall.png"), roof = Tex("rooftiles.png");
+    for (Vec3 corner : {Vec3{-1, 0, -1}, Vec3{1, 0, -1}, Vec3{1, 0, 1}, Vec3{-1, 0, 1}}) {
+        Vec3 at = corner * (h + 120);
+        AddTo(towers, "yardtower", wall, CylinderShape(at - Vec3{0, 600, 0}, 90, 90, 860, 12, 256));
+        Strips top;
+        for (int i = 0; i < 8; ++i) {
+            float a = i * kPi / 4;
+            Vec3 m = at + Vec3{std::cos(a) * 84, 275, std::sin(a) * 84};
+            Append(top, BoxShape(m - Vec3{14, 15, 14}, m + Vec3{14, 15, 14}, 64));
+        }
+        AddTo(towers, "yardtower", wall, top);
+        AddTo(towers, "yardroof(NOCOLLIDE)", roof, Spike(Ring(at + Vec3{0, 290, 0}, 70, 12), at + Vec3{0, 470, 0}, 128));
+    }
+    c.Dress(towers);
+}
+
+// A ring painted on the floor round the middle (drawn only): a target, a pad or a track.
+void FloorRing(Course& c, float inner, float outer, const Material& material, float height = 1) {
+    const std::vector<Vec3> in = Ring({0, height, 0}, inner, 24), out = Ring({0, height, 0}, outer, 24);
+    Strips ring;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        std::size_t j = (i + 1) % in.size();
+        ring.push_back(Polygon({in[i], out[i], out[j], in[j]}, {0, 1, 0}));
+    }
+    Dressing d;
+    AddTo(d, "floorring(NOCOLLIDE)(NOSHADOW)", material, ring);
+    c.Dress(d);
+}
+
 WorldFile Arena(const ArenaSpec& arena) {
-    Course c(arena.look);
+    // The floor's sides wear the race's floor tile: the first textured material of the level,
+    // which the stands and the spawn platforms take; the base under the floor comes first.
+    LevelLook look = RaceLook(arena.race);
+    look.side = Tex(look.tile);
+    look.sideRepeat = 128;
+    Course c(look);
     const float h = arena.size;
-    // the floor around the origin, built as one wide platform so the first leaf is floor
-    c.Gap(-h);
-    c.Flat(2 * h, 2 * h, false);
+    const std::vector<Vec3> corners = Corners(arena.outline, h);
+    Dressing base;
+    AddTo(base, "base(NOCOLLIDE)(NOSHADOW)", Col(look.trim.x, look.trim.y, look.trim.z), CylinderShape({0, -220, 0}, h * 0.35f, h * 0.5f, 180, 12));
+    c.Dress(base);
+    if (arena.outline == Outline::Bowl) {
+        c.Slab(Ring({0, 0, 0}, h * 0.55f, 24, 7.5f));
+        BowlRing(c, h);
+    } else {
+        c.Slab(corners);
+    }
     c.Marker("CAMERALOOKAT", {0, 0, 0});
-    const Vec3 corners[4] = {{-h * 0.6f, 0, -h * 0.6f}, {h * 0.6f, 0, -h * 0.6f}, {-h * 0.6f, 0, h * 0.6f}, {h * 0.6f, 0, h * 0.6f}};
-    for (int i = 0; i < 4; ++i) c.Marker("START2-" + std::to_string(i + 1), corners[i]);
+    const Vec3 starts[4] = {{-h * 0.6f, 0, -h * 0.6f}, {h * 0.6f, 0, -h * 0.6f}, {-h * 0.6f, 0, h * 0.6f}, {h * 0.6f, 0, h * 0.6f}};
+    for (int i = 0; i < 4; ++i) {
+        Vec3 at = starts[i];
+        // in the bowl the starts lie on its slope
+        if (arena.outline == Outline::Bowl) at.y = kBowlRim * (std::hypot(at.x, at.z) - h * 0.55f) / (h * 0.45f);
+        c.Marker("START2-" + std::to_string(i + 1), at);
+    }
     c.Marker("START1-1", {0, 0, 0});
     int platform = 0;
-    for (const char* side = arena.platformSides; *side; ++side) SpawnPlatform(c, SideCentre(*side, h + kPlatformBeyondEdge), ++platform);
-    c.Marker("STANDS", {0, 0, h + 240});
-    c.Marker("STANDS", {-h - 240, 0, 0}, 90);
+    for (const char* side = arena.platformSides; *side; ++side) {
+        const Vec3 d = SideDirection(*side);
+        Vec3 at = d * (Reach(corners, d) + kPlatformBeyondEdge);
+        if (arena.outline == Outline::Bowl) at.y = kBowlRim;
+        SpawnPlatform(c, at, ++platform);
+    }
+    const float north = Reach(corners, {0, 0, 1}), west = Reach(corners, {-1, 0, 0});
+    c.Marker("STANDS", {0, 0, north + 240});
+    c.Marker("STANDS", {-west - 240, 0, 0}, 90);
     arena.extras(c, h);
     WorldFile world = c.Finish(false);
     // Balls come back on the platforms alone: the floor's own safe spots go.
@@ -101,71 +198,97 @@ WorldFile Arena(const ArenaSpec& arena) {
 }
 
 std::vector<ArenaSpec> Arenas() {
-    auto none = [](Course&, float) {};
     return {
-        {"levels\\arena-WarmUp", Look("pinkchecker.bmp", {0.95f, 0.6f, 0.8f}, {0.55f, 0.75f, 1}, {0.45f, 0.45f, 0.5f}), 600, none},
-        {"levels\\arena-beginner", Look("orangechecker.bmp", {1, 0.75f, 0.4f}, {0.7f, 0.8f, 1}, {0.45f, 0.42f, 0.4f}), 600,
+        // a round lawn with a flower ring
+        {"levels\\arena-WarmUp", 1, Outline::Disc, 600,
+         [](Course& c, float h) { FloorRing(c, h * 0.25f, h * 0.32f, Col(1, 0.55f, 0.72f)); }},
+        // a bowl: the bumpers stand in its flat middle, the rim rises round them
+        {"levels\\arena-beginner", 2, Outline::Bowl, 620,
          [](Course& c, float) {
-             for (int i = 0; i < 4; ++i) Bumper(c, i + 1, {i % 2 ? 200.0f : -200.0f, 0, i < 2 ? 200.0f : -200.0f});
+             for (int i = 0; i < 4; ++i) Bumper(c, i + 1, {i % 2 ? 170.0f : -170.0f, 0, i < 2 ? 170.0f : -170.0f});
          }},
-        {"levels\\arena-intermediate", Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}), 550,
+        // a slate plateau in the canyon
+        {"levels\\arena-intermediate", 3, Outline::Hexagon, 550,
          [](Course& c, float h) {
              // An enemy ball that chases whoever comes near, and a mouse trap off the middle.
              c.Marker("BADBALL<CHASE>400</CHASE>", {0, 0, 0});
              c.Marker("MOUSETRAP", {h * 0.35f, 0, -h * 0.35f}, 45);
          }},
-        {"levels\\arena-dizzy", Look("greenchecker.bmp", {0.5f, 0.85f, 0.5f}, {0.7f, 0.9f, 0.7f}, {0.42f, 0.48f, 0.42f}), 650,
-         [](Course& c, float) { c.Marker("SPINNY", {0, 1, 0}); }},
-        {"levels\\arena-tower", Look("yelllowchecker.png", {1, 0.85f, 0.4f}, {0.8f, 0.8f, 0.95f}, {0.45f, 0.45f, 0.42f}), 650,
+        // a round boardwalk round the turntable
+        {"levels\\arena-dizzy", 4, Outline::Disc, 650, [](Course& c, float) { c.Marker("SPINNY", {0, 1, 0}); }},
+        // the castle yard: the turret in the middle, towers at the corners
+        {"levels\\arena-tower", 5, Outline::Square, 650,
          [](Course& c, float h) {
              c.Marker("MACE", {-h * 0.3f, 0, 0}, 90);
              c.Marker("MACE", {h * 0.3f, 0, 0}, 270);
              c.Marker("CATAPULT", {0, 0, h * 0.7f});
              c.Marker("TURRET", {0, 0, 0});
+             YardTowers(c, h);
          }},
-        {"levels\\arena-up", Look("purplechecker.bmp", {0.75f, 0.55f, 1}, {0.85f, 0.75f, 1}, {0.45f, 0.4f, 0.5f}), 600,
+        // a climbing arena: the lifter carries the balls up the cliff to the ledge
+        {"levels\\arena-up", 6, Outline::Square, 600,
          [](Course& c, float h) {
              c.Marker("LIFTER200", {0, 1, h - 80});
-             c.Piece("ledge", Tex("purplebrick.png"), BoxShape({-h, 0, h}, {h, 200, h + 250}, 128));
+             c.Piece("ledge", Tex("cliff.png"), BoxShape({-h, 0, h}, {h, 200, h + 250}, 128));
+             c.Piece("ledgetop(NOCOLLIDE)", Tex("ledgestone.png"), {Quad({-h, 200.5f, h}, {0, 0, 250}, {2 * h, 0, 0}, 256)});
              SpawnPlatform(c, {0, 200, h + 250 + kPlatformBeyondEdge}, 4);  // up on the ledge
          },
          "ESW"},
-        {"levels\\arena-expert", Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}), 650,
+        // a long workbench with a fan at each end
+        {"levels\\arena-expert", 7, Outline::Bench, 650,
          [](Course& c, float h) {
              c.Marker("FAN", {h * 0.9f, 0, 0}, 0);
              c.Marker("FANSUPER", {-h * 0.9f, 0, 0}, 180);
          }},
-        {"levels\\arena-Odd", Look("orangebrick.png", {1, 0.6f, 0.3f}, {0.95f, 0.8f, 0.6f}, {0.48f, 0.42f, 0.36f}), 600,
-         [](Course& c, float h) { GravityWalls(c, h); },
-         "ES"},
-        {"levels\\arena-Toob", Look("toobchecker.png", {0.4f, 0.8f, 0.9f}, {0.6f, 0.85f, 0.95f}, {0.4f, 0.45f, 0.5f}), 600,
+        // walls to roll on
+        {"levels\\arena-Odd", 8, Outline::Square, 600, [](Course& c, float h) { GravityWalls(c, h); }, "ES"},
+        // a round table with a ring of bumpers
+        {"levels\\arena-Toob", 9, Outline::Disc, 600,
          [](Course& c, float) {
+             FloorRing(c, 200, 300, Tex("hazard.png"));
              for (int i = 0; i < 5; ++i) {
                  float a = i * 2 * kPi / 5;
                  Bumper(c, i + 1, {std::cos(a) * 250, 0, std::sin(a) * 250});
              }
          }},
-        {"levels\\arena-Wobbly", Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}), 600,
-         [](Course& c, float) {
-             c.Marker("WOBBLY1", {0, 1, 0});
-         }},
-        {"levels\\arena-Sky", Look("skychecker.png", {0.8f, 0.9f, 1}, {0.55f, 0.75f, 1}, {0.5f, 0.5f, 0.55f}), 650,
+        // tiles round the big wobbly one
+        {"levels\\arena-Wobbly", 10, Outline::Octagon, 600, [](Course& c, float) { c.Marker("WOBBLY1", {0, 1, 0}); }},
+        // a marble square in the sky with its grid of pop cylinders
+        {"levels\\arena-Sky", 11, Outline::Square, 650,
          [](Course& c, float h) {
              const float y = -kPostBelowFloor;
-             for (int n = 0; n < 36; ++n) c.Marker("POPCYLINDER" + std::to_string(n + 1), {-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)});
+             Strips rings;
+             auto mark = [&](Vec3 at) {
+                 const std::vector<Vec3> in = Ring(Vec3{at.x, 1, at.z}, 48, 8), out = Ring(Vec3{at.x, 1, at.z}, 60, 8);
+                 for (std::size_t i = 0; i < in.size(); ++i)
+                     rings.push_back(Polygon({in[i], out[i], out[(i + 1) % 8], in[(i + 1) % 8]}, {0, 1, 0}));
+             };
+             for (int n = 0; n < 36; ++n) {
+                 const Vec3 at{-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)};
+                 c.Marker("POPCYLINDER" + std::to_string(n + 1), at);
+                 mark(at);
+             }
              for (int n = 0; n < 24; ++n) {
                  int side = n / 6, k = n % 6;
                  float t = -375.0f + 150 * k, e = h - 60;
                  Vec3 p = side == 0 ? Vec3{t, y, -e} : side == 1 ? Vec3{e, y, t} : side == 2 ? Vec3{-t, y, e} : Vec3{-e, y, -t};
                  c.Marker("EDGECYLINDER" + std::to_string(n + 1), p);
+                 mark(p);
              }
+             // the posts' places ringed in gold on the floor, so the grid shows while they are down
+             Dressing d;
+             AddTo(d, "postrings(NOCOLLIDE)(NOSHADOW)", Tex("gold.png"), rings);
+             c.Dress(d);
              c.Marker("PILLAR", {h + 200, 0, h + 200});
              c.Marker("PILLAR", {-h - 200, 0, -h - 200});
          }},
-        {"levels\\arena-Master", Look("greyoutlinechecker.png", {0.7f, 0.7f, 0.75f}, {0.6f, 0.6f, 0.7f}, {0.45f, 0.45f, 0.48f}), 650,
+        // a gold yard round the launch pad
+        {"levels\\arena-Master", 12, Outline::Octagon, 650,
          [](Course& c, float) {
              c.Zone("E:LAUNCH", {0, 5, 0}, {40, 10, 40});
              c.Marker("LAUNCHPOINT", {0, 30, 0});
+             FloorRing(c, 0, 55, Col(1, 0.3f, 0.2f, 1, 0.8f), 1.5f);
+             FloorRing(c, 55, 80, Tex("gold.png"), 1.5f);
          }},
     };
 }

@@ -4,6 +4,7 @@
 #include "content/generator/Course.h"
 #include "content/generator/Output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,11 +12,11 @@ namespace content {
 
 
 inline const Material kTar = Tex("tar.png", 0.6f, 0.6f, 0.6f);
-inline const Material kBumper = Col(1, 0.3f, 0.6f, 1, 1);
 
-inline LevelLook Look(const char* tile, Vec3 trim, Vec3 fog, Vec3 ambient, Vec3 sun = {1, 0.97f, 0.9f}) {
-    return {tile, trim, fog, ambient, sun};
-}
+// The look of race n (1-12, tournament order), which its arena wears too.
+const LevelLook& RaceLook(int race);
+// An earlier race's floors with the Master race's gold edges and columns.
+LevelLook Gilded(int race);
 
 // Half sizes of a box laid out along the course: along it, up, and across it.
 inline Vec3 Extent(const Course& c, float along, float up, float across) {
@@ -23,9 +24,9 @@ inline Vec3 Extent(const Course& c, float along, float up, float across) {
     return {std::fabs(f.x) * along + std::fabs(s.x) * across, up, std::fabs(f.z) * along + std::fabs(s.z) * across};
 }
 
-inline void Bumper(Course& c, int number, Vec3 at) {
-    c.Piece("N:BUMPER" + std::to_string(number), kBumper, CylinderShape(at, 28, 28, 60, 12));
-}
+// A pinball bumper in the level's colour: the body that kicks (and glows) on a chrome skirt
+// with a chrome band round its middle, under a white cap.
+void Bumper(Course& c, int number, Vec3 at);
 
 // The arena unlock spot, with the lock tile that shows whether the arena is unlocked.
 inline void SecretUnlock(Course& c, Vec3 at) {

@@ -5,16 +5,25 @@
 namespace content {
 
 WorldFile Race1() {
-    Course c(Look("pinkchecker.bmp", {0.95f, 0.6f, 0.8f}, {0.55f, 0.75f, 1}, {0.45f, 0.45f, 0.5f}));
+    Course c(RaceLook(1));
     c.Start();
     c.Flat(500);
     c.Marker("SIGN", c.OnLast(0.5f, -120), c.Heading());
-    // an archway drawn over the balls, and a glass pane drawn last
+    // a rose arch drawn over the balls, and a glass pane drawn last
     Vec3 arch = c.OnLast(0.7f);
-    Strips archway = BoxShape(arch + Vec3{-175, 0, -15}, arch + Vec3{-160, 220, 15});
-    Append(archway, BoxShape(arch + Vec3{160, 0, -15}, arch + Vec3{175, 220, 15}));
-    Append(archway, BoxShape(arch + Vec3{-175, 200, -15}, arch + Vec3{175, 230, 15}));
-    c.Piece("O:archway", Col(0.95f, 0.75f, 0.9f, 1, 0.4f), archway);
+    Strips archway = BoxShape(arch + Vec3{-175, 0, -12}, arch + Vec3{-162, 170, 12});
+    Append(archway, BoxShape(arch + Vec3{162, 0, -12}, arch + Vec3{175, 170, 12}));
+    Strips roses;
+    for (int i = 0; i < 9; ++i) {
+        float a0 = 3.14159265f * i / 9, a1 = 3.14159265f * (i + 1) / 9;
+        Vec3 p0 = arch + Vec3{168 * std::cos(a0), 170 + 80 * std::sin(a0), 0}, p1 = arch + Vec3{168 * std::cos(a1), 170 + 80 * std::sin(a1), 0};
+        Append(archway, Rod(p0, p1, 8, 8, 5));
+        Append(roses, SphereShape((p0 + p1) * 0.5f + Vec3{0, 0, i % 2 ? -9.0f : 9.0f}, {13, 13, 13}, 3, 6));
+    }
+    for (float side : {-168.0f, 168.0f})
+        for (float y : {40.0f, 95.0f, 140.0f}) Append(roses, SphereShape(arch + Vec3{side, y, 12}, {11, 11, 11}, 3, 6));
+    c.Piece("O:archway", Col(0.97f, 0.96f, 0.92f, 1, 0.3f), archway);
+    c.Piece("O:roses(NOCOLLIDE)", Col(1, 0.4f, 0.6f, 1, 0.3f), roses);
     c.Ramp(300, -60);
     // The slope is slick: a ball coasts down it and cannot be steered until just past its foot.
     Surface(c, "N:NOCONTROL", Col(0.7f, 0.85f, 1, 1, 0.9f), 0.1f, 0.95f);

@@ -5,7 +5,7 @@
 namespace content {
 
 WorldFile Race2() {
-    Course c(Look("orangechecker.bmp", {1, 0.75f, 0.4f}, {0.7f, 0.8f, 1}, {0.45f, 0.42f, 0.4f}));
+    Course c(RaceLook(2));
     c.Start();
     int bumper = 1;
     for (int i = 0; i < 4; ++i) {

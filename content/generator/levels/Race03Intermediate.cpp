@@ -5,7 +5,7 @@
 namespace content {
 
 WorldFile Race3() {
-    Course c(Look("bluechecker.bmp", {0.5f, 0.6f, 1}, {0.6f, 0.7f, 0.95f}, {0.4f, 0.4f, 0.5f}));
+    Course c(RaceLook(3));
     c.Start();
     c.Flat(500);
     c.Turn('X');

@@ -5,7 +5,7 @@
 namespace content {
 
 WorldFile Race4() {
-    Course c(Look("greenchecker.bmp", {0.5f, 0.85f, 0.5f}, {0.7f, 0.9f, 0.7f}, {0.42f, 0.48f, 0.42f}));
+    Course c(RaceLook(4));
     c.Start();
     c.Flat(600);
     c.Marker("TIPPER", c.OnLast(0.35f, -100, 1), 0);

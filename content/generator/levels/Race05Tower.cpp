@@ -6,7 +6,7 @@
 namespace content {
 
 WorldFile Race5() {
-    Course c(Look("yelllowchecker.png", {1, 0.85f, 0.4f}, {0.8f, 0.8f, 0.95f}, {0.45f, 0.45f, 0.42f}));
+    Course c(RaceLook(5));
     c.Start();
     // Two maces stand by the left rail and fall across the track toward +x, out of step.
     c.Flat(700);
@@ -34,7 +34,7 @@ WorldFile Race5() {
     ReleaseGuard(c);
     // A catapult on a spur to the right throws a ball that rolls into its cup back over the
     // track toward -z.
-    c.Piece("spur", Tex(c.look.tile), BoxShape(c.OnLast(0.5f, 160, -40) - Vec3{110, 0, 0}, c.OnLast(0.5f, 420, 0) + Vec3{110, 0, 0}, 128));
+    c.Piece("spur", c.Look().floor, BoxShape(c.OnLast(0.5f, 160, -40) - Vec3{110, 0, 0}, c.OnLast(0.5f, 420, 0) + Vec3{110, 0, 0}, 128));
     c.Marker("CATAPULT", c.OnLast(0.5f, 180, 0));
     c.Turn('Z');
     // The chomper sits in a pit by the track and bites at a ball that passes.

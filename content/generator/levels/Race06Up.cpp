@@ -6,7 +6,7 @@
 namespace content {
 
 WorldFile Race6() {
-    Course c(Look("purplechecker.bmp", {0.75f, 0.55f, 1}, {0.85f, 0.75f, 1}, {0.45f, 0.4f, 0.5f}));
+    Course c(RaceLook(6));
     c.Start();
     c.Flat(500);
     c.Marker("TIMEBUTTON", c.OnLast(0.6f, 80, 0));
@@ -32,7 +32,7 @@ WorldFile Race6() {
     c.Zone("E:TRAJECTORY<X>0</X><Y>-8</Y><Z>4</Z>", net + Vec3{0, 360, 0}, {160, 380, 50});
     c.Piece("net(NOCOLLIDE)", Col(0.9f, 0.9f, 1, 0.25f, 1), BoxShape(net - Vec3{160, 20, 2}, net + Vec3{160, 740, 2}));
     const Vec3 wall = c.Cursor() + c.Forward() * 320;
-    c.Piece("backstop", Tex("purplebrick.png"),
+    c.Piece("backstop", Tex("cliff.png"),
             BoxShape(wall - c.Side() * 175, wall + c.Forward() * 40 + c.Side() * 175 + Vec3{0, 900, 0}, 128));
     c.Turn('X');
     // The vacuum tube takes the ball in on the line before the wall and shoots it out on the
@@ -40,13 +40,16 @@ WorldFile Race6() {
     c.Flat(500);
     const Vec3 intake = c.OnLast(0.8f);
     c.Marker("VAC-IN1", intake);
-    c.Piece("tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.5f, 1), CylinderShape(intake + Vec3{0, 60, 0}, 35, 35, 260, 12));
+    c.Piece("T:tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.4f, 1), CylinderShape(intake + Vec3{0, 60, 0}, 35, 35, 260, 12));
+    Strips rings;
+    for (float y : {70.0f, 150.0f, 230.0f, 310.0f}) Append(rings, CylinderShape(intake + Vec3{0, y, 0}, 39, 39, 8, 12));
+    c.Piece("tuberings(NOCOLLIDE)", Col(0.75f, 0.78f, 0.85f, 1, 0.8f), rings);
     const Vec3 foot = c.Cursor();
     c.Step(-250);
     // The wall reaches a little back over the floor below and up past the floor above, so none
     // of its faces lies in a floor's face. The course runs toward -x here: the box's low corner
     // is the far one.
-    c.Piece("wall", Tex("purplebrick.png"),
+    c.Piece("wall", Tex("cliff.png"),
             BoxShape(foot + c.Forward() * 30 - c.Side() * 160 - Vec3{0, 20, 0},
                      foot - c.Forward() * 10 + c.Side() * 160 + Vec3{0, 262, 0}, 128));
     c.Flat(500);

@@ -20,7 +20,7 @@ void BridgePair(Course& c, int group, float angle) {
 }  // namespace
 
 WorldFile Race7() {
-    Course c(Look("redchecker.bmp", {1, 0.5f, 0.5f}, {0.9f, 0.7f, 0.65f}, {0.45f, 0.38f, 0.38f}));
+    Course c(RaceLook(7));
     c.Start();
     // Fans by the rail that blow along the course into the hammer's yard.
     c.Marker("FAN", c.OnLast(0.2f, 140, 0), 270);

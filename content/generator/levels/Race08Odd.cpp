@@ -13,7 +13,7 @@ constexpr float kRail = 16;     // a pad across the floor stops this short of ea
 constexpr float kBallRadius = 26;
 const Material kPad = Col(0.3f, 0.5f, 1, 1, 0.6f);
 const Material kMouth = Col(0.25f, 0.25f, 0.3f, 1, 0.8f);
-const Material kWall = Tex("orangechecker.bmp");
+const Material kWall = Tex("oddwall.png");
 
 // A box between two points of the course, with its height given separately.
 Strips BoxBetween(Vec3 a, Vec3 b, float bottom, float top) {
@@ -102,7 +102,7 @@ void DropLifter(Course& c) {
 }  // namespace
 
 WorldFile Race8() {
-    Course c(Look("orangebrick.png", {1, 0.6f, 0.3f}, {0.95f, 0.8f, 0.6f}, {0.48f, 0.42f, 0.36f}));
+    Course c(RaceLook(8));
     c.Start();
     c.Flat(400);
     // The ball bonks into the first pipe's mouth.

@@ -26,7 +26,7 @@ void Fork(Course& c, const std::string& name, const std::vector<float>& exitSide
 }  // namespace
 
 WorldFile Race9() {
-    Course c(Look("toobchecker.png", {0.4f, 0.8f, 0.9f}, {0.6f, 0.85f, 0.95f}, {0.4f, 0.45f, 0.5f}));
+    Course c(RaceLook(9));
     c.Start();
     // a turntable beside the way, its arms sweeping toward it, and four bumpers
     c.Flat(700, 700);

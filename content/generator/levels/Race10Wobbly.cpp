@@ -13,7 +13,7 @@ constexpr float kTileStep = 25;
 }  // namespace
 
 WorldFile Race10() {
-    Course c(Look("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.75f, 0.9f, 0.6f}, {0.45f, 0.5f, 0.4f}));
+    Course c(RaceLook(10));
     c.Start();
     const float half[7] = {150, 100, 150, 175, 155, 150, 100};
     for (int i = 0; i < 7; ++i) {

@@ -15,7 +15,7 @@ void Pillars(Course& c, std::initializer_list<float> fractions, float side) {
 }  // namespace
 
 WorldFile Race11() {
-    Course c(Look("skychecker.png", {0.8f, 0.9f, 1}, {0.55f, 0.75f, 1}, {0.5f, 0.5f, 0.55f}));
+    Course c(RaceLook(11));
     c.Start();
     c.Marker("CLOUDSCAPE", c.OnLast(0.5f, 0, -1400));
     Pillars(c, {0.5f}, 0);

@@ -65,9 +65,11 @@ void LaunchPad(Course& c) {
 }  // namespace
 
 WorldFile Race12(Vec3& partyLow, Vec3& partyHigh) {
-    Course c(Look("greyoutlinechecker.png", {0.7f, 0.7f, 0.75f}, {0.6f, 0.6f, 0.7f}, {0.45f, 0.45f, 0.48f}));
+    Course c(RaceLook(12));
     c.Start();
-    // a tipper, a gluebie and bumpers; the Intermediate bridge swings beside the way
+    // Each stretch wears an earlier race's floor with this race's gold: first the Dizzy boards
+    // with a tipper, a gluebie and bumpers, the Intermediate bridge swinging beside the way.
+    c.Restyle(Gilded(4));
     c.Flat(600, 400);
     c.Marker("TIPPER", c.OnLast(0.35f, 30, 1), 0);
     c.Marker("GLUEBIE", c.OnLast(0.75f, 130));
@@ -82,21 +84,27 @@ WorldFile Race12(Vec3& partyLow, Vec3& partyHigh) {
     c.Marker("TarBubble2", pool + Vec3{60, 0, 0});
     c.Marker("SIGN-TARPIT", c.OnLast(0.2f, 150), c.Heading());
     c.Turn('Z');
+    c.Restyle(Gilded(5));  // the Tower's flagstones before the falling bridges
     c.Flat(300, 700);
     FallingBridges(c, partyLow, partyHigh);
+    c.Restyle(Gilded(7));  // the Expert's bench under the hammer
     HammerField(c);
     c.Turn('X');
+    c.Restyle(Gilded(9));  // the Toob's steel for the blockdawgs
     c.Flat(600, 440);
     c.Marker("BLOCKDAWG1", c.OnLast(0.3f, 130));
     c.Path("DAWGPATH1", {c.OnLast(0.2f, 130), c.OnLast(0.5f, 140), c.OnLast(0.8f, 130)});
     c.Marker("BLOCKDAWG2", c.OnLast(0.7f, -140));
     c.Path("DAWGPATH2", {c.OnLast(0.6f, -140), c.OnLast(0.8f, -135), c.OnLast(0.95f, -140)});
+    c.Restyle(Gilded(8));  // the Odd race's op-art under the launch pad
     LaunchPad(c);
+    c.Restyle(Gilded(11));  // the Sky's marble for the long way home
     c.Flat(1100, 400);
     SecretUnlock(c, c.OnLast(0.3f, 130));
     c.MarkerWithMaterial("SMALLFLAG", c.OnLast(0.95f, -210, 90), c.Heading(), Tex("flagcloth.png"));
     c.Turn('Z');
     // the super catapult beside the last stretch, its arm along it
+    c.Restyle(RaceLook(12));
     c.Flat(400);
     c.Marker("CATAPULT", c.OnLast(0.05f, 110));
     c.Goal(300, 320, Course::GoalSign::Round);

@@ -104,8 +104,9 @@ TEST(GameModesSession, APracticeRacePausesResumesRestartsAndQuitsToItsChooser)
     const e2e::Screen resumed = e2e::LoadShot(s, "resumed.png");
     EXPECT_LT(e2e::HighlightMiddle(resumed), 0.0f);
     EXPECT_GT(e2e::DifferingPixels(pause, resumed), 100) << "the clock runs on";
-    EXPECT_TRUE(e2e::Near(e2e::LoadShot(s, "restarted.png").At(400, 300), e2e::Rgb{255, 255, 255}, 60))
+    EXPECT_LT(e2e::DarkPixels(e2e::LoadShot(s, "restarted.png"), {200, 150, 400, 300}), 1200)
         << "a restarted race begins under its white veil";
+    EXPECT_GT(e2e::DarkPixels(resumed, {200, 150, 400, 300}), 1200) << "the course shows through once it has lifted";
     EXPECT_TRUE(e2e::ChooserShown(e2e::LoadShot(s, "back.png"))) << "QUIT goes back to the practice chooser";
 }
 

@@ -82,6 +82,19 @@ inline int DifferingPixels(const Screen& a, const Screen& b, const Area& area = 
     return count;
 }
 
+// Pixels within an area with a channel under 100: few while a white veil covers the screen,
+// whatever colours the course under it has.
+inline int DarkPixels(const Screen& screen, const Area& area)
+{
+    int count = 0;
+    for (float y = area.y; y < area.y + area.height; y += 1.0f)
+        for (float x = area.x; x < area.x + area.width; x += 1.0f) {
+            const Rgb p = screen.At(x, y);
+            count += std::min({p.r, p.g, p.b}) < 100;
+        }
+    return count;
+}
+
 // Pixels of pure red, as conflicting controller rows are drawn.
 inline int RedPixels(const Screen& screen)
 {
