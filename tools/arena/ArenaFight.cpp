@@ -187,12 +187,31 @@ void ArenaFight::CheckRespawn(const Ball& ball)
         const float px = m ? m->At(4, 1) : 0.0f, pz = m ? m->At(4, 3) : 0.0f;
         onPlatform = std::hypot(spot->position[0] - px, spot->position[2] - pz) <= kPlatformReach;
     }
+    // With every platform's spot taken by another ball the board puts the ball on its start.
+    if (!spot && (ball.position - ball.startMarker).Length() <= ball.radius + kOnSpot && EverySpotTaken(ball))
+        return;
     if (!onPlatform) {
         std::ostringstream where;
         where << "(" << ball.position.x << ", " << ball.position.y << ", " << ball.position.z << ")";
         Fail((ball.HasPlayer() ? PlayerName(ball.playerNumber) + "'s ball" : std::string("a ball")) +
              " came back off any spawn platform, at " + where.str());
     }
+}
+
+bool ArenaFight::EverySpotTaken(const Ball& ball) const
+{
+    for (int i = 0; i < board->safeSpots.Count(); ++i) {
+        const auto* marker = static_cast<const MeshMarker*>(board->safeSpots.Get(i));
+        const Vector at(marker->position[0], marker->position[1], marker->position[2]);
+        bool taken = false;
+        for (int j = 0; j < board->balls.Count() && !taken; ++j) {
+            const auto* other = static_cast<const Ball*>(board->balls.Get(j));
+            taken = other != &ball && (other->position - at).Length() <= 2.0f * other->radius;
+        }
+        if (!taken)
+            return false;
+    }
+    return true;
 }
 
 int ArenaFight::RuleWinner() const

@@ -70,6 +70,7 @@ private:
     void CheckTick(const std::vector<BallState>& before, const int (&scoresBefore)[BoardHost::kPlayerCount],
                    bool overBefore);
     void CheckRespawn(const Ball& ball);
+    bool EverySpotTaken(const Ball& ball) const;
     void Fail(const std::string& what);
 
     int32_t pointsBefore[BoardHost::kPlayerCount] = {};
