@@ -108,6 +108,12 @@ inline int RedPixels(const Screen& screen)
 }
 
 // A dialog's inner box is plain blue at its lower left.
-inline bool DialogShown(const Screen& screen) { return Near(screen.At(150.0f, 420.0f), Rgb{0, 0, 255}, 4); }
+// A dialog's inner box is pure blue at (150, 420), and the screen around it is dimmed, so that a
+// blue picture under that point is not taken for a dialog.
+inline bool DialogShown(const Screen& screen)
+{
+    const Rgb corner = screen.At(5.0f, 5.0f);
+    return Near(screen.At(150.0f, 420.0f), Rgb{0, 0, 255}, 4) && corner.r < 80 && corner.g < 80 && corner.b < 80;
+}
 
 }  // namespace e2e

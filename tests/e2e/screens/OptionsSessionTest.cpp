@@ -44,9 +44,11 @@ const std::vector<const char*> kToOptions = {"DOWN", "DOWN", "RETURN"};
 
 TEST(OptionsSession, DisplaySettingsApplyOnBackAndOnlyWhenChanged)
 {
-    // The recording device offers all four modes: REZ twice goes 640 x 480, 800 x 600, 1024 x 768.
+    // The recording device offers all four modes. Full screen draws at the desktop's size, so
+    // the window size is chosen in a window: FS, then REZ twice goes 640 x 480, 800 x 600,
+    // 1024 x 768.
     std::string script = e2e::kPastLoading + "+1500 move 0 0\n";
-    script += Keys(kToOptions) + Keys({"RETURN", "RETURN", "UP", "RETURN"});                 // REZ, REZ, BACK
+    script += Keys(kToOptions) + Keys({"DOWN", "RETURN", "UP", "RETURN", "RETURN", "UP", "RETURN"});   // FS, REZ, REZ, BACK
     script += "+300 move 1 1\n";   // marks in the log
     script += Keys(kToOptions) + Keys({"DOWN", "RETURN", "RETURN", "UP", "UP", "RETURN"});   // FS twice, BACK
     script += "+300 move 2 2\n";
@@ -56,8 +58,8 @@ TEST(OptionsSession, DisplaySettingsApplyOnBackAndOnlyWhenChanged)
     ASSERT_EQ(session.exitCode, 0) << session.log << session.err;
     const std::vector<std::string> windows = e2e::LogLines(session.log, " window ");
     ASSERT_GE(windows.size(), 3u) << session.log;
-    EXPECT_NE(windows[1].find("fullscreen 1024x768"), std::string::npos) << windows[1];
-    EXPECT_NE(windows[2].find("windowed"), std::string::npos) << "FS twice left no mark: " << windows[2];
+    EXPECT_NE(windows[1].find("windowed 1024x768"), std::string::npos) << windows[1];
+    EXPECT_NE(windows[2].find("fullscreen"), std::string::npos) << "FS twice left no mark: " << windows[2];
     // The full-screen toggle there and back came between the two screenshots without a change.
     const auto tickOf = [](const std::string& line) { return std::stol(line); };
     const auto first = e2e::LogLines(session.log, "move 1 1"), second = e2e::LogLines(session.log, "move 2 2");
@@ -66,7 +68,7 @@ TEST(OptionsSession, DisplaySettingsApplyOnBackAndOnlyWhenChanged)
     const std::string marks[2] = {first[0], second[0]};
     for (const std::string& window : windows)
         EXPECT_FALSE(tickOf(window) > tickOf(marks[0]) && tickOf(window) < tickOf(marks[1])) << window;
-    EXPECT_NE(session.settings.begin()->second.find("binary 00 Fullscreen"), std::string::npos)
+    EXPECT_NE(session.settings.begin()->second.find("binary 01 Fullscreen"), std::string::npos)
         << session.settings.begin()->second;
 }
 

@@ -101,7 +101,7 @@ TEST(TournamentSession, AWonRaceATimeOutTheHighScoreEntryAndARollBack)
     EXPECT_FALSE(TourneyScreen(e2e::LoadShot(s, "complete.png"))) << "the result panel over the race";
     const e2e::Screen next = e2e::LoadShot(s, "next.png");
     EXPECT_TRUE(TourneyScreen(next));
-    EXPECT_TRUE(Shows(next, 247, 120, e2e::Rgb{255, 204, 26}, 60)) << "the done burst over the first race";
+    EXPECT_TRUE(Shows(next, 230, 85, e2e::Rgb{255, 204, 26}, 60)) << "the done burst over the first race";
     EXPECT_FALSE(TourneyScreen(e2e::LoadShot(s, "gameover.png")));
     EXPECT_FALSE(TourneyScreen(e2e::LoadShot(s, "entry.png")));
     EXPECT_NE(DataFile(s, "HS.CFG").find("ABC"), std::string::npos) << "the typed name is in the table's file";
