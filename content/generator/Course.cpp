@@ -134,7 +134,7 @@ void Course::Dress(const Dressing& dressing) {
     for (const PartSpec& p : dressing) Add(p, true);
 }
 
-void Course::Flat(float length, float width, bool rails, const FloorHole* hole) {
+void Course::Flat(float length, float width, bool rails, const FloorHole* hole, float safeAlong) {
     Vec3 f = Forward(), side = Side(), s = side * (width * 0.5f);
     Vec3 a = cursor, b = cursor + f * length;
     const std::vector<int> both = rails ? std::vector<int>{0, 2} : std::vector<int>{};
@@ -161,7 +161,7 @@ void Course::Flat(float length, float width, bool rails, const FloorHole* hole) 
     lastWidth = width;
     locus.push_back(a);
     cursor = b;
-    float safe = length * 0.5f;
+    float safe = length * safeAlong;
     if (hole && std::fabs(safe - hole->along) < hole->halfAlong + 40) safe = (hole->along - hole->halfAlong) * 0.5f;
     SafeSpot(a + f * safe);
 }

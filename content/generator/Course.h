@@ -47,8 +47,10 @@ class Course {
 public:
     explicit Course(const LevelLook& look);
 
-    // Floor along the current direction; rails on both sides unless rails is false.
-    void Flat(float length, float width = 320, bool rails = true, const FloorHole* hole = nullptr);
+    // Floor along the current direction; rails on both sides unless rails is false. Its safe spot
+    // stands at the fraction safeAlong of its length.
+    void Flat(float length, float width = 320, bool rails = true, const FloorHole* hole = nullptr,
+              float safeAlong = 0.5f);
     void Ramp(float length, float rise, float width = 320);
     // Turns to +z ('Z') or -x ('X'), filling the corner.
     void Turn(char direction);

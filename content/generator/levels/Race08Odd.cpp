@@ -50,7 +50,8 @@ void WallRide(Course& c, char type) {
     const Vec3 from = c.Cursor();
     const float floorY = from.y;
 
-    c.Flat(kApproach, kWidth, false);
+    // The approach's safe spot lies before the gravity switch, so a ball put back there rides the wall.
+    c.Flat(kApproach, kWidth, false, nullptr, 0.1f);
     c.Zone(turn, c.OnLast(0.3f, 0, 30), Extent(c, 40, 30, kWidth / 2));
     c.Zone("E:NODIZZY<TIME>150</TIME>", c.OnLast(0.3f, 0, 30), Extent(c, 40, 30, kWidth / 2));
     c.SafeSpot(c.OnLast(0.8f, wallSide * kWidth / 2, kBallRadius), mark);
