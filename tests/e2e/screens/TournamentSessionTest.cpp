@@ -152,8 +152,10 @@ TEST(TournamentSession, TheFinalRaceOpensTheWinnerScreenAndTheTournamentDoesNotC
     const e2e::Screen ranking = e2e::LoadShot(s, "ranking.png");
     EXPECT_TRUE(Shows(ranking, 50, 560, e2e::Rgb{152, 152, 253}, 20)) << "the ranking band";
     EXPECT_TRUE(Shows(ranking, 495, 320, e2e::Rgb{229, 229, 255}, 20)) << "the light square around the picture";
-    EXPECT_GT(Count(ranking, {500, 325, 256, 256}, Tan), 2000) << "the rank picture";
-    EXPECT_EQ(Count(ranking, {0, 200, 480, 400}, Tan), 0) << "the picture is on the right";
+    const int pictureTan = Count(ranking, {500, 325, 256, 256}, Tan);
+    EXPECT_GT(pictureTan, 2000) << "the rank picture";
+    // The race behind the veil may hold a few pixels of the same colour.
+    EXPECT_LT(Count(ranking, {0, 200, 480, 400}, Tan) * 8, pictureTan) << "the picture is on the right";
     EXPECT_GT(Count(ranking, {200, 430, 260, 35}, White), 500) << "FINAL RANKING:";
     EXPECT_EQ(Count(ranking, {300, 405, 450, 25}, Green), 0) << "the bonus lines are gone";
     EXPECT_NE(DataFile(s, "HS.CFG").find("WIN"), std::string::npos);
