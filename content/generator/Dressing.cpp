@@ -29,8 +29,10 @@ struct Dice {
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
+// A hash of the whole-unit position; unsigned, so the products wrap instead of overflowing.
 std::uint32_t Seed(Vec3 p) {
-    return static_cast<std::uint32_t>(static_cast<int>(p.x) * 73856093 ^ static_cast<int>(p.z) * 19349663 ^ static_cast<int>(p.y) * 83492791);
+    auto unit = [](float v) { return static_cast<std::uint32_t>(static_cast<int>(v)); };
+    return unit(p.x) * 73856093U ^ unit(p.z) * 19349663U ^ unit(p.y) * 83492791U;
 }
 
 Material Shiny(Material m, float shine, float power = 24) {
