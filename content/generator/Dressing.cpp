@@ -203,12 +203,12 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     const float half = width * 0.5f + 8, lift = half * 0.45f, radius = std::sqrt(half * half + lift * lift);
     const float rim = std::asin(lift / radius) * 180 / kPi;
     const Vec3 axis = a + kUp * lift;
-    Material glass = Shiny(Col(0.65f, 0.85f, 1, 0.22f), 1, 40);
+    Material glass = Shiny(Col(0.6f, 0.82f, 1, 0.38f), 1, 40);
     // drawn over the balls, so a ball in the tube is seen through its glass
     AddTo(out, "O:glass" + kDecor, glass, {TubeArc(axis, axis + (b - a), side, kUp, radius, -rim, 180 + rim, 14, false)});
     Strips hoops;
     const Vec3 dir = (b - a) * (1.0f / length);
-    Along(a, b, 300, 20, [&](Vec3 p) {
+    Along(a, b, 160, 20, [&](Vec3 p) {
         Vec3 c = p + kUp * lift;
         hoops.push_back(TubeArc(c - dir * 8, c + dir * 8, side, kUp, radius + 4, -rim, 180 + rim, 14, false));
     });
