@@ -114,27 +114,35 @@ void PartyMenu::OnSelect(const char* id)
             return;
         }
     }
-    if (std::strcmp(id, "2PRACE") == 0) {
-        if (game->controllerChoice[1] < GameApp::ComputerPlayer) {
-            std::fill(std::begin(game->arenaPoints), std::end(game->arenaPoints), 0);
-            Kill();
-            game->gadgetManager->Add(new PartyRaceMenu(game));
-        } else {
-            game->gadgetManager->Add(new OkayDialog(game, kTwoPlayersTitle, kPartyRaceMessage, 600.0f));
-        }
-    } else if (std::strcmp(id, "RUMBLE") == 0) {
-        bool anyOther = false;
-        for (int i = 1; i < GameApp::PlayerCount; ++i)
-            anyOther = anyOther || game->controllerChoice[i] != GameApp::PlayerOff;
-        if (!anyOther) {
-            game->gadgetManager->Add(new OkayDialog(game, kTwoPlayersTitle, kRumbleMessage, 400.0f));
-        } else {
-            std::fill(std::begin(game->arenaPoints), std::end(game->arenaPoints), 0);
-            Kill();
-            game->gadgetManager->Add(new ArenaMenu(game));
-        }
-    } else if (std::strcmp(id, "BACK") == 0) {
+    static constexpr Choice<PartyMenu> kChoices[] = {
+        {"2PRACE", [](PartyMenu& menu) { menu.ChooseRace(); }},
+        {"RUMBLE", [](PartyMenu& menu) { menu.ChooseArena(); }},
+        {"BACK", [](PartyMenu& menu) { menu.Kill(); menu.game->gadgetManager->Add(new GameMenu(menu.game)); }},
+    };
+    Choose(*this, kChoices, id);
+}
+
+void PartyMenu::ChooseRace()
+{
+    if (game->controllerChoice[1] < GameApp::ComputerPlayer) {
+        std::fill(std::begin(game->arenaPoints), std::end(game->arenaPoints), 0);
         Kill();
-        game->gadgetManager->Add(new GameMenu(game));
+        game->gadgetManager->Add(new PartyRaceMenu(game));
+    } else {
+        game->gadgetManager->Add(new OkayDialog(game, kTwoPlayersTitle, kPartyRaceMessage, 600.0f));
     }
+}
+
+void PartyMenu::ChooseArena()
+{
+    bool anyOther = false;
+    for (int i = 1; i < GameApp::PlayerCount; ++i)
+        anyOther = anyOther || game->controllerChoice[i] != GameApp::PlayerOff;
+    if (!anyOther) {
+        game->gadgetManager->Add(new OkayDialog(game, kTwoPlayersTitle, kRumbleMessage, 400.0f));
+        return;
+    }
+    std::fill(std::begin(game->arenaPoints), std::end(game->arenaPoints), 0);
+    Kill();
+    game->gadgetManager->Add(new ArenaMenu(game));
 }

@@ -16,4 +16,8 @@ private:
     // The next choice of player i in its cycle.
     int NextChoice(int player) const;
     bool Connected(int controller) const;
+    // 2 PLAYER RACE: the race chooser, or why it needs a second player.
+    void ChooseRace();
+    // RUMBLE: the arena chooser, or why it needs another player.
+    void ChooseArena();
 };

@@ -1,7 +1,5 @@
 #include "shell/menus/PauseMenu.h"
 
-#include <cstring>
-
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
 #include "shell/app/GameApp.h"
@@ -37,18 +35,12 @@ void PauseMenu::OnBack()
 
 void PauseMenu::OnSelect(const char* id)
 {
-    if (std::strcmp(id, "RESUME") == 0) {
-        Kill();
-        UnpauseBoard();
-    } else if (std::strcmp(id, "RESTART") == 0) {
-        Kill();
-        UnpauseBoard();
-        Restart();
-    } else if (std::strcmp(id, "OP") == 0) {
+    static constexpr Choice<PauseMenu> kChoices[] = {
+        {"RESUME", [](PauseMenu& menu) { menu.Kill(); menu.UnpauseBoard(); }},
+        {"RESTART", [](PauseMenu& menu) { menu.Kill(); menu.UnpauseBoard(); menu.Restart(); }},
         // The options menu brings this pause menu back by its tag; the board stays paused.
-        Kill();
-        game->gadgetManager->Add(new OptionsMenu(game, optionsTag));
-    } else if (std::strcmp(id, "BACK") == 0) {
-        OnBack();
-    }
+        {"OP", [](PauseMenu& menu) { menu.Kill(); menu.game->gadgetManager->Add(new OptionsMenu(menu.game, menu.optionsTag)); }},
+        {"BACK", [](PauseMenu& menu) { menu.OnBack(); }},
+    };
+    Choose(*this, kChoices, id);
 }
