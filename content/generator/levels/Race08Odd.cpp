@@ -30,10 +30,12 @@ void PipePad(Course& c, const std::string& name, float length) {
     c.Piece(name, kPad, BoxShape(centre - half, centre + half));
 }
 
-// The pipe's far end: the ball pops up out of it and lands back on the floor around it.
+// The pipe's far end: the ball pops up out of it and lands back on the floor beyond it. The
+// pop-out zone is a slab above the mouth, so a ball leaving the mouth upward passes into it
+// from below (a zone around the marker would hold the ball from the start and never be entered).
 void PipeExit(Course& c, const std::string& marker, float fraction, float side = 0) {
     c.Marker(marker, c.OnLast(fraction, side, 30));
-    c.Zone("E:POPOUT", c.OnLast(fraction, side, 30), Extent(c, 40, 40, 40));
+    c.Zone("E:POPOUT", c.OnLast(fraction, side, 110), Extent(c, 60, 20, 60));
     Mouth(c, c.OnLast(fraction, side, 0));
 }
 
