@@ -28,6 +28,8 @@ void Fork(Course& c, const std::string& name, const std::vector<float>& exitSide
 WorldFile Race9() {
     Course c(RaceLook(9));
     c.Start();
+    // a glass tube from the start to the first room
+    c.Flat(600);
     // a turntable beside the way, its arms sweeping toward it, and four bumpers
     c.Flat(700, 700);
     c.Marker("SPINNY", c.OnLast(0.5f, -280, 1));
