@@ -194,33 +194,6 @@ void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out
     AddTo(out, "edge2" + kDecor, secondMaterial, second);
 }
 
-namespace {
-
-// Part of a thick pipe ring round the axis through c along dir: from `from` to `to` degrees (0
-// along side, 90 up), between two radii, halfLength either way; its outer and inner faces, and
-// with `ends` its two end faces too.
-Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, float inner, float outer, float halfLength, float from, float to,
-                int segments, bool ends) {
-    const Vec3 a = c - dir * halfLength, b = c + dir * halfLength;
-    Strips out = {TubeArc(a, b, side, kUp, outer, from, to, segments, false), TubeArc(a, b, side, kUp, inner, from, to, segments, true)};
-    if (!ends) return out;
-    for (float k : {-1.0f, 1.0f}) {
-        const Vec3 at = c + dir * (halfLength * k), facing = dir * k;
-        Strip face;
-        for (int i = 0; i <= segments; ++i) {
-            float t = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * kPi / 180;
-            Vec3 d = side * std::cos(t) + kUp * std::sin(t);
-            face.push_back(MakeVertex(at + d * inner, facing, 0, 0));
-            face.push_back(MakeVertex(at + d * outer, facing, 1, 0));
-        }
-        OrientStrip(face, facing);
-        out.push_back(face);
-    }
-    return out;
-}
-
-}  // namespace
-
 void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& out) {
     const Vec3 a = (top[0] + top[3]) * 0.5f, b = (top[1] + top[2]) * 0.5f;
     const float width = Length(top[3] - top[0]), length = Length(b - a);
@@ -275,10 +248,10 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     auto segments = [](float from, float to) { return std::max(1, static_cast<int>((to - from) / 20)); };
     Along(a, b, closed ? 160.0f : 200.0f, 60, [&](Vec3 p) {
         for (const auto& [from, to] : bandSpans)
-            Append(bands, PipeRing(p + kUp * lift, dir, side, radius - 1, radius + 5, 8, from, to, segments(from, to), false));
+            Append(bands, PipeRing(p + kUp * lift, dir, side, kUp, radius - 1, radius + 5, 8, from, to, segments(from, to), false));
     });
     for (float k : {0.0f, 1.0f})
-        Append(flanges, PipeRing(axis + dir * (length * k + (k > 0 ? -12.0f : 12.0f)), dir, side, radius - 3, radius + 16, 12,
+        Append(flanges, PipeRing(axis + dir * (length * k + (k > 0 ? -12.0f : 12.0f)), dir, side, kUp, radius - 3, radius + 16, 12,
                                  flangeSpan.first, flangeSpan.second, segments(flangeSpan.first, flangeSpan.second), true));
     AddTo(out, "hoops" + kDecor, look.edge, bands);
     AddTo(out, "flange" + kDecor, dark, flanges);
