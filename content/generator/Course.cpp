@@ -120,12 +120,15 @@ void Course::FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& rai
     Add({"side", look.side, sides}, true);
     Add({"floor", look.floor, {topFace}}, true);
     Rails(top, railEdges);
-    if (look.edgeStyle == EdgeStyle::Tube && top.size() == 4 && railEdges.size() == 2) {
-        Dressing tube;
-        DressTube(look, top, tube);
-        Dress(tube);
-    }
+    if (top.size() == 4 && railEdges.size() == 2) Tube(top);
     footprints.push_back({top, floorThickness, look});
+}
+
+void Course::Tube(const std::vector<Vec3>& top) {
+    if (look.edgeStyle != EdgeStyle::Tube) return;
+    Dressing tube;
+    DressTube(look, top, tube);
+    Dress(tube);
 }
 
 void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges) { FloorSlab(top, edges); }
@@ -154,6 +157,7 @@ void Course::Flat(float length, float width, bool rails, const FloorHole* hole, 
         rect(h0, h1, -width * 0.5f, s0);
         rect(h0, h1, s1, width * 0.5f);
         Rails({a - s, b - s, b + s, a + s}, both);
+        if (rails) Tube({a - s, b - s, b + s, a + s});
         footprints.push_back({{a - s, b - s, b + s, a + s}, floorThickness, look});
     }
     lastStart = a;

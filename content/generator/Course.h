@@ -105,6 +105,9 @@ private:
     };
     void FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges);
     void Rails(const std::vector<Vec3>& top, const std::vector<int>& edges);
+    // The look's pipe round a floor between two rails (top corners in order, rails on edges 0
+    // and 2).
+    void Tube(const std::vector<Vec3>& top);
     void Add(const PartSpec& part, bool merge, bool scenery = false);
     std::vector<WorldNode> Leaves() const;
 
@@ -122,7 +125,7 @@ private:
 };
 
 // The dressing of a look (Dressing.cpp): an edge from a to b (inward: toward the floor), the
-// tube over a floor's four top corners, what stands under a floor down to the land at landY,
+// pipe round a floor's four top corners, what stands under a floor down to the land at landY,
 // and the land itself around the course's box.
 void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out);
 void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& out);

@@ -197,22 +197,64 @@ void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out
 void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& out) {
     const Vec3 a = (top[0] + top[3]) * 0.5f, b = (top[1] + top[2]) * 0.5f;
     const float width = Length(top[3] - top[0]), length = Length(b - a);
-    // Wide floors stay open to the sky; narrow ones run through glass.
-    if (width > 400 || length < 1) return;
-    const Vec3 side = Normalized(top[3] - top[0]);
+    if (length < 1) return;
+    const Vec3 dir = (b - a) * (1.0f / length);
+    // Angle 0 is on the side the race camera looks from (its heading is 135 degrees), so the
+    // near side stays glass or low and the far side can be solid.
+    Vec3 side = Normalized(top[3] - top[0]);
+    if (Dot(side, Vec3{0.7071f, 0, -0.7071f}) < 0) side = side * -1.0f;
+    // One round pipe through both floor edges, its axis above the floor: narrow floors run
+    // through it closed, glass over the floor; over wide floors it is cut open, a metal
+    // half-pipe whose far wall stands up to the axis and whose near wall stays low.
+    const bool closed = width <= 400;
     const float half = width * 0.5f + 8, lift = half * 0.45f, radius = std::sqrt(half * half + lift * lift);
     const float rim = std::asin(lift / radius) * 180 / kPi;
-    const Vec3 axis = a + kUp * lift;
-    Material glass = Shiny(Col(0.6f, 0.82f, 1, 0.38f), 1, 40);
-    // drawn over the balls, so a ball in the tube is seen through its glass
-    AddTo(out, "O:glass" + kDecor, glass, {TubeArc(axis, axis + (b - a), side, kUp, radius, -rim, 180 + rim, 14, false)});
-    Strips hoops;
-    const Vec3 dir = (b - a) * (1.0f / length);
-    Along(a, b, 160, 20, [&](Vec3 p) {
-        Vec3 c = p + kUp * lift;
-        hoops.push_back(TubeArc(c - dir * 8, c + dir * 8, side, kUp, radius + 4, -rim, 180 + rim, 14, false));
+    const Vec3 axis = a + kUp * lift, end = axis + dir * length;
+    const Material steel = Shiny(Lit("metal.png", 0.78f, 0.86f, 0.94f), 0.7f, 30);
+    const Material dark = Shiny(Col(0.28f, 0.36f, 0.44f), 0.6f, 30);
+    auto wall = [&](float from, float to, int segments, Strips& into) {
+        into.push_back(TubeArc(axis, end, side, kUp, radius, from, to, segments, false, 256));
+        into.push_back(TubeArc(axis, end, side, kUp, radius - 3, from, to, segments, true, 256));
+    };
+    Strips walls, lips;
+    // the spans the bands run round, and the flanges at the ends
+    std::vector<std::pair<float, float>> bandSpans;
+    std::pair<float, float> flangeSpan;
+    if (closed) {
+        constexpr float kSill = 12, kFarGlass = 140;
+        AddTo(out, "O:glass" + kDecor, Shiny(Col(0.6f, 0.82f, 1, 0.3f), 1, 40),
+              {TubeArc(axis, end, side, kUp, radius, -rim + kSill, kFarGlass, 12, false)});
+        wall(-rim, -rim + kSill, 1, walls);
+        wall(kFarGlass, 180 + rim, 4, walls);
+        bandSpans = {{-rim, 180 + rim}};
+        flangeSpan = {-rim, 360 - rim};
+    } else {
+        const float nearTop = std::asin(std::clamp((45 - lift) / radius, -1.0f, 1.0f)) * 180 / kPi;
+        wall(-rim, nearTop, 2, walls);
+        wall(180, 180 + rim, 4, walls);
+        for (float angle : {nearTop, 180.0f}) {
+            float t = angle * kPi / 180;
+            Vec3 edge = axis + (side * std::cos(t) + kUp * std::sin(t)) * (radius - 1.5f);
+            Append(lips, Rod(edge, edge + dir * length, 7, 7, 6));
+        }
+        bandSpans = {{-rim, nearTop}, {180, 180 + rim}};
+        flangeSpan = {180, 360 + nearTop};
+    }
+    AddTo(out, "pipe" + kDecor, steel, walls);
+    AddTo(out, "pipelip" + kDecor, dark, lips);
+    // Metal bands round the pipe, and a flange at each end where it meets the next piece (it
+    // runs on round under the floor).
+    Strips bands, flanges;
+    auto segments = [](float from, float to) { return std::max(1, static_cast<int>((to - from) / 20)); };
+    Along(a, b, closed ? 160.0f : 200.0f, 60, [&](Vec3 p) {
+        for (const auto& [from, to] : bandSpans)
+            Append(bands, PipeRing(p + kUp * lift, dir, side, kUp, radius - 1, radius + 5, 8, from, to, segments(from, to), false));
     });
-    AddTo(out, "hoops" + kDecor, look.edge, hoops);
+    for (float k : {0.0f, 1.0f})
+        Append(flanges, PipeRing(axis + dir * (length * k + (k > 0 ? -12.0f : 12.0f)), dir, side, kUp, radius - 3, radius + 16, 12,
+                                 flangeSpan.first, flangeSpan.second, segments(flangeSpan.first, flangeSpan.second), true));
+    AddTo(out, "hoops" + kDecor, look.edge, bands);
+    AddTo(out, "flange" + kDecor, dark, flanges);
 }
 
 void DressSupport(const LevelLook& look, const std::vector<Vec3>& top, float thickness, float landY, Dressing& out) {

@@ -155,6 +155,28 @@ Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float r, float from, float to,
     return strip;
 }
 
+Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, Vec3 up, float inner, float outer, float halfLength, float from, float to,
+                int segments, bool ends) {
+    const Vec3 a = c - dir * halfLength, b = c + dir * halfLength;
+    side = Normalized(side);
+    up = Normalized(up);
+    Strips out = {TubeArc(a, b, side, up, outer, from, to, segments, false), TubeArc(a, b, side, up, inner, from, to, segments, true)};
+    if (!ends) return out;
+    for (float k : {-1.0f, 1.0f}) {
+        const Vec3 at = c + dir * (halfLength * k), facing = dir * k;
+        Strip face;
+        for (int i = 0; i <= segments; ++i) {
+            float t = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * 3.14159265f / 180.0f;
+            Vec3 d = side * std::cos(t) + up * std::sin(t);
+            face.push_back(MakeVertex(at + d * inner, facing, 0, 0));
+            face.push_back(MakeVertex(at + d * outer, facing, 1, 0));
+        }
+        OrientStrip(face, facing);
+        out.push_back(face);
+    }
+    return out;
+}
+
 Strips Spike(const std::vector<Vec3>& base, Vec3 tip, float tile) {
     Strips out;
     Vec3 centre;

@@ -37,6 +37,11 @@ Strips Rod(Vec3 a, Vec3 b, float radiusA, float radiusB, int sides, float tile =
 // 90 along `up`) of radius r around the axis; facing out, or in toward the axis.
 Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float radius, float from, float to, int segments, bool facingIn,
               float tile = 0);
+// Part of a thick pipe ring round the axis through c along dir: from `from` to `to` degrees (0
+// along `side`, 90 along `up`), between two radii, halfLength either way; its outer and inner
+// faces, and with `ends` its two end faces too.
+Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, Vec3 up, float inner, float outer, float halfLength, float from, float to,
+                int segments, bool ends);
 // A pointed spike: `base` points around the base, all joined to the tip (no base face).
 Strips Spike(const std::vector<Vec3>& base, Vec3 tip, float tile = 0);
 // The corners of a regular polygon in the x-z plane, turned by `turn` degrees.

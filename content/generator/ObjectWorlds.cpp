@@ -232,7 +232,16 @@ const PieceSpec kPieces[] = {
          return ObjectWorldOf(parts);
      }},
     {"levels\\levelup-speedcylinder", [] {
-         return ObjectWorldOf({{"N:SPEEDCYLINDER", Col(1, 0.4f, 0.1f, 1, 0.8f), Rot(CylinderShape({0, -120, 0}, 30, 30, 240, 16), 0, 0, 90)}});
+         // a roller striped so that its spin shows, chrome end caps on its axle
+         Material stripes = Tex("hazard.png", 1, 0.55f, 0.2f);
+         stripes.specular = {0.6f, 0.6f, 0.6f, 1};
+         stripes.power = 20;
+         Strips caps = Rod({-126, 0, 0}, {-118, 0, 0}, 33, 33, 16);
+         Append(caps, Rod({118, 0, 0}, {126, 0, 0}, 33, 33, 16));
+         Append(caps, Rod({-138, 0, 0}, {-126, 0, 0}, 10, 10, 8));
+         Append(caps, Rod({126, 0, 0}, {138, 0, 0}, 10, 10, 8));
+         return ObjectWorldOf({{"N:SPEEDCYLINDER", stripes, Rot(CylinderShape({0, -120, 0}, 30, 30, 240, 16), 0, 0, 90)},
+                               {"caps" + kDecor, kChrome, caps}});
      }},
     {"levels\\levelup-button", [] {
          // a big arcade button in a chrome bezel, a clock's hands on its top
@@ -253,9 +262,20 @@ const PieceSpec kPieces[] = {
                               {MakeMarker("IMPACT", {0, -40, -205})});
      }},
     {"Levels\\Level8-Spinny", [] {
-         Strips arms;
-         for (int i = 0; i < 3; ++i) Append(arms, Rot(BoxShape({20, 0, -10}, {280, 40, 10}), 0, i * 120.0f, 0));
-         return ObjectWorldOf({{"N:SPINNY", kRed, arms}, {"hub", kYellow, CylinderShape({0, 0, 0}, 30, 30, 50, 12)}});
+         // a turntable: three striped sweeper arms padded at their tips, and a hub with a domed
+         // cap on a base plate
+         Strips arms, pads, disc;
+         for (int i = 0; i < 3; ++i) {
+             Append(arms, Rot(BoxShape({20, 0, -10}, {280, 40, 10}, 96), 0, i * 120.0f, 0));
+             Append(pads, Rot(CylinderShape({266, 0, 0}, 14, 14, 46, 10), 0, i * 120.0f, 0));
+         }
+         Append(disc, CylinderShape({0, -1, 0}, 62, 56, 8, 16));
+         Strips hub = CylinderShape({0, 0, 0}, 30, 30, 50, 12);
+         Append(hub, HalfSphere({0, 50, 0}, 30, true, 4, 12));
+         return ObjectWorldOf({{"N:SPINNY", Tex("hazard.png", 1, 0.35f, 0.3f), arms},
+                               {"hub", kYellow, hub},
+                               {"pads" + kDecor, Col(0.15f, 0.15f, 0.18f, 1, 0.5f), pads},
+                               {"turntable" + kDecor, Col(0.25f, 0.3f, 0.36f, 1, 0.4f), disc}});
      }},
     {"Levels\\Level8-Saw", [] {
          // blade pointing down (the class turns the model over), in the slot of a striped

@@ -5,8 +5,63 @@
 
 namespace content {
 
+namespace {
+
+// The vacuum tube from its intake on the floor to its spout at `outlet` (straight ahead along
+// the course, higher up): a glass bell over the intake with a hazard ring on the floor round
+// it, a glass tube up, a metal knee with the motor's cap on it, and a glass run to the spout;
+// metal rings all along. Only drawn (the board moves the ball), the glass over the balls so
+// that the ball in it shows.
+void VacuumTube(Course& c, Vec3 intake, Vec3 outlet) {
+    const std::string drawn = "(NOCOLLIDE)(NOSHADOW)";
+    const Vec3 up{0, 1, 0}, f = c.Forward(), s = c.Side();
+    constexpr float kRadius = 36, kBellFoot = 62, kBellTop = 112;
+    const Vec3 knee{intake.x, outlet.y, intake.z};
+    const float run = std::fabs(Dot(outlet - knee, f));
+    Strips glass, metal, rings, hazard, dark;
+    // the bell: a glass cone open at the bottom, seen from outside and in
+    Strip bell = Band(Ring(intake + up * kBellFoot, 72, 16), Ring(intake + up * kBellTop, kRadius, 16), intake + up * 40);
+    glass.push_back(bell);
+    FlipStrip(bell);
+    glass.push_back(bell);
+    Append(rings, PipeRing(intake + up * (kBellFoot + 3), up, f, s, 70, 78, 4, 0, 360, 16, true));
+    // the floor round the intake: a hazard ring and the dark grate the air is drawn through
+    Append(hazard, PipeRing(intake + up * 0.5f, up, f, s, 48, 70, 0.1f, 0, 360, 16, false));
+    dark.push_back(Polygon(Ring(intake + up * 0.6f, 48, 16), up));
+    // up, then along
+    glass.push_back(TubeArc(intake + up * kBellTop, knee - up * 40, f, s, kRadius, 0, 360, 14, false));
+    glass.push_back(TubeArc(knee + f * 40, outlet, s, up, kRadius, 0, 360, 14, false));
+    for (float y = kBellTop + 10; y < knee.y - intake.y - 50; y += 55)
+        Append(rings, PipeRing(intake + up * y, up, f, s, kRadius - 1, kRadius + 5, 5, 0, 360, 14, false));
+    for (float x = 60; x < run - 20; x += 55) Append(rings, PipeRing(knee + f * x, f, s, up, kRadius - 1, kRadius + 5, 5, 0, 360, 14, false));
+    // the knee and the motor's cap on it, its vents dark
+    Append(metal, SphereShape(knee, {48, 48, 48}, 6, 14));
+    Append(metal, PipeRing(knee - up * 40, up, f, s, kRadius - 2, kRadius + 10, 8, 0, 360, 14, true));
+    Append(metal, PipeRing(knee + f * 40, f, s, up, kRadius - 2, kRadius + 10, 8, 0, 360, 14, true));
+    Append(metal, Rod(knee + up * 30, knee + up * 86, 42, 42, 14));
+    Append(metal, HalfSphere(knee + up * 86, 42, true, 4, 14));
+    for (int i = 0; i < 6; ++i)
+        Append(dark, Rod(knee + up * (40 + i * 7.0f), knee + up * (43 + i * 7.0f), 43, 43, 14));
+    // the spout: a wide striped lip where the ball comes out
+    Append(hazard, PipeRing(outlet - f * 6, f, s, up, kRadius - 2, kRadius + 12, 6, 0, 360, 14, true));
+    // brackets that hold the rising tube to the wall
+    for (float y : {140.0f, 230.0f}) Append(metal, Rod(intake + up * y, intake + up * y + f * 90, 5, 5, 6));
+    Dressing d;
+    AddTo(d, "O:tube" + drawn, Col(0.6f, 0.82f, 0.95f, 0.35f, 1), glass);
+    AddTo(d, "tubemetal" + drawn, Col(0.72f, 0.75f, 0.82f, 1, 0.8f), metal);
+    AddTo(d, "tuberings" + drawn, Col(0.55f, 0.58f, 0.66f, 1, 0.8f), rings);
+    AddTo(d, "tubehazard" + drawn, Tex("hazard.png"), hazard);
+    AddTo(d, "tubedark" + drawn, Col(0.08f, 0.07f, 0.1f), dark);
+    c.Dress(d);
+}
+
+}  // namespace
+
 WorldFile Race6() {
     Course c(RaceLook(6));
+    // The race camera is drawn toward its path at height 0, so the climb starts below it and
+    // ends above it: the ball stays near the middle of the view all the way up.
+    c.Step(400);
     c.Start();
     c.Flat(500);
     c.Marker("TIMEBUTTON", c.OnLast(0.6f, 80, 0));
@@ -40,10 +95,6 @@ WorldFile Race6() {
     c.Flat(500);
     const Vec3 intake = c.OnLast(0.8f);
     c.Marker("VAC-IN1", intake);
-    c.Piece("T:tube(NOCOLLIDE)", Col(0.6f, 0.8f, 0.9f, 0.4f, 1), CylinderShape(intake + Vec3{0, 60, 0}, 35, 35, 260, 12));
-    Strips rings;
-    for (float y : {70.0f, 150.0f, 230.0f, 310.0f}) Append(rings, CylinderShape(intake + Vec3{0, y, 0}, 39, 39, 8, 12));
-    c.Piece("tuberings(NOCOLLIDE)", Col(0.75f, 0.78f, 0.85f, 1, 0.8f), rings);
     const Vec3 foot = c.Cursor();
     c.Step(-250);
     // The wall reaches a little back over the floor below and up past the floor above, so none
@@ -54,6 +105,9 @@ WorldFile Race6() {
                      foot - c.Forward() * 10 + c.Side() * 160 + Vec3{0, 262, 0}, 128));
     c.Flat(500);
     c.Marker("VAC-OUT1", c.OnLast(0.15f, 0, 60));
+    // It rises in glass in front of the wall, turns over its top in a metal knee under the
+    // motor's cap and runs on to its spout on this floor, where the ball shoots out.
+    VacuumTube(c, intake, c.OnLast(0.15f, 0, 60));
     c.Marker("VAC-VEC1", c.OnLast(0.5f, 0, 60));
     // The shot ball leaves the outlet small and pops back to its size just past it.
     c.Zone("E:VACPOPOUT", c.OnLast(0.3f, 0, 40), {20, 50, 150});
