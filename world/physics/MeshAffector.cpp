@@ -52,23 +52,22 @@ void MeshAffector::FindContact(PhysicsBody&, Sweep& sweep, Contact& best)
 {
     if (!source)
         return;
+    LocalBox local;
     for (int i = 0; i < source->Count(); ++i)
-        TestMesh(static_cast<MeshCollision*>(source->Get(i)), sweep, best);
+        TestNode(static_cast<MeshCollision*>(source->Get(i)), sweep, best, local);
 }
 
 void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
 {
-    if (!node)
-        return;
-    if (node->hasChildren) {
-        for (size_t i = 0; i < node->children.size(); ++i)
-            TestMesh(node->Child(i), sweep, best);
-        return;
-    }
-    if (!node->mesh)
-        return;
+    LocalBox local;
+    TestNode(node, sweep, best, local);
+}
 
+const MeshAffector::LocalBox& MeshAffector::LocalBoxFor(MeshCollision* node, const Sweep& sweep, LocalBox& local)
+{
     const Matrix* transform = node->root ? node->root->transform : node->transform;
+    if (local.known && local.transform == transform)
+        return local;
     float identity[16];
     const float* inverse = identity;
     if (transform)
@@ -78,8 +77,32 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
     Vector localStart = MultiplyComponents(sweep.position, sweep.radii);
     TransformPoint(localStart, inverse);
     Vector localMotion = Vec3TransformNormal(MultiplyComponents(sweep.displacement, sweep.radii), inverse);
-    Vector boxMin, boxMax;
-    SweptBounds(sweep.radii, localStart, localMotion, boxMin, boxMax);
+    SweptBounds(sweep.radii, localStart, localMotion, local.min, local.max);
+    local.transform = transform;
+    local.known = true;
+    return local;
+}
+
+void MeshAffector::TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
+{
+    if (!node)
+        return;
+    if (node->hasChildren) {
+        for (size_t i = 0; i < node->children.size(); ++i)
+            TestNode(node->Child(i), sweep, best, local);
+        return;
+    }
+    if (!node->mesh)
+        return;
+    // Most leaves hold no triangles at all (cells of the level with nothing solid in them).
+    const auto& parts = node->mesh->parts;
+    if (std::all_of(parts.begin(), parts.end(), [](const auto& part) { return part->triangles.empty(); }))
+        return;
+
+    const Matrix* transform = node->root ? node->root->transform : node->transform;
+    const LocalBox& box = LocalBoxFor(node, sweep, local);
+    const Vector& boxMin = box.min;
+    const Vector& boxMax = box.max;
 
     auto outside = [&boxMin, &boxMax](const BoundingBox& box) {
         return boxMax.x < std::min(box.minX, box.maxX) || boxMin.x > std::max(box.minX, box.maxX) ||

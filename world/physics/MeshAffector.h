@@ -2,6 +2,7 @@
 
 #include "world/physics/Affector.h"
 
+class Matrix;
 class MeshCollision;
 
 // Collides a body with collision meshes: faces, edges, vertices and triangles the sphere is
@@ -37,6 +38,14 @@ public:
     virtual Vector ClosestEdgePoint(const Vector& point, const Vector& a, const Vector& b, const Vector& c);
     virtual bool TestEmbedded(const TriangleRecord& record, const Vector& centre, Vector& outPoint);
 
+    // The sweep's box in the coordinates of the meshes under one transform: every leaf under
+    // that transform would work out the same box, so it is worked out once per pass.
+    struct LocalBox {
+        const Matrix* transform = nullptr;
+        bool known = false;
+        Vector min, max;
+    };
+
     float response = kDefaultResponse;
     int landingTicks = kDefaultLandingTicks;
     float sameSurfaceCosine = kDefaultSameSurfaceCosine;
@@ -47,4 +56,8 @@ public:
     bool vertexTest = true;
     bool edgeTest = true;
     bool faceTest = true;
+
+private:
+    void TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
+    const LocalBox& LocalBoxFor(MeshCollision* node, const Sweep& sweep, LocalBox& local);
 };
