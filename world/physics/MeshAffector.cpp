@@ -25,6 +25,22 @@ Vector ToScaledWorld(const MeshVertex& v, const Matrix* transform, const Vector&
     return DivideComponents(p, radii);
 }
 
+// The sweep's box lies wholly to one side of a mesh's box (which may be stored inverted).
+bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
+{
+    return sweep.max.x < std::min(box.minX, box.maxX) || sweep.min.x > std::max(box.minX, box.maxX) ||
+           sweep.max.y < std::min(box.minY, box.maxY) || sweep.min.y > std::max(box.minY, box.maxY) ||
+           sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
+}
+
+bool HoldsTriangles(const Mesh& mesh)
+{
+    for (const auto& part : mesh.parts)
+        if (!part->triangles.empty())
+            return true;
+    return false;
+}
+
 bool Nearer(const Contact& best, const Contact& found)
 {
     return best.feature == FeatureNone || best.distance > found.distance;
@@ -63,11 +79,8 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
     TestNode(node, sweep, best, local);
 }
 
-const MeshAffector::LocalBox& MeshAffector::LocalBoxFor(MeshCollision* node, const Sweep& sweep, LocalBox& local)
+void MeshAffector::FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local)
 {
-    const Matrix* transform = node->root ? node->root->transform : node->transform;
-    if (local.known && local.transform == transform)
-        return local;
     float identity[16];
     const float* inverse = identity;
     if (transform)
@@ -80,37 +93,46 @@ const MeshAffector::LocalBox& MeshAffector::LocalBoxFor(MeshCollision* node, con
     SweptBounds(sweep.radii, localStart, localMotion, local.min, local.max);
     local.transform = transform;
     local.known = true;
-    return local;
 }
 
+void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
+{
+    // Many leaves hold no triangles at all.
+    if (!node->mesh || !HoldsTriangles(*node->mesh))
+        return;
+    const Matrix* transform = node->root ? node->root->transform : node->transform;
+    if (!local.known || local.transform != transform)
+        FindLocalBox(node, transform, sweep, local);
+    if (meshBoxTest && Outside(local, node->mesh->box))
+        return;
+    TestTriangles(node, sweep, best, local);
+}
+
+// The walk is kept small, as it visits every node of every tree on every pass: it calls itself
+// only for inner nodes, and a leaf goes on to its triangles only when the sweep's box reaches
+// its mesh's box.
 void MeshAffector::TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
 {
     if (!node)
         return;
-    if (node->hasChildren) {
-        for (size_t i = 0; i < node->children.size(); ++i)
-            TestNode(node->Child(i), sweep, best, local);
+    if (!node->hasChildren) {
+        TestLeaf(node, sweep, best, local);
         return;
     }
-    if (!node->mesh)
-        return;
-    // Most leaves hold no triangles at all (cells of the level with nothing solid in them).
-    const auto& parts = node->mesh->parts;
-    if (std::all_of(parts.begin(), parts.end(), [](const auto& part) { return part->triangles.empty(); }))
-        return;
+    for (const auto& child : node->children) {
+        auto* next = static_cast<MeshCollision*>(child.get());
+        if (next && next->hasChildren)
+            TestNode(next, sweep, best, local);
+        else if (next)
+            TestLeaf(next, sweep, best, local);
+    }
+}
 
+void MeshAffector::TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept)
+{
     const Matrix* transform = node->root ? node->root->transform : node->transform;
-    const LocalBox& box = LocalBoxFor(node, sweep, local);
-    const Vector& boxMin = box.min;
-    const Vector& boxMax = box.max;
-
-    auto outside = [&boxMin, &boxMax](const BoundingBox& box) {
-        return boxMax.x < std::min(box.minX, box.maxX) || boxMin.x > std::max(box.minX, box.maxX) ||
-               boxMax.y < std::min(box.minY, box.maxY) || boxMin.y > std::max(box.minY, box.maxY) ||
-               boxMax.z < std::min(box.minZ, box.maxZ) || boxMin.z > std::max(box.minZ, box.maxZ);
-    };
-    if (meshBoxTest && outside(node->mesh->box))
-        return;
+    const Vector& boxMin = swept.min;
+    const Vector& boxMax = swept.max;
 
     TriangleRecord record;
     record.position = sweep.position;

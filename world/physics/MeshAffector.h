@@ -59,5 +59,7 @@ public:
 
 private:
     void TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
-    const LocalBox& LocalBoxFor(MeshCollision* node, const Sweep& sweep, LocalBox& local);
+    void TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
+    void TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept);
+    static void FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local);
 };
