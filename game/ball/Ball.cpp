@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
@@ -363,10 +364,14 @@ void Ball::UpdateGlue()
 
 Matrix Ball::GlueBlobMatrix(const GlueBlob& blob) const
 {
-    Matrix face;
-    face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
+    if (!blob.faceKnown || std::memcmp(&blob.faceFor, &blob.direction, sizeof blob.direction) != 0) {
+        blob.face = Matrix();
+        blob.face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
+        blob.faceFor = blob.direction;
+        blob.faceKnown = true;
+    }
     Matrix place = transform;
-    place.Multiply(face); // the blob's turn first, then the ball's transform
+    place.Multiply(blob.face); // the blob's turn first, then the ball's transform
     return place;
 }
 

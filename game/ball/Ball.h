@@ -33,6 +33,11 @@ public:
         Vector direction;   // relative to the ball
         int wear = 0;
         bool touching = false;
+        // The blob's turn, worked out again only when its direction changes: every tick
+        // places every blob.
+        mutable Matrix face{};
+        mutable Vector faceFor{};
+        mutable bool faceKnown = false;
     };
 
     static constexpr int kTouchFlagCount = 16;
