@@ -26,6 +26,7 @@ constexpr int kCountdownLimit = 3000;
 constexpr uint32_t kSeed = 1;
 // The players' clocks are kept above this, so no clock runs out on the way.
 constexpr int kKeptClock = 1000;
+constexpr size_t kEvictBytes = size_t(64) << 20;
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -50,6 +51,14 @@ void HashPositions(const GameApp& game, uint32_t& hash)
     }
 }
 
+// Writes a line of every 64 bytes of a buffer larger than the caches, so the next turn finds
+// none of the game's data there, as a turn in the window does after a drawn frame.
+[[gnu::noinline]] void Evict(std::vector<unsigned char>& buffer)
+{
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        ++buffer[i];
+}
+
 // The update turn on its own, out of line, so a profiler can count just it
 // (valgrind --tool=callgrind --toggle-collect='*RouteTurn*').
 [[gnu::noinline]] void RouteTurn(GameApp& game) { game.Update(); }
@@ -57,11 +66,15 @@ void HashPositions(const GameApp& game, uint32_t& hash)
 // Race N from GO to player 1's goal (at most a minute) with four players, as the window
 // benchmark plays it but without drawing: player 1's ball steered by the race pilot, the other
 // three taking the same push. The time column is the whole route; tick_median_us and
-// tick_p99_us are the update turns, and the positions hash in the label tells whether two builds played the
-// route alike.
+// tick_p99_us are the update turns, and the positions hash in the label tells whether two builds
+// played the route alike. With cold:1 the caches are emptied before every turn: in the window
+// the rasteriser's work between two turns leaves them so, and the turn there takes several times
+// what it takes warm.
 void RaceRouteTick(benchmark::State& state)
 {
     const int race = int(state.range(0));
+    const bool cold = state.range(1) != 0;
+    std::vector<unsigned char> evictor(cold ? kEvictBytes : 0);
     SampleGame<> sample("tw-bench-route");
     if (!sample.Ready()) {
         state.SkipWithError("no sample data: generate it first");
@@ -90,6 +103,8 @@ void RaceRouteTick(benchmark::State& state)
         ticks.clear();
         hash = 2166136261u;
         for (int tick = 0; tick < kRouteTicks && !game.playerRecords[0].stopped; ++tick) {
+            if (cold)
+                Evict(evictor);
             for (PlayerRecord& record : game.playerRecords)
                 record.clock = std::max(record.clock, kKeptClock);
             pilot.Steer();
@@ -112,7 +127,7 @@ void RaceRouteTick(benchmark::State& state)
 } // namespace
 
 BENCHMARK(RaceRouteTick)
-    ->ArgName("race")
-    ->DenseRange(1, RaceIdentity::kRaceCount)
+    ->ArgNames({"race", "cold"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, RaceIdentity::kRaceCount, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
