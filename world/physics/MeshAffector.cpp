@@ -33,9 +33,11 @@ bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
            sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
 }
 
-bool HoldsTriangles(const Mesh& mesh)
+bool HoldsTriangles(const MeshCollision& leaf)
 {
-    for (const auto& part : mesh.parts)
+    if (!leaf.mesh)
+        return false;
+    for (const auto& part : leaf.mesh->parts)
         if (!part->triangles.empty())
             return true;
     return false;
@@ -95,11 +97,9 @@ void MeshAffector::FindLocalBox(MeshCollision* node, const Matrix* transform, co
     local.known = true;
 }
 
+// Only for a leaf that holds triangles.
 void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
 {
-    // Many leaves hold no triangles at all.
-    if (!node->mesh || !HoldsTriangles(*node->mesh))
-        return;
     const Matrix* transform = node->root ? node->root->transform : node->transform;
     if (!local.known || local.transform != transform)
         FindLocalBox(node, transform, sweep, local);
@@ -109,21 +109,24 @@ void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, Lo
 }
 
 // The walk is kept small, as it visits every node of every tree on every pass: it calls itself
-// only for inner nodes, and a leaf goes on to its triangles only when the sweep's box reaches
-// its mesh's box.
+// only for inner nodes and passes over leaves without triangles (there are many) in line; a
+// leaf goes on to its triangles only when the sweep's box reaches its mesh's box.
 void MeshAffector::TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
 {
     if (!node)
         return;
     if (!node->hasChildren) {
-        TestLeaf(node, sweep, best, local);
+        if (HoldsTriangles(*node))
+            TestLeaf(node, sweep, best, local);
         return;
     }
     for (const auto& child : node->children) {
         auto* next = static_cast<MeshCollision*>(child.get());
-        if (next && next->hasChildren)
+        if (!next)
+            continue;
+        if (next->hasChildren)
             TestNode(next, sweep, best, local);
-        else if (next)
+        else if (HoldsTriangles(*next))
             TestLeaf(next, sweep, best, local);
     }
 }
