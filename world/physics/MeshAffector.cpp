@@ -226,23 +226,27 @@ void MeshAffector::TestTriangles(MeshCollision* node, Sweep& sweep, Contact& bes
             }
             if (faceTouched)
                 continue;
+            // A test that finds no touch leaves the contact as it was, so one blank contact
+            // serves every test until one fills it.
+            Contact touch;
+            auto consider = [&](bool touched) {
+                if (!touched)
+                    return;
+                if (Nearer(held, touch))
+                    take(touch);
+                touch = Contact();
+            };
             if (vertexTest) {
                 const Vector* corners[3] = {&record.a, &record.b, &record.c};
-                for (const Vector* corner : corners) {
-                    Contact touch;
-                    if (TestVertex(record, *corner, touch) && Nearer(held, touch))
-                        take(touch);
-                }
+                for (const Vector* corner : corners)
+                    consider(TestVertex(record, *corner, touch));
             }
             if (edgeTest) {
                 const Vector* edges[3][3] = {{&record.a, &record.b, &record.c},
                                              {&record.b, &record.c, &record.a},
                                              {&record.c, &record.a, &record.b}};
-                for (const auto& edge : edges) {
-                    Contact touch;
-                    if (TestEdge(record, *edge[0], *edge[1], *edge[2], touch) && Nearer(held, touch))
-                        take(touch);
-                }
+                for (const auto& edge : edges)
+                    consider(TestEdge(record, *edge[0], *edge[1], *edge[2], touch));
             }
         }
 

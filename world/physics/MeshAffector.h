@@ -30,6 +30,7 @@ public:
     void FindContact(PhysicsBody& body, Sweep& sweep, Contact& best) override;
     Vector Respond(PhysicsBody& body, Sweep& sweep, Contact& contact, float dt) override;
     virtual Vector RespondSlide(PhysicsBody& body, Sweep& sweep, Contact& contact, float dt);
+    // The feature tests fill the contact only when they find a touch.
     virtual bool TestFace(const TriangleRecord& record, Contact& contact);
     virtual bool TestVertex(const TriangleRecord& record, const Vector& vertex, Contact& contact);
     virtual bool TestEdge(const TriangleRecord& record, const Vector& start, const Vector& end,
