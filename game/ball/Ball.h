@@ -236,6 +236,8 @@ private:
     void UpdateGlue();
     // Turned toward the blob, then the ball's transform.
     Matrix GlueBlobMatrix(const GlueBlob& blob) const;
+    // The blob's own turn.
+    static const Matrix& BlobFace(const GlueBlob& blob);
     void TurnFacing();
     void UpdatePose();
     void UpdateFollowPoint();
