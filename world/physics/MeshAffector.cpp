@@ -33,16 +33,6 @@ bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
            sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
 }
 
-bool HoldsTriangles(const MeshCollision& leaf)
-{
-    if (!leaf.mesh)
-        return false;
-    for (const auto& part : leaf.mesh->parts)
-        if (!part->triangles.empty())
-            return true;
-    return false;
-}
-
 bool Nearer(const Contact& best, const Contact& found)
 {
     return best.feature == FeatureNone || best.distance > found.distance;
@@ -72,13 +62,23 @@ void MeshAffector::FindContact(PhysicsBody&, Sweep& sweep, Contact& best)
         return;
     LocalBox local;
     for (int i = 0; i < source->Count(); ++i)
-        TestNode(static_cast<MeshCollision*>(source->Get(i)), sweep, best, local);
+        TestTree(static_cast<MeshCollision*>(source->Get(i)), sweep, best, local);
 }
 
 void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
 {
     LocalBox local;
-    TestNode(node, sweep, best, local);
+    TestTree(node, sweep, best, local);
+}
+
+// Only the leaves that hold triangles can be touched; they are taken in the order a walk of the
+// tree meets them, so that of two touches at the same distance the same one wins.
+void MeshAffector::TestTree(MeshCollision* tree, Sweep& sweep, Contact& best, LocalBox& local)
+{
+    if (!tree)
+        return;
+    for (MeshCollision* leaf : tree->SolidLeaves())
+        TestLeaf(leaf, sweep, best, local);
 }
 
 void MeshAffector::FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local)
@@ -97,38 +97,17 @@ void MeshAffector::FindLocalBox(MeshCollision* node, const Matrix* transform, co
     local.known = true;
 }
 
-// Only for a leaf that holds triangles.
+// A leaf goes on to its triangles only when the sweep's box reaches its mesh's box.
 void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
 {
+    if (!node->mesh)
+        return;
     const Matrix* transform = node->root ? node->root->transform : node->transform;
     if (!local.known || local.transform != transform)
         FindLocalBox(node, transform, sweep, local);
     if (meshBoxTest && Outside(local, node->mesh->box))
         return;
     TestTriangles(node, sweep, best, local);
-}
-
-// The walk is kept small, as it visits every node of every tree on every pass: it calls itself
-// only for inner nodes and passes over leaves without triangles (there are many) in line; a
-// leaf goes on to its triangles only when the sweep's box reaches its mesh's box.
-void MeshAffector::TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
-{
-    if (!node)
-        return;
-    if (!node->hasChildren) {
-        if (HoldsTriangles(*node))
-            TestLeaf(node, sweep, best, local);
-        return;
-    }
-    for (const auto& child : node->children) {
-        auto* next = static_cast<MeshCollision*>(child.get());
-        if (!next)
-            continue;
-        if (next->hasChildren)
-            TestNode(next, sweep, best, local);
-        else if (HoldsTriangles(*next))
-            TestLeaf(next, sweep, best, local);
-    }
 }
 
 void MeshAffector::TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept)

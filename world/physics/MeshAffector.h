@@ -59,7 +59,7 @@ public:
     bool faceTest = true;
 
 private:
-    void TestNode(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
+    void TestTree(MeshCollision* tree, Sweep& sweep, Contact& best, LocalBox& local);
     void TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
     void TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept);
     static void FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local);
