@@ -40,7 +40,8 @@ public:
     virtual bool TestEmbedded(const TriangleRecord& record, const Vector& centre, Vector& outPoint);
 
     // The sweep's box in the coordinates of the meshes under one transform: every leaf under
-    // that transform would work out the same box, so it is worked out once per pass.
+    // that transform would work out the same box, so within a pass it is worked out again only
+    // where the next leaf's transform differs.
     struct LocalBox {
         const Matrix* transform = nullptr;
         bool known = false;
