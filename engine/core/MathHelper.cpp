@@ -25,6 +25,13 @@ float MathHelper::Heading(float x1, float y1, float x2, float y2) const
 int MathHelper::TurnDirection(int from, int to) const
 {
     constexpr int kFullTurn = 360;
+    if (from >= 0 && from < kFullTurn && to >= 0 && to < kFullTurn) {
+        // Both on the circle: turning up takes (to - from) mod 360 steps, turning down the rest
+        // of the turn; on a tie up comes first.
+        const int upSteps = (to - from + kFullTurn) % kFullTurn;
+        return upSteps <= kFullTurn - upSteps ? 1 : -1;
+    }
+    // Off the circle the steps only wrap at 0 and 359 themselves: walk them.
     int up = from;
     int down = from;
     for (int step = 0; step < kFullTurn; ++step) {

@@ -34,6 +34,12 @@ Vector Vec3TransformNormal(const Vector& v, const float* m);
 void MatrixIdentity(float* out);
 // out = a x b (a acts first on row vectors).
 void MatrixMultiply(float* out, const float* a, const float* b);
+// One element (row and column counted from 0) of a x b, summed as MatrixMultiply sums it.
+inline float MatrixProductElement(const float* a, const float* b, int row, int column)
+{
+    return a[row * 4 + 0] * b[0 * 4 + column] + a[row * 4 + 1] * b[1 * 4 + column] +
+           a[row * 4 + 2] * b[2 * 4 + column] + a[row * 4 + 3] * b[3 * 4 + column];
+}
 void MatrixTranslation(float* out, float x, float y, float z);
 void MatrixScaling(float* out, float x, float y, float z);
 void MatrixRotationX(float* out, float radians);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/SoundChannel.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/MathHelper.h"
+#include "engine/core/MatrixMath.h"
 #include "engine/core/Random.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
@@ -333,10 +335,11 @@ void Ball::UpdateGlue()
 {
     int touching = 0;
     for (GlueBlob& blob : glueBlobs) {
-        const Matrix place = GlueBlobMatrix(blob);
-        const float* m = place.Data();
-        // The height of (0, 0, -radius) through the matrix.
-        const float pointY = -radius * m[9] + m[13];
+        // The height of (0, 0, -radius) through the blob's matrix: of that matrix only the
+        // elements (2, 1) and (3, 1) count.
+        const float* face = BlobFace(blob).Data();
+        const float* ball = transform.Data();
+        const float pointY = -radius * MatrixProductElement(face, ball, 2, 1) + MatrixProductElement(face, ball, 3, 1);
         if (position.y - radius * 0.5f > pointY) {
             ++touching;
             if (!blob.touching)
@@ -361,12 +364,21 @@ void Ball::UpdateGlue()
     }
 }
 
+const Matrix& Ball::BlobFace(const GlueBlob& blob)
+{
+    if (!blob.faceKnown || std::memcmp(&blob.faceFor, &blob.direction, sizeof blob.direction) != 0) {
+        blob.face = Matrix();
+        blob.face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
+        blob.faceFor = blob.direction;
+        blob.faceKnown = true;
+    }
+    return blob.face;
+}
+
 Matrix Ball::GlueBlobMatrix(const GlueBlob& blob) const
 {
-    Matrix face;
-    face.FaceDirection(blob.direction.x, blob.direction.y, blob.direction.z);
     Matrix place = transform;
-    place.Multiply(face); // the blob's turn first, then the ball's transform
+    place.Multiply(BlobFace(blob)); // the blob's turn first, then the ball's transform
     return place;
 }
 

@@ -33,6 +33,11 @@ public:
         Vector direction;   // relative to the ball
         int wear = 0;
         bool touching = false;
+        // The blob's turn, worked out again only when its direction changes: every tick
+        // places every blob.
+        mutable Matrix face{};
+        mutable Vector faceFor{};
+        mutable bool faceKnown = false;
     };
 
     static constexpr int kTouchFlagCount = 16;
@@ -231,6 +236,8 @@ private:
     void UpdateGlue();
     // Turned toward the blob, then the ball's transform.
     Matrix GlueBlobMatrix(const GlueBlob& blob) const;
+    // The blob's own turn.
+    static const Matrix& BlobFace(const GlueBlob& blob);
     void TurnFacing();
     void UpdatePose();
     void UpdateFollowPoint();

@@ -55,6 +55,9 @@ MeshTriangle CollisionTriangle(const Vector& a, const Vector& b, const Vector& c
     return triangle;
 }
 
+// Every change to any collision tree; starts at 1, so that a list made at 0 is never current.
+uint64_t treeChanges = 1;
+
 } // namespace
 
 MeshCollision::MeshCollision(Graphics* graphics) : MeshWorld(graphics) {}
@@ -65,7 +68,37 @@ MeshCollision::MeshCollision(MeshWorld* world) : MeshWorld(world ? world->graphi
         BuildFrom(world);
 }
 
-MeshCollision::~MeshCollision() = default;
+MeshCollision::~MeshCollision() { NoteTreeChange(); }
+
+void MeshCollision::NoteTreeChange() { ++treeChanges; }
+
+const std::vector<MeshCollision*>& MeshCollision::SolidLeaves()
+{
+    if (solidLeavesAt != treeChanges) {
+        solidLeaves.clear();
+        CollectSolidLeaves(solidLeaves);
+        solidLeavesAt = treeChanges;
+    }
+    return solidLeaves;
+}
+
+void MeshCollision::CollectSolidLeaves(std::vector<MeshCollision*>& list)
+{
+    if (hasChildren) {
+        for (size_t i = 0; i < children.size(); ++i)
+            if (Child(i))
+                Child(i)->CollectSolidLeaves(list);
+        return;
+    }
+    if (!mesh)
+        return;
+    for (const auto& part : mesh->parts) {
+        if (!part->triangles.empty()) {
+            list.push_back(this);
+            return;
+        }
+    }
+}
 
 const float* MeshCollision::InverseOf(const Matrix& of)
 {
@@ -82,6 +115,7 @@ bool MeshCollision::LoadWorld(const char* name)
     std::string path = std::string(name) + ".meshcollision";
     if (platform::FileExists(path))
         return ReadFile(path.c_str());
+    NoteTreeChange();
     Mesh* imported = new Mesh(graphics);
     SetMesh(imported, true);
     if (!ImportAse(name, imported, false))
@@ -100,6 +134,7 @@ bool MeshCollision::ReadFile(const char* path)
     if (Read(reader))
         return true;
     // Half a tree would collide in surprising places: keep nothing.
+    NoteTreeChange();
     children.clear();
     hasChildren = false;
     partBounds = std::make_shared<std::vector<PartBounds>>();
@@ -115,6 +150,7 @@ bool MeshCollision::ReadNode(platform::ByteReader& file, int depth)
         file.Fail();
         return false;
     }
+    NoteTreeChange();
     children.clear();
     hasChildren = false;
     root = this;
@@ -192,6 +228,7 @@ bool MeshCollision::ReadNode(platform::ByteReader& file, int depth)
 
 bool MeshCollision::BuildFrom(MeshWorld* world)
 {
+    NoteTreeChange();
     children.clear();
     hasChildren = false;
     Mesh* own = new Mesh(graphics);
@@ -251,6 +288,7 @@ bool MeshCollision::BuildFrom(MeshWorld* world)
 
 void MeshCollision::CloneShared(MeshCollision* source)
 {
+    NoteTreeChange();
     if (!shared)
         delete data;
     data = source->data;
@@ -290,6 +328,7 @@ void MeshCollision::AddChild(MeshCollision* child)
 {
     if (!child)
         return;
+    NoteTreeChange();
     if (!hasChildren && mesh && !mesh->parts.empty()) {
         auto leaf = std::make_unique<MeshCollision>(graphics);
         leaf->SetMesh(mesh, ownsMesh);
@@ -311,6 +350,7 @@ bool MeshCollision::RemoveChild(MeshCollision* child)
 {
     for (auto it = children.begin(); it != children.end(); ++it) {
         if (it->get() == child) {
+            NoteTreeChange();
             it->release();
             children.erase(it);
             return true;

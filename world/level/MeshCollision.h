@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,15 +60,26 @@ public:
     // stand still, and every sweep of every ball tests every mesh.
     const float* InverseOf(const Matrix& transform);
 
+    // The leaves of this tree that hold triangles, in the order a walk from here meets them: a
+    // sweep tests just these, from one short list, instead of chasing pointers through every
+    // node. Worked out again after any change to any collision tree (each goes through the
+    // members here; the trees are changed and walked on one thread).
+    const std::vector<MeshCollision*>& SolidLeaves();
+
 private:
     bool ReadNode(platform::ByteReader& file, int depth);
     void CloneChildFrom(MeshCollision* sourceChild, MeshCollision* newRoot);
     void ComputePartBounds();
     void DrawNode();
+    void CollectSolidLeaves(std::vector<MeshCollision*>& list);
+    // Called by every member that changes which nodes a tree holds or what their meshes hold.
+    static void NoteTreeChange();
 
     std::shared_ptr<std::vector<PartBounds>> partBounds = std::make_shared<std::vector<PartBounds>>();
     // The transform's values InverseOf last inverted, and their inverse.
     float invertedMatrix[16] = {};
     float inverse[16] = {};
     bool inverseKnown = false;
+    std::vector<MeshCollision*> solidLeaves;
+    uint64_t solidLeavesAt = 0;   // the tree change count they were listed at; 0: never
 };

@@ -25,6 +25,14 @@ Vector ToScaledWorld(const MeshVertex& v, const Matrix* transform, const Vector&
     return DivideComponents(p, radii);
 }
 
+// The sweep's box lies wholly to one side of a mesh's box (which may be stored inverted).
+bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
+{
+    return sweep.max.x < std::min(box.minX, box.maxX) || sweep.min.x > std::max(box.minX, box.maxX) ||
+           sweep.max.y < std::min(box.minY, box.maxY) || sweep.min.y > std::max(box.minY, box.maxY) ||
+           sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
+}
+
 bool Nearer(const Contact& best, const Contact& found)
 {
     return best.feature == FeatureNone || best.distance > found.distance;
@@ -52,23 +60,29 @@ void MeshAffector::FindContact(PhysicsBody&, Sweep& sweep, Contact& best)
 {
     if (!source)
         return;
+    LocalBox local;
     for (int i = 0; i < source->Count(); ++i)
-        TestMesh(static_cast<MeshCollision*>(source->Get(i)), sweep, best);
+        TestTree(static_cast<MeshCollision*>(source->Get(i)), sweep, best, local);
 }
 
 void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
 {
-    if (!node)
-        return;
-    if (node->hasChildren) {
-        for (size_t i = 0; i < node->children.size(); ++i)
-            TestMesh(node->Child(i), sweep, best);
-        return;
-    }
-    if (!node->mesh)
-        return;
+    LocalBox local;
+    TestTree(node, sweep, best, local);
+}
 
-    const Matrix* transform = node->root ? node->root->transform : node->transform;
+// Only the leaves that hold triangles can be touched; they are taken in the order a walk of the
+// tree meets them, so that of two touches at the same distance the same one wins.
+void MeshAffector::TestTree(MeshCollision* tree, Sweep& sweep, Contact& best, LocalBox& local)
+{
+    if (!tree)
+        return;
+    for (MeshCollision* leaf : tree->SolidLeaves())
+        TestLeaf(leaf, sweep, best, local);
+}
+
+void MeshAffector::FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local)
+{
     float identity[16];
     const float* inverse = identity;
     if (transform)
@@ -78,16 +92,29 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
     Vector localStart = MultiplyComponents(sweep.position, sweep.radii);
     TransformPoint(localStart, inverse);
     Vector localMotion = Vec3TransformNormal(MultiplyComponents(sweep.displacement, sweep.radii), inverse);
-    Vector boxMin, boxMax;
-    SweptBounds(sweep.radii, localStart, localMotion, boxMin, boxMax);
+    SweptBounds(sweep.radii, localStart, localMotion, local.min, local.max);
+    local.transform = transform;
+    local.known = true;
+}
 
-    auto outside = [&boxMin, &boxMax](const BoundingBox& box) {
-        return boxMax.x < std::min(box.minX, box.maxX) || boxMin.x > std::max(box.minX, box.maxX) ||
-               boxMax.y < std::min(box.minY, box.maxY) || boxMin.y > std::max(box.minY, box.maxY) ||
-               boxMax.z < std::min(box.minZ, box.maxZ) || boxMin.z > std::max(box.minZ, box.maxZ);
-    };
-    if (meshBoxTest && outside(node->mesh->box))
+// A leaf goes on to its triangles only when the sweep's box reaches its mesh's box.
+void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local)
+{
+    if (!node->mesh)
         return;
+    const Matrix* transform = node->root ? node->root->transform : node->transform;
+    if (!local.known || local.transform != transform)
+        FindLocalBox(node, transform, sweep, local);
+    if (meshBoxTest && Outside(local, node->mesh->box))
+        return;
+    TestTriangles(node, sweep, best, local);
+}
+
+void MeshAffector::TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept)
+{
+    const Matrix* transform = node->root ? node->root->transform : node->transform;
+    const Vector& boxMin = swept.min;
+    const Vector& boxMax = swept.max;
 
     TriangleRecord record;
     record.position = sweep.position;
@@ -178,23 +205,27 @@ void MeshAffector::TestMesh(MeshCollision* node, Sweep& sweep, Contact& best)
             }
             if (faceTouched)
                 continue;
+            // A test that finds no touch leaves the contact as it was, so one blank contact
+            // serves every test until one fills it.
+            Contact touch;
+            auto consider = [&](bool touched) {
+                if (!touched)
+                    return;
+                if (Nearer(held, touch))
+                    take(touch);
+                touch = Contact();
+            };
             if (vertexTest) {
                 const Vector* corners[3] = {&record.a, &record.b, &record.c};
-                for (const Vector* corner : corners) {
-                    Contact touch;
-                    if (TestVertex(record, *corner, touch) && Nearer(held, touch))
-                        take(touch);
-                }
+                for (const Vector* corner : corners)
+                    consider(TestVertex(record, *corner, touch));
             }
             if (edgeTest) {
                 const Vector* edges[3][3] = {{&record.a, &record.b, &record.c},
                                              {&record.b, &record.c, &record.a},
                                              {&record.c, &record.a, &record.b}};
-                for (const auto& edge : edges) {
-                    Contact touch;
-                    if (TestEdge(record, *edge[0], *edge[1], *edge[2], touch) && Nearer(held, touch))
-                        take(touch);
-                }
+                for (const auto& edge : edges)
+                    consider(TestEdge(record, *edge[0], *edge[1], *edge[2], touch));
             }
         }
 

@@ -2,6 +2,7 @@
 
 #include "world/physics/Affector.h"
 
+class Matrix;
 class MeshCollision;
 
 // Collides a body with collision meshes: faces, edges, vertices and triangles the sphere is
@@ -29,6 +30,7 @@ public:
     void FindContact(PhysicsBody& body, Sweep& sweep, Contact& best) override;
     Vector Respond(PhysicsBody& body, Sweep& sweep, Contact& contact, float dt) override;
     virtual Vector RespondSlide(PhysicsBody& body, Sweep& sweep, Contact& contact, float dt);
+    // The feature tests fill the contact only when they find a touch.
     virtual bool TestFace(const TriangleRecord& record, Contact& contact);
     virtual bool TestVertex(const TriangleRecord& record, const Vector& vertex, Contact& contact);
     virtual bool TestEdge(const TriangleRecord& record, const Vector& start, const Vector& end,
@@ -36,6 +38,15 @@ public:
     virtual void TestMesh(MeshCollision* mesh, Sweep& sweep, Contact& best);
     virtual Vector ClosestEdgePoint(const Vector& point, const Vector& a, const Vector& b, const Vector& c);
     virtual bool TestEmbedded(const TriangleRecord& record, const Vector& centre, Vector& outPoint);
+
+    // The sweep's box in the coordinates of the meshes under one transform: every leaf under
+    // that transform would work out the same box, so within a pass it is worked out again only
+    // where the next leaf's transform differs.
+    struct LocalBox {
+        const Matrix* transform = nullptr;
+        bool known = false;
+        Vector min, max;
+    };
 
     float response = kDefaultResponse;
     int landingTicks = kDefaultLandingTicks;
@@ -47,4 +58,10 @@ public:
     bool vertexTest = true;
     bool edgeTest = true;
     bool faceTest = true;
+
+private:
+    void TestTree(MeshCollision* tree, Sweep& sweep, Contact& best, LocalBox& local);
+    void TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, LocalBox& local);
+    void TestTriangles(MeshCollision* node, Sweep& sweep, Contact& best, const LocalBox& swept);
+    static void FindLocalBox(MeshCollision* node, const Matrix* transform, const Sweep& sweep, LocalBox& local);
 };

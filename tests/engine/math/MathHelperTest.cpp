@@ -29,6 +29,10 @@ TEST(MathHelper, TurnDirection)
     } cases[] = {
         {350, 10, 1}, {10, 350, -1}, {0, 180, 1}, {90, 90, 1}, {0, 359, -1}, {359, 0, 1},
         {0, 360, 0},  {0, -1, 0},
+        // Half a turn either way: up comes first; one more step and down is sooner.
+        {10, 190, 1}, {10, 191, -1}, {190, 10, 1}, {191, 10, 1}, {189, 10, -1},
+        // A start off the circle only wraps where the steps meet 0 or 359.
+        {400, 100, -1}, {400, 10, 0}, {-5, 3, 1}, {-5, 358, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(helper.TurnDirection(c.from, c.to), c.direction) << c.from << " -> " << c.to;

@@ -241,6 +241,8 @@ TEST(MeshCollision, ChildrenAddedToALeafLeaveItsOwnTrianglesSolid)
     ledge->transform = new Matrix();
     ledge->ownsTransform = true;
     ledge->transform->Translate(3000, 0, 0);
+    // Swept once before, the level still takes in the child added after.
+    ExpectNear(RayCast(level.get(), Vector(4000, 500, 0), Vector(0, -1, 0), 10), Vector(4000, 0, 0), 1e-2f);
     level->AddChild(ledge.get());
     ASSERT_TRUE(level->hasChildren);
     ASSERT_EQ(level->children.size(), 2u);
