@@ -767,6 +767,7 @@ private:
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
         glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        separateSpecular_ = true;
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         glFogi(GL_FOG_MODE, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -846,6 +847,19 @@ private:
         // Specular light only shows while it is enabled.
         if (fromVertex(RenderState::SpecularMaterialSource) && State(RenderState::SpecularEnable)) return GL_SPECULAR;
         return 0;
+    }
+
+    // Whether lit vertices can have any specular light: it is enabled, the material's (or the
+    // tracked vertex colour's) specular colour is not black and an enabled light has some.
+    bool SpecularShows(GLenum tracked) const {
+        if (!State(RenderState::SpecularEnable)) return false;
+        const ColorValue& own = material_.specular;
+        if (tracked != GL_SPECULAR && own.r == 0.0f && own.g == 0.0f && own.b == 0.0f) return false;
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            const ColorValue& light = lights_[i].specular;
+            if (lightEnabled_[i] && (light.r != 0.0f || light.g != 0.0f || light.b != 0.0f)) return true;
+        }
+        return false;
     }
 
     void ApplyMatrices(bool transformed) {
@@ -1074,6 +1088,13 @@ private:
                 dirtyMaterial_ = true;  // colour material overwrites the material colours
             }
             Toggle(GL_NORMALIZE, State(RenderState::NormalizeNormals) != 0);
+            // Specular light is added after the texture only while there can be some: a zero
+            // sum adds nothing, and leaving it out spares the rasteriser a colour per pixel.
+            const bool separate = SpecularShows(tracked);
+            if (separate != separateSpecular_) {
+                glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, separate ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+                separateSpecular_ = separate;
+            }
         }
         const bool fog = !transformed && State(RenderState::FogEnable) != 0 &&
                          (State(RenderState::FogTableMode) != uint32_t(FogMode::None) ||
@@ -1135,6 +1156,7 @@ private:
     bool dirtyRaster_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
     bool scissorOn_ = false;
     PixelRect scissor_;
+    bool separateSpecular_ = true;   // the light model's colour control
     bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;

@@ -116,6 +116,7 @@ protected:
         LightDesc light;
         light.type = LightType::Directional;
         light.diffuse = {1, 1, 1, 1};
+        light.specular = {1, 1, 1, 1};
         light.direction[2] = 1.0f;
         device->SetLight(0, light);
         device->LightEnable(0, true);
@@ -316,6 +317,41 @@ TEST_F(GlRenderDeviceTest, NormalizeNormalsTakesEffectOnItsOwn) {
     device->SetRenderState(RenderState::NormalizeNormals, 1);
     DrawLitSquare();
     ExpectNear(Centre(), {255, 255, 255});
+}
+
+TEST_F(GlRenderDeviceTest, SpecularLightShowsOverTheTextureWheneverMaterialAndLightHaveSome) {
+    // A black picture on a black material: what shows is the specular light alone, which is
+    // added after the texture.
+    LightTheScene({0, 0, 0, 1});
+    auto black = MakeTexture(0xff000000u);
+    ASSERT_TRUE(black);
+    device->SetTexture(0, black.get());
+    MaterialDesc shiny;
+    shiny.diffuse = {0, 0, 0, 1};
+    shiny.specular = {1, 1, 1, 1};
+    shiny.power = 1.0f;
+    MaterialDesc dull = shiny;
+    dull.specular = {0, 0, 0, 1};
+    struct Step {
+        const MaterialDesc* material;
+        bool specularOn;
+        bool shows;
+    };
+    const Step steps[] = {{&shiny, true, true}, {&dull, true, false}, {&shiny, false, false}, {&shiny, true, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        device->SetMaterial(*step.material);
+        device->SetRenderState(RenderState::SpecularEnable, step.specularOn ? 1 : 0);
+        DrawLitSquare();
+        // Lit at the corners and spread between them, the highlight is not full at the centre.
+        const Rgb centre = Centre();
+        if (step.shows) {
+            EXPECT_GT(centre.r, 150);
+            EXPECT_EQ(centre.r, centre.b);
+        } else {
+            ExpectNear(centre, {0, 0, 0}, 0);
+        }
+    }
 }
 
 TEST_F(GlRenderDeviceTest, VertexColoursStandInForTheMaterialColoursTheSourcesName) {
