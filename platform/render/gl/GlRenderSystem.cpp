@@ -119,9 +119,11 @@ struct GlFormat {
     GLenum type;
 };
 
+// The 32-bit formats ask for no particular size: the driver may then keep the pixels in the
+// order they come in, so an upload is a copy rather than a conversion of every pixel.
 const GlFormat kGlFormats[] = {
-    {PixelFormat::A8R8G8B8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
-    {PixelFormat::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::A8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::X8R8G8B8, GL_RGB, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
     // GL_RGB5 may keep five bits of green; eight keep all six, so a lock reads back what was written.
     {PixelFormat::R5G6B5, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {PixelFormat::X1R5G5B5, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
