@@ -205,6 +205,8 @@ public:
         return RenderResult::Ok;
     }
     RenderResult Unlock(uint32_t level) override;
+    // Straight from the caller's rows: no buffer of the texture's own to fill first.
+    RenderResult Write(uint32_t level, const void* pixels, uint32_t pitch) override;
 
     // Level pixels from GL, rows tightly packed.
     void ReadLevel(uint32_t level, uint8_t* out) {
@@ -216,14 +218,17 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, GLint(level), format_.data, format_.type, out);
     }
-    void WriteLevel(uint32_t level, const uint8_t* bits) {
+    // `rowPixels`: the pixels from one row of `bits` to the next, 0 when the rows are packed.
+    void WriteLevel(uint32_t level, const uint8_t* bits, uint32_t rowPixels = 0) {
         if (!context_->alive) return;
         Level& data = levels_[level];
         data.written = true;
         Bind();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowPixels));
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height),
                         format_.data, format_.type, bits);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     // Before the first draw with it: levels never written become blank.
@@ -1188,6 +1193,16 @@ RenderResult GlTexture::Unlock(uint32_t level) {
     WriteLevel(level, data.locked.get());
     data.isLocked = false;
     data.locked.reset();
+    return RenderResult::Ok;
+}
+
+RenderResult GlTexture::Write(uint32_t level, const void* pixels, uint32_t pitch) {
+    const uint32_t bytes = PixelFormatBytes(format_.format);
+    if (!pixels || level >= levels_.size() || levels_[level].isLocked || !context_->alive || !bytes ||
+        pitch < levels_[level].width * bytes || pitch % bytes)
+        return RenderResult::InvalidCall;
+    if (context_->device) context_->device->Flush();
+    WriteLevel(level, static_cast<const uint8_t*>(pixels), pitch / bytes);
     return RenderResult::Ok;
 }
 

@@ -217,6 +217,30 @@ TEST_F(GlRenderDeviceTest, TextureLevelsKeepWhatWasWrittenAcrossLocksCopiesAndAR
     }
 }
 
+TEST_F(GlRenderDeviceTest, AWrittenLevelTakesTheCallersRowsWhateverTheirPitch) {
+    auto texture = device->CreateTexture(3, 2, 1, PixelFormat::A8R8G8B8, Pool::Managed, nullptr);
+    ASSERT_TRUE(texture);
+    // Rows five pixels apart, of which the level takes the first three.
+    std::vector<uint32_t> rows(10);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = 0xff000000u | uint32_t(i * 0x010203);
+    ASSERT_EQ(texture->Write(0, rows.data(), 5 * 4), RenderResult::Ok);
+    const FormatCase whole{PixelFormat::A8R8G8B8, 0xffffffffu};
+    std::vector<uint8_t> want;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t p = rows[size_t(y) * 5 + x];
+            for (int b = 0; b < 4; ++b) want.push_back(uint8_t(p >> (8 * b)));
+        }
+    EXPECT_EQ(LockedBytes(*texture, 0, whole), want);
+    // Rows shorter than the level, a level that is not there and a locked level are refused.
+    EXPECT_EQ(texture->Write(0, rows.data(), 2 * 4), RenderResult::InvalidCall);
+    EXPECT_EQ(texture->Write(1, rows.data(), 3 * 4), RenderResult::InvalidCall);
+    LockedRect locked;
+    ASSERT_EQ(texture->Lock(0, locked, 0), RenderResult::Ok);
+    EXPECT_EQ(texture->Write(0, rows.data(), 3 * 4), RenderResult::InvalidCall);
+    texture->Unlock(0);
+}
+
 TEST_F(GlRenderDeviceTest, AManagedTextureStillDrawsAfterAReset) {
     auto red = MakeTexture(0xffff0000u);
     ASSERT_TRUE(red);
