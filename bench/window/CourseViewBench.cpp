@@ -15,12 +15,17 @@
 // second, and from there for four seconds on the main loop, in half-second slices that take
 // turns at the game's rates (capped) and with draws as fast as they go (uncapped). The update
 // and draw figures are those of the four seconds; CPU per frame is the whole process's (the
-// rasteriser's threads too) per drawn frame of the capped and of the uncapped slices.
+// rasteriser's threads too) per drawn frame of the capped and of the uncapped slices, and the
+// draw turn's CPU time the same for each draw turn.
+//
+// TW_VIEW_TICK=T starts the view T ticks after GO instead of scanning for it (`view_tick`
+// of an earlier run); TW_VIEW_SHOTS=folder saves the view's first frame there.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +34,13 @@
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
 #include "engine/gadget/GadgetManager.h"
+#include "engine/graphics/Graphics.h"
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
 #include "game/board/RumbleBoard.h"
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "game/courses/races/RaceIdentity.h"
+#include "platform/image/PngEncoder.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tools/racepilot/RacePilot.h"
@@ -42,6 +49,8 @@ namespace {
 
 using namespace window_bench;
 
+// The draw goal: half the draw budget of 13.3 ms (75 frames a second).
+constexpr double kHalfDrawBudgetMs = 6.65;
 constexpr double kStretchSeconds = 4.0;
 constexpr int kSlices = 8;
 constexpr int kTicksPerSecond = 88;
@@ -68,6 +77,8 @@ public:
     virtual bool Done() const { return false; }
     virtual int ScanTicks() const = 0;
     virtual std::string Title() const = 0;
+    // The file name of the view's picture: "race-4", "arena-11".
+    virtual std::string ShotName() const = 0;
 };
 
 template <class Game>
@@ -110,6 +121,7 @@ public:
     bool Done() const override { return game.playerRecords[0].stopped; }
     int ScanTicks() const override { return kRaceScanTicks; }
     std::string Title() const override { return RaceIdentity::Of(race)->title; }
+    std::string ShotName() const override { return "race-" + std::to_string(race); }
 
 private:
     void End()
@@ -158,6 +170,7 @@ public:
     }
     int ScanTicks() const override { return kArenaScanTicks; }
     std::string Title() const override { return ArenaIdentity::Of(arena)->title; }
+    std::string ShotName() const override { return "arena-" + std::to_string(arena); }
 
 private:
     Game& game;
@@ -200,6 +213,30 @@ int BusiestTick(const std::vector<double>& draws)
     return int(at + 1) * kScanDrawEvery;
 }
 
+// With TW_VIEW_SHOTS naming a folder, the first frame of the view is saved there as a PNG
+// picture (race-N.png, arena-N.png): the same frame on every run, to compare drawing changes.
+template <class Game>
+void SaveView(Game& game, const Course& course)
+{
+    const char* folder = std::getenv("TW_VIEW_SHOTS");
+    if (!folder || !*folder)
+        return;
+    const std::string path = std::string(folder) + "/" + course.ShotName() + ".png";
+    game.graphics->device->RequestFrameCapture([path](const platform::FrameImage& frame) {
+        std::vector<uint8_t> rgba(frame.pixels.size() * 4);
+        for (size_t i = 0; i < frame.pixels.size(); ++i) {
+            const uint32_t p = frame.pixels[i];
+            rgba[i * 4] = uint8_t(p >> 16);
+            rgba[i * 4 + 1] = uint8_t(p >> 8);
+            rgba[i * 4 + 2] = uint8_t(p);
+            rgba[i * 4 + 3] = 255;
+        }
+        if (!platform::SavePng(path, int(frame.width), int(frame.height), rgba.data(), false))
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    });
+    game.DrawTurn();
+}
+
 template <class Game>
 void PlayCourse(benchmark::State& state, Game& game, Course& course)
 {
@@ -208,8 +245,11 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
         state.SkipWithError("the course did not start");
         return;
     }
-    const int busiest = BusiestTick(PlayFromGo(game, course, course.ScanTicks()));
-    const int viewTick = std::max(0, busiest - kLeadInTicks);
+    // TW_VIEW_TICK fixes where the view starts, for runs that must see the same frames.
+    const char* fixedTick = std::getenv("TW_VIEW_TICK");
+    const int viewTick = fixedTick && *fixedTick
+                             ? std::max(0, std::atoi(fixedTick))
+                             : std::max(0, BusiestTick(PlayFromGo(game, course, course.ScanTicks())) - kLeadInTicks);
     Stretch capped, uncapped;
     for (auto _ : state) {
         if (!course.Begin()) {
@@ -217,6 +257,7 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
             return;
         }
         PlayFromGo(game, course, viewTick);
+        SaveView(game, course);
         game.ClearTimes();
         // Capped and uncapped slices in turn, so both see the same views and the same load.
         for (int slice = 0; slice < kSlices; ++slice) {
@@ -240,6 +281,9 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     state.counters["update_cpu_p99_ms"] = Percentile(game.updateCpuTimes, 0.99);
     state.counters["draw_median_ms"] = Percentile(game.drawTimes, 0.5);
     state.counters["draw_p90_ms"] = Percentile(game.drawTimes, 0.9);
+    // What a draw turn costs whatever else the machine runs: all threads' CPU time in it.
+    state.counters["draw_cpu_median_ms"] = Percentile(game.drawCpuTimes, 0.5);
+    state.counters["half_budget_ms"] = kHalfDrawBudgetMs;
     state.counters["cpu_capped_ms"] = capped.CpuMsPerFrame();
     state.counters["cpu_uncapped_ms"] = uncapped.CpuMsPerFrame();
     state.counters["fps_capped"] = capped.Fps();

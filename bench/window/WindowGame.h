@@ -79,6 +79,7 @@ public:
     void BeginDraw() override
     {
         drawStart = Clock::now();
+        drawCpuStart = CpuSeconds();
         Base::BeginDraw();
     }
 
@@ -90,6 +91,7 @@ public:
         if (this->framesDrawn != frames) {
             const Clock::time_point now = Clock::now();
             drawTimes.push_back(Milliseconds(drawStart, now));
+            drawCpuTimes.push_back((CpuSeconds() - drawCpuStart) * 1000.0);
             if (lastFrame != Clock::time_point())
                 frameIntervals.push_back(Milliseconds(lastFrame, now));
             lastFrame = now;
@@ -120,13 +122,16 @@ public:
         updateTimes.clear();
         updateCpuTimes.clear();
         drawTimes.clear();
+        drawCpuTimes.clear();
         frameIntervals.clear();
         lastFrame = Clock::time_point();
     }
 
     std::function<void()> beforeUpdate;
-    std::vector<double> updateTimes, updateCpuTimes, drawTimes, frameIntervals;
+    // drawCpuTimes: the process's CPU time in each draw turn, the rasteriser's threads included.
+    std::vector<double> updateTimes, updateCpuTimes, drawTimes, drawCpuTimes, frameIntervals;
     Clock::time_point drawStart, lastFrame;
+    double drawCpuStart = 0.0;
 };
 
 // The game in a real window: real clock, no sound device, settings in memory, a folder of its

@@ -55,14 +55,9 @@ std::unique_ptr<DeviceTexture> LoadPicture(platform::RenderDevice* device, const
     const PixelFormat format = image.hasAlpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
     auto texture = device->CreateTexture(image.width, image.height, 1, format, platform::Pool::Managed, &result);
     if (!texture) return nullptr;
-    platform::LockedRect locked;
-    // Every pixel is written: nothing to read back first.
-    result = texture->Lock(0, locked, platform::LockDiscard);
-    if (result != RenderResult::Ok) return nullptr;
-    for (uint32_t y = 0; y < image.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, &image.pixels[size_t(y) * image.width],
-                    size_t(image.width) * 4);
-    result = texture->Unlock(0);
+    // Straight from the decoded rows: a picture's first load then touches no fresh buffer of its
+    // size beyond the driver's own (on a virtual machine each first-touched page is costly).
+    result = texture->Write(0, image.pixels.data(), image.width * 4);
     if (result != RenderResult::Ok) return nullptr;
     return texture;
 }

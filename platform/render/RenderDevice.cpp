@@ -34,6 +34,21 @@ std::function<std::unique_ptr<RenderSystem>()>& InstalledFactory() {
 
 }  // namespace
 
+RenderResult DeviceTexture::Write(uint32_t level, const void* pixels, uint32_t pitch) {
+    uint32_t width = 0, height = 0;
+    PixelFormat format = PixelFormat::Unknown;
+    if (!pixels || !LevelDesc(level, width, height, format)) return RenderResult::InvalidCall;
+    const size_t rowBytes = size_t(width) * PixelFormatBytes(format);
+    if (pitch < rowBytes) return RenderResult::InvalidCall;
+    LockedRect locked;
+    const RenderResult result = Lock(level, locked, LockDiscard);
+    if (result != RenderResult::Ok) return result;
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                    static_cast<const uint8_t*>(pixels) + size_t(y) * pitch, rowBytes);
+    return Unlock(level);
+}
+
 const char* RenderResultText(RenderResult result) {
     for (const ResultText& entry : kResultTexts)
         if (entry.result == result) return entry.text;

@@ -278,6 +278,9 @@ public:
     virtual RenderResult Lock(uint32_t level, LockedRect& out, uint32_t flags = 0) = 0;
     // InvalidCall when the level is not locked.
     virtual RenderResult Unlock(uint32_t level) = 0;
+    // Replaces a whole level with rows of the caller's, `pitch` bytes apart: a discarding lock,
+    // a copy and an unlock, which a backend may do without a buffer of its own.
+    virtual RenderResult Write(uint32_t level, const void* pixels, uint32_t pitch);
 };
 
 class DeviceVertexBuffer {

@@ -119,9 +119,11 @@ struct GlFormat {
     GLenum type;
 };
 
+// The 32-bit formats ask for no particular size: the driver may then keep the pixels in the
+// order they come in, so an upload is a copy rather than a conversion of every pixel.
 const GlFormat kGlFormats[] = {
-    {PixelFormat::A8R8G8B8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
-    {PixelFormat::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::A8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {PixelFormat::X8R8G8B8, GL_RGB, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
     // GL_RGB5 may keep five bits of green; eight keep all six, so a lock reads back what was written.
     {PixelFormat::R5G6B5, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {PixelFormat::X1R5G5B5, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
@@ -203,6 +205,8 @@ public:
         return RenderResult::Ok;
     }
     RenderResult Unlock(uint32_t level) override;
+    // Straight from the caller's rows: no buffer of the texture's own to fill first.
+    RenderResult Write(uint32_t level, const void* pixels, uint32_t pitch) override;
 
     // Level pixels from GL, rows tightly packed.
     void ReadLevel(uint32_t level, uint8_t* out) {
@@ -214,14 +218,17 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, GLint(level), format_.data, format_.type, out);
     }
-    void WriteLevel(uint32_t level, const uint8_t* bits) {
+    // `rowPixels`: the pixels from one row of `bits` to the next, 0 when the rows are packed.
+    void WriteLevel(uint32_t level, const uint8_t* bits, uint32_t rowPixels = 0) {
         if (!context_->alive) return;
         Level& data = levels_[level];
         data.written = true;
         Bind();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowPixels));
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(data.width), GLsizei(data.height),
                         format_.data, format_.type, bits);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
 
     // Before the first draw with it: levels never written become blank.
@@ -767,6 +774,7 @@ private:
         glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
         glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        separateSpecular_ = true;
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         glFogi(GL_FOG_MODE, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -846,6 +854,19 @@ private:
         // Specular light only shows while it is enabled.
         if (fromVertex(RenderState::SpecularMaterialSource) && State(RenderState::SpecularEnable)) return GL_SPECULAR;
         return 0;
+    }
+
+    // Whether lit vertices can have any specular light: it is enabled, the material's (or the
+    // tracked vertex colour's) specular colour is not black and an enabled light has some.
+    bool SpecularShows(GLenum tracked) const {
+        if (!State(RenderState::SpecularEnable)) return false;
+        const ColorValue& own = material_.specular;
+        if (tracked != GL_SPECULAR && own.r == 0.0f && own.g == 0.0f && own.b == 0.0f) return false;
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            const ColorValue& light = lights_[i].specular;
+            if (lightEnabled_[i] && (light.r != 0.0f || light.g != 0.0f || light.b != 0.0f)) return true;
+        }
+        return false;
     }
 
     void ApplyMatrices(bool transformed) {
@@ -1074,6 +1095,13 @@ private:
                 dirtyMaterial_ = true;  // colour material overwrites the material colours
             }
             Toggle(GL_NORMALIZE, State(RenderState::NormalizeNormals) != 0);
+            // Specular light is added after the texture only while there can be some: a zero
+            // sum adds nothing, and leaving it out spares the rasteriser a colour per pixel.
+            const bool separate = SpecularShows(tracked);
+            if (separate != separateSpecular_) {
+                glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, separate ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+                separateSpecular_ = separate;
+            }
         }
         const bool fog = !transformed && State(RenderState::FogEnable) != 0 &&
                          (State(RenderState::FogTableMode) != uint32_t(FogMode::None) ||
@@ -1135,6 +1163,7 @@ private:
     bool dirtyRaster_ = true, dirtyMaterial_ = true, dirtyLights_ = true;
     bool scissorOn_ = false;
     PixelRect scissor_;
+    bool separateSpecular_ = true;   // the light model's colour control
     bool dirtyFog_ = true, dirtyTexture_ = true, dirtyMatrices_ = true;
     int lastTransformed_ = -1;
     GLuint boundTexture_ = 0;
@@ -1164,6 +1193,16 @@ RenderResult GlTexture::Unlock(uint32_t level) {
     WriteLevel(level, data.locked.get());
     data.isLocked = false;
     data.locked.reset();
+    return RenderResult::Ok;
+}
+
+RenderResult GlTexture::Write(uint32_t level, const void* pixels, uint32_t pitch) {
+    const uint32_t bytes = PixelFormatBytes(format_.format);
+    if (!pixels || level >= levels_.size() || levels_[level].isLocked || !context_->alive || !bytes ||
+        pitch < levels_[level].width * bytes || pitch % bytes)
+        return RenderResult::InvalidCall;
+    if (context_->device) context_->device->Flush();
+    WriteLevel(level, static_cast<const uint8_t*>(pixels), pitch / bytes);
     return RenderResult::Ok;
 }
 

@@ -116,6 +116,7 @@ protected:
         LightDesc light;
         light.type = LightType::Directional;
         light.diffuse = {1, 1, 1, 1};
+        light.specular = {1, 1, 1, 1};
         light.direction[2] = 1.0f;
         device->SetLight(0, light);
         device->LightEnable(0, true);
@@ -214,6 +215,30 @@ TEST_F(GlRenderDeviceTest, TextureLevelsKeepWhatWasWrittenAcrossLocksCopiesAndAR
         EXPECT_EQ(LockedBytes(*texture, 1, format), level1);
         EXPECT_EQ(LockedBytes(*copy, 0, format), level0);
     }
+}
+
+TEST_F(GlRenderDeviceTest, AWrittenLevelTakesTheCallersRowsWhateverTheirPitch) {
+    auto texture = device->CreateTexture(3, 2, 1, PixelFormat::A8R8G8B8, Pool::Managed, nullptr);
+    ASSERT_TRUE(texture);
+    // Rows five pixels apart, of which the level takes the first three.
+    std::vector<uint32_t> rows(10);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = 0xff000000u | uint32_t(i * 0x010203);
+    ASSERT_EQ(texture->Write(0, rows.data(), 5 * 4), RenderResult::Ok);
+    const FormatCase whole{PixelFormat::A8R8G8B8, 0xffffffffu};
+    std::vector<uint8_t> want;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t p = rows[size_t(y) * 5 + x];
+            for (int b = 0; b < 4; ++b) want.push_back(uint8_t(p >> (8 * b)));
+        }
+    EXPECT_EQ(LockedBytes(*texture, 0, whole), want);
+    // Rows shorter than the level, a level that is not there and a locked level are refused.
+    EXPECT_EQ(texture->Write(0, rows.data(), 2 * 4), RenderResult::InvalidCall);
+    EXPECT_EQ(texture->Write(1, rows.data(), 3 * 4), RenderResult::InvalidCall);
+    LockedRect locked;
+    ASSERT_EQ(texture->Lock(0, locked, 0), RenderResult::Ok);
+    EXPECT_EQ(texture->Write(0, rows.data(), 3 * 4), RenderResult::InvalidCall);
+    texture->Unlock(0);
 }
 
 TEST_F(GlRenderDeviceTest, AManagedTextureStillDrawsAfterAReset) {
@@ -316,6 +341,41 @@ TEST_F(GlRenderDeviceTest, NormalizeNormalsTakesEffectOnItsOwn) {
     device->SetRenderState(RenderState::NormalizeNormals, 1);
     DrawLitSquare();
     ExpectNear(Centre(), {255, 255, 255});
+}
+
+TEST_F(GlRenderDeviceTest, SpecularLightShowsOverTheTextureWheneverMaterialAndLightHaveSome) {
+    // A black picture on a black material: what shows is the specular light alone, which is
+    // added after the texture.
+    LightTheScene({0, 0, 0, 1});
+    auto black = MakeTexture(0xff000000u);
+    ASSERT_TRUE(black);
+    device->SetTexture(0, black.get());
+    MaterialDesc shiny;
+    shiny.diffuse = {0, 0, 0, 1};
+    shiny.specular = {1, 1, 1, 1};
+    shiny.power = 1.0f;
+    MaterialDesc dull = shiny;
+    dull.specular = {0, 0, 0, 1};
+    struct Step {
+        const MaterialDesc* material;
+        bool specularOn;
+        bool shows;
+    };
+    const Step steps[] = {{&shiny, true, true}, {&dull, true, false}, {&shiny, false, false}, {&shiny, true, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        device->SetMaterial(*step.material);
+        device->SetRenderState(RenderState::SpecularEnable, step.specularOn ? 1 : 0);
+        DrawLitSquare();
+        // Lit at the corners and spread between them, the highlight is not full at the centre.
+        const Rgb centre = Centre();
+        if (step.shows) {
+            EXPECT_GT(centre.r, 150);
+            EXPECT_EQ(centre.r, centre.b);
+        } else {
+            ExpectNear(centre, {0, 0, 0}, 0);
+        }
+    }
 }
 
 TEST_F(GlRenderDeviceTest, VertexColoursStandInForTheMaterialColoursTheSourcesName) {
