@@ -133,6 +133,17 @@ Strips Rod(Vec3 a, Vec3 b, float ra, float rb, int sides, float tile) {
     return out;
 }
 
+namespace {
+
+// The direction from the axis to step i of an arc from `from` to `to` degrees (0 along `side`,
+// 90 along `up`) in `segments` steps.
+Vec3 ArcStep(Vec3 side, Vec3 up, float from, float to, int i, int segments) {
+    float t = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * 3.14159265f / 180.0f;
+    return side * std::cos(t) + up * std::sin(t);
+}
+
+}  // namespace
+
 Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float r, float from, float to, int segments, bool facingIn, float tile) {
     side = Normalized(side);
     up = Normalized(up);
@@ -140,8 +151,7 @@ Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float r, float from, float to,
     float length = Length(b - a), run = 0;
     Vec3 last;
     for (int i = 0; i <= segments; ++i) {
-        float t = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * 3.14159265f / 180.0f;
-        Vec3 d = side * std::cos(t) + up * std::sin(t);
+        Vec3 d = ArcStep(side, up, from, to, i, segments);
         Vec3 p = a + d * r;
         if (i > 0) run += Length(p - last);
         last = p;
@@ -166,8 +176,7 @@ Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, Vec3 up, float inner, float outer, 
         const Vec3 at = c + dir * (halfLength * k), facing = dir * k;
         Strip face;
         for (int i = 0; i <= segments; ++i) {
-            float t = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * 3.14159265f / 180.0f;
-            Vec3 d = side * std::cos(t) + up * std::sin(t);
+            Vec3 d = ArcStep(side, up, from, to, i, segments);
             face.push_back(MakeVertex(at + d * inner, facing, 0, 0));
             face.push_back(MakeVertex(at + d * outer, facing, 1, 0));
         }
