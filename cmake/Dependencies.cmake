@@ -10,6 +10,8 @@ find_package(ZLIB REQUIRED)
 # The tests read the crash report with an XML parser of their own.
 find_package(EXPAT REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The mouse pointer on X11 without waiting for the server (SDL serves without it).
+pkg_check_modules(XCB IMPORTED_TARGET xcb)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(VORBISIDEC REQUIRED IMPORTED_TARGET vorbisidec)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

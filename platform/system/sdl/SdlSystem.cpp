@@ -8,6 +8,7 @@
 
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
+#include "platform/system/sdl/DisplayPointer.h"
 
 namespace platform {
 
@@ -86,6 +87,7 @@ class SdlSystem : public SystemBase {
                                        SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
     for (int i = 0; i < 4; ++i) cursors_[i] = SDL_CreateSystemCursor(shapes[i]);
     SDL_StartTextInput();
+    pointer_ = DisplayPointer::For(nullptr);
   }
 
   ~SdlSystem() override {
@@ -113,6 +115,7 @@ class SdlSystem : public SystemBase {
       std::fprintf(stderr, "tumblewick: cannot create the window: %s\n", SDL_GetError());
       return false;
     }
+    pointer_ = DisplayPointer::For(window_);
     SetClientSize(desc.width, desc.height);
     Log("window \"" + desc.title + "\" " + Describe(desc.fullscreen));
     return true;
@@ -120,6 +123,7 @@ class SdlSystem : public SystemBase {
 
   void DestroyMainWindow() override {
     if (!window_) return;
+    pointer_ = DisplayPointer::For(nullptr);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -192,13 +196,13 @@ class SdlSystem : public SystemBase {
 
   Cursor GetCursor() const override { return current_; }
 
-  // Reading or moving the pointer is a round trip to the display server: it is read once per
-  // event pump and served from there, and moved only when it is not where it is asked to be.
-  // The offscreen driver has no pointer to move or ask: the position is the last one set.
+  // Reading the pointer asks the display server: it is read once per event pump and served
+  // from there, and moved only when it is not where it is asked to be. The offscreen driver has
+  // no pointer to move or ask: the position is the last one set.
   void GetCursorPos(int& x, int& y) const override {
     if (!pointerKnown_ && !offscreen_) {
       pointerX_ = pointerY_ = 0;
-      if (video_) SDL_GetGlobalMouseState(&pointerX_, &pointerY_);
+      if (video_) pointer_->Read(pointerX_, pointerY_);
       pointerKnown_ = true;
     }
     x = pointerX_;
@@ -209,7 +213,7 @@ class SdlSystem : public SystemBase {
     int nowX = 0, nowY = 0;
     GetCursorPos(nowX, nowY);
     if (x == nowX && y == nowY) return;
-    if (video_ && !offscreen_) SDL_WarpMouseGlobal(x, y);
+    if (video_ && !offscreen_) pointer_->Move(nowX, nowY, x, y);
     pointerX_ = x;
     pointerY_ = y;
   }
@@ -248,6 +252,8 @@ class SdlSystem : public SystemBase {
   }
 
   void PumpNative() override {
+    // A pointer read in the last pass is likely read in this one too.
+    if (pointerKnown_ && video_ && !offscreen_) pointer_->Ask();
     pointerKnown_ = false;
     if (!video_) return;
     SDL_Event event;
@@ -386,6 +392,7 @@ class SdlSystem : public SystemBase {
   bool video_ = false;
   mutable bool pointerKnown_ = false;
   mutable int pointerX_ = 0, pointerY_ = 0;
+  std::unique_ptr<DisplayPointer> pointer_;
   SDL_Window* window_ = nullptr;
   SDL_Cursor* cursors_[4] = {};
   Cursor current_ = Cursor::Arrow;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The desktop's pointer, read and moved the cheapest way the display allows. On X11 the pointer
+// has a connection of its own: a move is one request with no answer, made relative so that
+// whatever the hand did after the read stays for the next read, and a read asked for when the
+// events are pumped is usually answered before the game takes it. Elsewhere SDL's global
+// pointer calls serve, each of which waits for the display.
+class DisplayPointer {
+ public:
+  virtual ~DisplayPointer() = default;
+  // For the display `window` is on; SDL's calls before there is a window.
+  static std::unique_ptr<DisplayPointer> For(SDL_Window* window);
+  // On the named X display (null: $DISPLAY); null when it cannot be reached.
+  static std::unique_ptr<DisplayPointer> OnX11Display(const char* name);
+
+  // Asks where the pointer is; the next Read takes the answer.
+  virtual void Ask() {}
+  virtual void Read(int& x, int& y) = 0;
+  // Moves the pointer from (fromX, fromY), where the last read found it, to (x, y).
+  virtual void Move(int fromX, int fromY, int x, int y) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/system/sdl/DisplayPointer.h"
+#include "tests/VirtualDisplay.h"
+
+namespace {
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+Point ReadFrom(platform::DisplayPointer& pointer)
+{
+    Point p;
+    pointer.Read(p.x, p.y);
+    return p;
+}
+
+class DisplayPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (display.name.empty())
+            GTEST_SKIP() << "no virtual X server (Xvfb)";
+        game = platform::DisplayPointer::OnX11Display(display.name.c_str());
+        hand = platform::DisplayPointer::OnX11Display(display.name.c_str());
+        if (!game || !hand)
+            GTEST_SKIP() << "built without the X11 pointer";
+    }
+
+    // The hand moves the pointer by (dx, dy); done when this returns.
+    void HandMoves(int dx, int dy)
+    {
+        const Point at = ReadFrom(*hand);
+        hand->Move(at.x, at.y, at.x + dx, at.y + dy);
+        ReadFrom(*hand);
+    }
+
+    tw_test::VirtualDisplay display;
+    std::unique_ptr<platform::DisplayPointer> game, hand;
+};
+
+TEST_F(DisplayPointerTest, MovesTheGameMakesAreSeenByItsNextRead)
+{
+    const Point start = ReadFrom(*game);
+    game->Move(start.x, start.y, 500, 400);
+    EXPECT_EQ(ReadFrom(*game), (Point{500, 400}));
+    // An answer asked for at the event pump, asked again before it was taken: the fresh one.
+    game->Ask();
+    game->Move(500, 400, 300, 200);
+    game->Ask();
+    EXPECT_EQ(ReadFrom(*game), (Point{300, 200}));
+}
+
+TEST_F(DisplayPointerTest, WhatTheHandDidAfterAReadIsKeptByTheNextMove)
+{
+    const Point start = ReadFrom(*game);
+    game->Move(start.x, start.y, 500, 400);
+    const Point read = ReadFrom(*game);
+    ASSERT_EQ(read, (Point{500, 400}));
+    // The hand moves between the game's read and its re-centring move.
+    HandMoves(30, 10);
+    game->Move(read.x, read.y, 512, 384);
+    EXPECT_EQ(ReadFrom(*game), (Point{542, 394}));
+}
+
+TEST(DisplayPointer, NoServerNoPointer)
+{
+    EXPECT_EQ(platform::DisplayPointer::OnX11Display(":9999"), nullptr);
+}
+
+}  // namespace
