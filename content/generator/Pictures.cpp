@@ -272,14 +272,15 @@ Image SoftDisc(int size, Rgba inner, Rgba outer) {
     return c.image;
 }
 
+// Drawn at its own size in the winner's picture (a 128-unit spot) and shrunk into the race result.
 Image Mascot(int pose) {
-    Canvas c(256, 256);
+    Canvas c(128, 128);
     Rgba fur[] = {C(0.85f, 0.6f, 0.3f), C(0.75f, 0.75f, 0.78f), C(0.95f, 0.9f, 0.8f)};
-    float tilt = (pose - 1) * 18.0f;
-    Rodent(c, 128 + tilt, 136, 70, fur[pose]);
-    Ball(c, 128, 128, 120);
+    float tilt = (pose - 1) * 9.0f;
+    Rodent(c, 64 + tilt, 68, 35, fur[pose]);
+    Ball(c, 64, 64, 60);
     if (pose == 2)
-        for (int i = 0; i < 5; ++i) c.Star(40 + i * 44.0f, 26, 12, 5, 5, kGold);
+        for (int i = 0; i < 5; ++i) c.Star(20 + i * 22.0f, 13, 6, 2.5f, 5, kGold);
     return c.image;
 }
 
@@ -430,22 +431,27 @@ std::vector<PictureSpec> Pictures() {
         return c.image;
     });
     add("textures\\lock.png", [](TextRaster&) { return Padlock(); });
+    // The time trial's result draws the "small" medals at 48 units; its chooser draws the icons
+    // after a race's name, 10 below the item's top, so their ink stays inside the item's 26-unit
+    // row and clear of the next item's highlight. The top row stays clear, so that filtering
+    // across the texture's wrapped edge brings no ribbon to the foot.
     const struct {
         const char* name;
         Rgba metal;
         bool weasel;
         int size;
-    } medals[] = {{"bronze-small", kBronze, false, 32}, {"silver-small", kSilver, false, 32}, {"gold-small", kGold, false, 32},
-                  {"goldenweasel", kGold, true, 32},    {"bronze-icon", kBronze, false, 64}, {"silver-icon", kSilver, false, 64},
-                  {"gold-icon", kGold, false, 64},      {"goldenweasel-icon", kGold, true, 64}};
+        float ink;  // rows from the ribbon's top to the medal's foot
+    } medals[] = {{"bronze-small", kBronze, false, 64, 60},      {"silver-small", kSilver, false, 64, 60},
+                  {"gold-small", kGold, false, 64, 60},          {"goldenweasel", kGold, true, 32, 30},
+                  {"bronze-icon", kBronze, false, 32, 20},       {"silver-icon", kSilver, false, 32, 20},
+                  {"gold-icon", kGold, false, 32, 20},           {"goldenweasel-icon", kGold, true, 32, 20}};
     for (const auto& m : medals) {
         std::string name = std::string("textures\\") + m.name + ".png";
-        auto metal = m.metal;
-        bool weasel = m.weasel;
-        int size = m.size;
-        list.push_back({name, [=](TextRaster&) {
-                            Canvas c(size, size);
-                            Medal(c, size / 2.0f, size * 0.62f, size * 0.36f, metal, weasel);
+        list.push_back({name, [m](TextRaster&) {
+                            Canvas c(m.size, m.size);
+                            // A medal's ribbon reaches 1.6 radii above its middle.
+                            const float radius = m.ink / 2.6f;
+                            Medal(c, m.size / 2.0f, 1 + 1.6f * radius, radius, m.metal, m.weasel);
                             return c.image;
                         }});
     }
@@ -458,19 +464,7 @@ std::vector<PictureSpec> Pictures() {
         c.Text(r, "RACE", 64, 84, 30, kWhite, kBlack, 2, 116);
         return c.image;
     });
-    const struct {
-        const char* file;
-        const char* text;
-        Rgba colour;
-    } labels[] = {{"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},
-                  {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},
-                  {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)}};
-    for (const auto& l : labels) {
-        std::string name = std::string("textures\\") + l.file + ".png";
-        std::string text = l.text;
-        Rgba colour = l.colour;
-        list.push_back({name, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
-    }
+    add("textures\\Winner2p.png", [](TextRaster& r) { return Label(256, 128, "WINNER!", C(0.2f, 0.8f, 0.3f), kWhite, r, 40); });
     // Big enough to carry a number in the 72-point font.
     add("textures\\scoreball.png", [](TextRaster&) {
         Canvas c(128, 128);

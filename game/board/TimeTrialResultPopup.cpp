@@ -47,9 +47,9 @@ struct MedalRow {
     Sprite* GlobalResources::*icon;
 };
 constexpr MedalRow kMedalRows[] = {
-    {"BRONZE TIME:", BoardHost::Bronze, 650, &GlobalResources::bronzeIconSprite},
-    {"SILVER TIME:", BoardHost::Silver, 700, &GlobalResources::silverIconSprite},
-    {"GOLD TIME:", BoardHost::Gold, 750, &GlobalResources::goldIconSprite},
+    {"BRONZE TIME:", BoardHost::Bronze, 650, &GlobalResources::bronzeSmallSprite},
+    {"SILVER TIME:", BoardHost::Silver, 700, &GlobalResources::silverSmallSprite},
+    {"GOLD TIME:", BoardHost::Gold, 750, &GlobalResources::goldSmallSprite},
 };
 
 } // namespace
