@@ -192,7 +192,7 @@ void TimeTrialResultPopup::Draw(Graphics* graphics)
         const Award& award = kAwards[1 + row.medal];
         DrawRow(rows, row.label, nullptr, kMedalLabelEnd, award.y - 14 + dy, white);
         FormatTime(MedalTime(row.medal), value, sizeof value);
-        DrawRow(rows, "", value, kMedalValueX - 12, award.y - 14 + dy, white);
+        DrawRow(rows, "", value, kMedalValueX, award.y - 14 + dy, white);
         if (Sprite* icon = res.*row.icon) {
             const bool held = host->medals[race][row.medal] != 0;
             const float s = kMedalIconSize;
