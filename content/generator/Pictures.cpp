@@ -475,9 +475,21 @@ std::vector<PictureSpec> Pictures() {
         for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
         return c.image;
     });
-    add("textures\\readytext.png", [](TextRaster& r) { return Label(512, 256, "READY", C(0.9f, 0.2f, 0.2f), kWhite, r, 150, false); });
-    add("textures\\settext.png", [](TextRaster& r) { return Label(512, 256, "SET", C(0.95f, 0.7f, 0.1f), C(1, 0.85f, 0.1f), r, 190, false); });
-    add("textures\\gotext.png", [](TextRaster& r) { return Label(512, 256, "GO!", C(0.2f, 0.8f, 0.2f), C(0.3f, 1, 0.3f), r, 200, false); });
+    // The countdown's words, drawn one and a half times over at the shape of the size the race
+    // shows them at, and kept in textures of power-of-two sides.
+    const struct {
+        const char* file;
+        const char* word;
+        Rgba colour;
+        float width, height, size;  // the drawn size, and the lettering's size as part of its height
+    } countdown[] = {{"readytext", "READY", kWhite, 341, 149, 0.59f},
+                     {"settext", "SET", C(1, 0.85f, 0.1f), 307, 166, 0.74f},
+                     {"gotext", "GO!", C(0.3f, 1, 0.3f), 353, 216, 0.78f}};
+    for (const auto& word : countdown)
+        list.push_back({std::string("textures\\") + word.file + ".png", [word](TextRaster& r) {
+                            const int w = int(word.width * 1.5f), h = int(word.height * 1.5f);
+                            return Stretched(Label(w, h, word.word, word.colour, word.colour, r, int(h * word.size), false), 512, 256);
+                        }});
     add("textures\\shadow.png", [](TextRaster&) { return ShadowPicture(); });
     add("textures\\Loader.png", [](TextRaster&) {
         Canvas c(128, 128);
