@@ -322,17 +322,20 @@ Image ShadowPicture() {
     return c.image;
 }
 
+// The menu backdrop: one picture at the shape of the 800 x 600 screen, kept as four quadrants of
+// power-of-two sides. The balls stay below the title lettering and clear of the version text at
+// (525, 265).
 Image Title(int quadrant) {
     static Image whole;
     if (whole.width == 0) {
-        Canvas c(1024, 1024);
+        Canvas c(1024, 768);
         Scene(c, C(0.2f, 0.35f, 0.9f), C(0.7f, 0.85f, 1), C(1, 0.55f, 0.8f), C(1, 0.85f, 0.93f), 7);
         for (int i = 0; i < 3; ++i) {
-            float x = 220 + i * 300.0f, y = 520 - i * 40.0f;
-            Rodent(c, x, y, 55, C(0.85f, 0.6f, 0.3f));
-            Ball(c, x, y - 5, 95);
+            float x = 220 + i * 305.0f, y = 405 - i * 25.0f;
+            Rodent(c, x, y, 49, C(0.85f, 0.6f, 0.3f));
+            Ball(c, x, y - 5, 85);
         }
-        whole = c.image;
+        whole = Stretched(c.image, 1024, 1024);
     }
     Image part(512, 512);
     int ox = (quadrant % 2) * 512, oy = (quadrant / 2) * 512;
