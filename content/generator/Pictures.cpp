@@ -272,12 +272,12 @@ Image SoftDisc(int size, Rgba inner, Rgba outer) {
     return c.image;
 }
 
-// Drawn at its own size in the winner's picture (a 128-unit spot) and shrunk into the race result.
+// Three frames of one rodent rocking in its ball, drawn at their own size in the winner's
+// picture (a 128-unit spot); the first is shrunk into the race result.
 Image Mascot(int pose) {
     Canvas c(128, 128);
-    Rgba fur[] = {C(0.85f, 0.6f, 0.3f), C(0.75f, 0.75f, 0.78f), C(0.95f, 0.9f, 0.8f)};
     float tilt = (pose - 1) * 9.0f;
-    Rodent(c, 64 + tilt, 68, 35, fur[pose]);
+    Rodent(c, 64 + tilt, 68, 35, C(0.85f, 0.6f, 0.3f));
     Ball(c, 64, 64, 60);
     if (pose == 2)
         for (int i = 0; i < 5; ++i) c.Star(20 + i * 22.0f, 13, 6, 2.5f, 5, kGold);
