@@ -15,6 +15,33 @@ Rgba Mix(Rgba a, Rgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+Image Stretched(const Image& from, int width, int height) {
+    Image to(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float sx = std::clamp((x + 0.5f) * from.width / width - 0.5f, 0.0f, from.width - 1.0f);
+            const float sy = std::clamp((y + 0.5f) * from.height / height - 0.5f, 0.0f, from.height - 1.0f);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, from.width - 1), y1 = std::min(y0 + 1, from.height - 1);
+            const float fx = sx - x0, fy = sy - y0;
+            const struct {
+                int x, y;
+                float weight;
+            } taps[] = {{x0, y0, (1 - fx) * (1 - fy)}, {x1, y0, fx * (1 - fy)}, {x0, y1, (1 - fx) * fy}, {x1, y1, fx * fy}};
+            float sum[4] = {};
+            for (const auto& tap : taps) {
+                const std::uint8_t* p = from.At(tap.x, tap.y);
+                const float a = tap.weight * p[3] / 255.0f;
+                for (int k = 0; k < 3; ++k) sum[k] += a * p[k] / 255.0f;
+                sum[3] += a;
+            }
+            std::uint8_t* out = to.At(x, y);
+            for (int k = 0; k < 3; ++k) out[k] = sum[3] > 0 ? Byte(sum[k] / sum[3]) : 0;
+            out[3] = Byte(sum[3]);
+        }
+    return to;
+}
+
 Canvas::Canvas(int width, int height, Rgba fill) : image(width, height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) Set(x, y, fill);

@@ -12,6 +12,10 @@ struct Rgba {
 
 Rgba Mix(Rgba a, Rgba b, float t);
 
+// The picture resampled to another size (bilinear, weighting colours by their alpha): a picture
+// drawn at the shape of its place on screen, kept in a texture of power-of-two sides.
+Image Stretched(const Image& from, int width, int height);
+
 class Canvas {
 public:
     Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});

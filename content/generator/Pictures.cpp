@@ -272,14 +272,15 @@ Image SoftDisc(int size, Rgba inner, Rgba outer) {
     return c.image;
 }
 
+// Three frames of one rodent rocking in its ball, drawn at their own size in the winner's
+// picture (a 128-unit spot); the first is shrunk into the race result.
 Image Mascot(int pose) {
-    Canvas c(256, 256);
-    Rgba fur[] = {C(0.85f, 0.6f, 0.3f), C(0.75f, 0.75f, 0.78f), C(0.95f, 0.9f, 0.8f)};
-    float tilt = (pose - 1) * 18.0f;
-    Rodent(c, 128 + tilt, 136, 70, fur[pose]);
-    Ball(c, 128, 128, 120);
+    Canvas c(128, 128);
+    float tilt = (pose - 1) * 9.0f;
+    Rodent(c, 64 + tilt, 68, 35, C(0.85f, 0.6f, 0.3f));
+    Ball(c, 64, 64, 60);
     if (pose == 2)
-        for (int i = 0; i < 5; ++i) c.Star(40 + i * 44.0f, 26, 12, 5, 5, kGold);
+        for (int i = 0; i < 5; ++i) c.Star(20 + i * 22.0f, 13, 6, 2.5f, 5, kGold);
     return c.image;
 }
 
@@ -321,17 +322,20 @@ Image ShadowPicture() {
     return c.image;
 }
 
+// The menu backdrop: one picture at the shape of the 800 x 600 screen, kept as four quadrants of
+// power-of-two sides. The balls stay below the title lettering and clear of the version text at
+// (525, 265).
 Image Title(int quadrant) {
     static Image whole;
     if (whole.width == 0) {
-        Canvas c(1024, 1024);
+        Canvas c(1024, 768);
         Scene(c, C(0.2f, 0.35f, 0.9f), C(0.7f, 0.85f, 1), C(1, 0.55f, 0.8f), C(1, 0.85f, 0.93f), 7);
         for (int i = 0; i < 3; ++i) {
-            float x = 220 + i * 300.0f, y = 520 - i * 40.0f;
-            Rodent(c, x, y, 55, C(0.85f, 0.6f, 0.3f));
-            Ball(c, x, y - 5, 95);
+            float x = 220 + i * 305.0f, y = 405 - i * 25.0f;
+            Rodent(c, x, y, 49, C(0.85f, 0.6f, 0.3f));
+            Ball(c, x, y - 5, 85);
         }
-        whole = c.image;
+        whole = Stretched(c.image, 1024, 1024);
     }
     Image part(512, 512);
     int ox = (quadrant % 2) * 512, oy = (quadrant / 2) * 512;
@@ -430,22 +434,27 @@ std::vector<PictureSpec> Pictures() {
         return c.image;
     });
     add("textures\\lock.png", [](TextRaster&) { return Padlock(); });
+    // The time trial's result draws the "small" medals at 48 units; its chooser draws the icons
+    // after a race's name, 10 below the item's top, so their ink stays inside the item's 26-unit
+    // row and clear of the next item's highlight. The top row stays clear, so that filtering
+    // across the texture's wrapped edge brings no ribbon to the foot.
     const struct {
         const char* name;
         Rgba metal;
         bool weasel;
         int size;
-    } medals[] = {{"bronze-small", kBronze, false, 32}, {"silver-small", kSilver, false, 32}, {"gold-small", kGold, false, 32},
-                  {"goldenweasel", kGold, true, 32},    {"bronze-icon", kBronze, false, 64}, {"silver-icon", kSilver, false, 64},
-                  {"gold-icon", kGold, false, 64},      {"goldenweasel-icon", kGold, true, 64}};
+        float ink;  // rows from the ribbon's top to the medal's foot
+    } medals[] = {{"bronze-small", kBronze, false, 64, 60},      {"silver-small", kSilver, false, 64, 60},
+                  {"gold-small", kGold, false, 64, 60},          {"goldenweasel", kGold, true, 32, 30},
+                  {"bronze-icon", kBronze, false, 32, 20},       {"silver-icon", kSilver, false, 32, 20},
+                  {"gold-icon", kGold, false, 32, 20},           {"goldenweasel-icon", kGold, true, 32, 20}};
     for (const auto& m : medals) {
         std::string name = std::string("textures\\") + m.name + ".png";
-        auto metal = m.metal;
-        bool weasel = m.weasel;
-        int size = m.size;
-        list.push_back({name, [=](TextRaster&) {
-                            Canvas c(size, size);
-                            Medal(c, size / 2.0f, size * 0.62f, size * 0.36f, metal, weasel);
+        list.push_back({name, [m](TextRaster&) {
+                            Canvas c(m.size, m.size);
+                            // A medal's ribbon reaches 1.6 radii above its middle.
+                            const float radius = m.ink / 2.6f;
+                            Medal(c, m.size / 2.0f, 1 + 1.6f * radius, radius, m.metal, m.weasel);
                             return c.image;
                         }});
     }
@@ -458,19 +467,7 @@ std::vector<PictureSpec> Pictures() {
         c.Text(r, "RACE", 64, 84, 30, kWhite, kBlack, 2, 116);
         return c.image;
     });
-    const struct {
-        const char* file;
-        const char* text;
-        Rgba colour;
-    } labels[] = {{"mirror", "MIRROR", C(0.5f, 0.75f, 0.9f)},
-                  {"Winner", "WINNER!", C(1, 0.8f, 0.1f)},
-                  {"Winner2p", "WINNER!", C(0.2f, 0.8f, 0.3f)}};
-    for (const auto& l : labels) {
-        std::string name = std::string("textures\\") + l.file + ".png";
-        std::string text = l.text;
-        Rgba colour = l.colour;
-        list.push_back({name, [=](TextRaster& r) { return Label(256, 128, text, colour, kWhite, r, 40); }});
-    }
+    add("textures\\Winner2p.png", [](TextRaster& r) { return Label(256, 128, "WINNER!", C(0.2f, 0.8f, 0.3f), kWhite, r, 40); });
     // Big enough to carry a number in the 72-point font.
     add("textures\\scoreball.png", [](TextRaster&) {
         Canvas c(128, 128);
@@ -481,9 +478,21 @@ std::vector<PictureSpec> Pictures() {
         for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
         return c.image;
     });
-    add("textures\\readytext.png", [](TextRaster& r) { return Label(512, 256, "READY", C(0.9f, 0.2f, 0.2f), kWhite, r, 150, false); });
-    add("textures\\settext.png", [](TextRaster& r) { return Label(512, 256, "SET", C(0.95f, 0.7f, 0.1f), C(1, 0.85f, 0.1f), r, 190, false); });
-    add("textures\\gotext.png", [](TextRaster& r) { return Label(512, 256, "GO!", C(0.2f, 0.8f, 0.2f), C(0.3f, 1, 0.3f), r, 200, false); });
+    // The countdown's words, drawn one and a half times over at the shape of the size the race
+    // shows them at, and kept in textures of power-of-two sides.
+    const struct {
+        const char* file;
+        const char* word;
+        Rgba colour;
+        float width, height, size;  // the drawn size, and the lettering's size as part of its height
+    } countdown[] = {{"readytext", "READY", kWhite, 341, 149, 0.59f},
+                     {"settext", "SET", C(1, 0.85f, 0.1f), 307, 166, 0.74f},
+                     {"gotext", "GO!", C(0.3f, 1, 0.3f), 353, 216, 0.78f}};
+    for (const auto& word : countdown)
+        list.push_back({std::string("textures\\") + word.file + ".png", [word](TextRaster& r) {
+                            const int w = int(word.width * 1.5f), h = int(word.height * 1.5f);
+                            return Stretched(Label(w, h, word.word, word.colour, word.colour, r, int(h * word.size), false), 512, 256);
+                        }});
     add("textures\\shadow.png", [](TextRaster&) { return ShadowPicture(); });
     add("textures\\Loader.png", [](TextRaster&) {
         Canvas c(128, 128);

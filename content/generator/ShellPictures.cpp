@@ -20,12 +20,13 @@ void Plate(Canvas& c, float x, float y, float w, float h, float radius, Rgba col
     c.RoundRect(x + 4, y + 4, w - 8, h - 8, radius - 3, colour);
 }
 
-// A race of the tournament strip: a 128-unit square whose outer 5 units the blinking frame
-// covers, the race number left of where a finished race's burst lands and the name at the
-// foot, below the burst.
+// A race of the tournament strip: it fills its 128-unit square, over the black square that
+// shows 5 units right of and below it as its shadow; the blinking frame covers its outer 5 units.
+// The race number stands left of where a finished race's burst lands, the name at the foot,
+// below the burst.
 Image RaceTile(TextRaster& r, int number, const std::string& title, Rgba colour) {
-    Canvas c(128, 128);
-    Plate(c, 3, 3, 122, 122, 16, colour);
+    Canvas c(128, 128, Mix(colour, kBlack, 0.4f));
+    c.Rect(4, 4, 120, 120, colour);
     c.RoundRect(12, 12, 104, 52, 12, C(1, 1, 1, 0.2f));
     c.Text(r, std::to_string(number), 44, 52, 52, kWhite, kBlack, 3, 64);
     c.Text(r, title, 64, 104, 20, kWhite, kBlack, 2, 100);
@@ -48,6 +49,36 @@ Image Stamp(TextRaster& r, const std::string& text, Rgba colour) {
     c.RoundRect(8, 8, 112, 20, 8, C(1, 1, 1, 0.25f));
     c.Text(r, text, 64, 32, 30, kWhite, kBlack, 2, 108);
     return c.image;
+}
+
+// The mirrored tournament's label, drawn at the 128 x 158 of its place beside the tournament's
+// picture and kept in a texture of power-of-two sides.
+Image MirrorLabel(TextRaster& r) {
+    Canvas c(128, 158);
+    const Rgba colour = C(0.5f, 0.75f, 0.9f);
+    Plate(c, 2, 2, 124, 154, 18, colour);
+    c.RoundRect(10, 10, 108, 56, 14, C(1, 1, 1, 0.3f));
+    c.Text(r, "MIRROR", 64, 79, 26, kWhite, kBlack, 2, 108);
+    return Stretched(c.image, 128, 256);
+}
+
+// The won tournament's picture, drawn at the 458 x 303 of its place (276, 15): the mascot, drawn
+// centred at (401, 95), stands in the ring at the top left, the lettering below it; the final
+// ranking's title, name and picture cover the bottom right.
+Image WinnerPicture(TextRaster& r) {
+    Canvas c(458, 303);
+    const Rgba gold = C(1, 0.8f, 0.1f);
+    Plate(c, 0, 0, 458, 303, 40, gold);
+    c.RoundRect(10, 10, 438, 100, 32, C(1, 1, 1, 0.25f));
+    c.Disc(125, 80, 68, C(1, 1, 1, 0.35f));
+    c.Ring(125, 80, 68, 4, Mix(gold, kBlack, 0.3f));
+    const float stars[][3] = {{262, 52, 22}, {330, 86, 30}, {400, 46, 20}, {290, 118, 14}, {412, 112, 16}};
+    for (const auto& star : stars) {
+        c.Star(star[0], star[1], star[2], star[2] * 0.45f, 5, Mix(gold, kBlack, 0.35f));
+        c.Star(star[0], star[1], star[2] - 3, star[2] * 0.45f - 2, 5, C(1, 0.95f, 0.6f));
+    }
+    c.Text(r, "WINNER!", 229, 184, 76, kWhite, kBlack, 4, 420);
+    return Stretched(c.image, 512, 256);
 }
 
 // The panel behind a clock: the whole width below, a notch at the top right, so that the time
@@ -161,6 +192,8 @@ void AddShellPictures(std::vector<PictureSpec>& list) {
     list.push_back({"textures\\Burst.png", [](TextRaster&) { return Burst(C(1, 0.8f, 0.1f)); }});
     list.push_back({"textures\\Lost.png", [](TextRaster& r) { return Stamp(r, "LOST!", C(0.4f, 0.4f, 0.45f)); }});
     list.push_back({"textures\\unlock.png", [](TextRaster& r) { return Stamp(r, "UNLOCKED!", C(0.2f, 0.75f, 0.3f)); }});
+    list.push_back({"textures\\mirror.png", [](TextRaster& r) { return MirrorLabel(r); }});
+    list.push_back({"textures\\Winner.png", [](TextRaster& r) { return WinnerPicture(r); }});
     list.push_back({"textures\\timerblot.png", [](TextRaster&) { return TimerBlot(); }});
 }
 

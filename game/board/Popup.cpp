@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kRowGap = 12.0f;
 constexpr float kRowShadow = 3.0f;
 constexpr float kPanelBorder = 8.0f;
 
@@ -87,7 +86,7 @@ void Popup::DrawRow(Font* font, const char* label, const char* value, float x, f
     const Color shadow(0.0f, 0.0f, 0.0f, colour.a);
     font->DrawShadowedRight(label, x, y, kRowShadow, kRowShadow, colour, shadow);
     if (value)
-        font->DrawShadowed(value, x + kRowGap, y, kRowShadow, kRowShadow, colour, shadow);
+        font->DrawShadowed(value, x + float(font->spaceWidth), y, kRowShadow, kRowShadow, colour, shadow);
 }
 
 void Popup::DrawPanel(Graphics* graphics, float x, float y, float width, float height, float alpha)

@@ -53,7 +53,7 @@ protected:
     static void CountUp(int& shown, int target, int step);
     // Hundredths as seconds and tenths: "12.3".
     static void FormatTime(int hundredths, char* out, size_t size);
-    // A label ending at x and its value starting 12 units after it, with a black drop shadow.
+    // A label ending at x and its value after one blank, as one text would stand, with a black drop shadow.
     static void DrawRow(Font* font, const char* label, const char* value, float x, float y, const Color& colour);
     // A framed blue panel at the given alpha.
     static void DrawPanel(Graphics* graphics, float x, float y, float width, float height, float alpha);

@@ -125,8 +125,6 @@ void RaceCompletePopup::Draw(Graphics* graphics)
         DrawTitle(rows, value, kLabelEnd + 12, y + 166, 3, green);
     }
     if (rankShown) {
-        std::snprintf(value, sizeof value, "%.6d", int(record->score));
-        DrawRow(rows, "SCORE:", value, kLabelEnd, y + 198, white);
         DrawRow(rows, "YOUR RANK:", nullptr, x + 215, y + 290, white);
         const float px = x + 230 + rankSlide, py = y + 230;
         if (rankPicture)

@@ -47,9 +47,9 @@ struct MedalRow {
     Sprite* GlobalResources::*icon;
 };
 constexpr MedalRow kMedalRows[] = {
-    {"BRONZE TIME:", BoardHost::Bronze, 650, &GlobalResources::bronzeIconSprite},
-    {"SILVER TIME:", BoardHost::Silver, 700, &GlobalResources::silverIconSprite},
-    {"GOLD TIME:", BoardHost::Gold, 750, &GlobalResources::goldIconSprite},
+    {"BRONZE TIME:", BoardHost::Bronze, 650, &GlobalResources::bronzeSmallSprite},
+    {"SILVER TIME:", BoardHost::Silver, 700, &GlobalResources::silverSmallSprite},
+    {"GOLD TIME:", BoardHost::Gold, 750, &GlobalResources::goldSmallSprite},
 };
 
 } // namespace
@@ -192,7 +192,7 @@ void TimeTrialResultPopup::Draw(Graphics* graphics)
         const Award& award = kAwards[1 + row.medal];
         DrawRow(rows, row.label, nullptr, kMedalLabelEnd, award.y - 14 + dy, white);
         FormatTime(MedalTime(row.medal), value, sizeof value);
-        DrawRow(rows, "", value, kMedalValueX - 12, award.y - 14 + dy, white);
+        DrawRow(rows, "", value, kMedalValueX, award.y - 14 + dy, white);
         if (Sprite* icon = res.*row.icon) {
             const bool held = host->medals[race][row.medal] != 0;
             const float s = kMedalIconSize;

@@ -658,10 +658,18 @@ TEST_F(DataSet, TournamentScreenPicturesFitTheirPlaces) {
         EXPECT_TRUE(ReadPng(LoadFile(Find(std::string("textures\\") + name)), image)) << name;
         return image;
     };
-    // A race picture fills its 128-unit square.
-    const Image tile = picture("tourney-dizzy.png");
-    EXPECT_EQ(tile.width, 128);
-    EXPECT_EQ(tile.height, 128);
+    // A race picture fills its 128-unit square to the edges, over the black square that shows
+    // beside and below it as its shadow.
+    for (const char* race : {"tourney-beginner.png", "tourney-dizzy.png", "tourney-Master.png"}) {
+        const Image tile = picture(race);
+        ASSERT_EQ(tile.width, 128) << race;
+        ASSERT_EQ(tile.height, 128) << race;
+        int clear = 0;
+        for (int i = 0; i < 128; ++i)
+            for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, 127}, std::pair{0, i}, std::pair{127, i}})
+                clear += tile.At(x, y)[3] < 255;
+        EXPECT_EQ(clear, 0) << race << " lets the square behind it show at its edges";
+    }
     // A burst is centred 45 below a row's top; rows are 155 apart and a picture 128 high, so
     // it must stay between the picture above (27 over the row) and the next row.
     const Image burst = picture("Burst.png");
@@ -684,6 +692,50 @@ TEST_F(DataSet, TournamentScreenPicturesFitTheirPlaces) {
     EXPECT_GE(75 + top.top * scale, 190);
     EXPECT_LE(75 + top.bottom * scale, 205 + low.top * scale) << "the parts overlap";
     EXPECT_LE(205 + low.bottom * scale, 410);
+}
+
+// A won tournament's screen draws "Winner.png" stretched to (276, 15, 458, 303) and the mascot at
+// its own size centred at (401, 95): the mascot stands on the picture, where no lettering is.
+TEST_F(DataSet, TheWinnersMascotStandsOnItsPictureClearOfTheLettering) {
+    ASSERT_TRUE(result.ok) << result.message;
+    Image winner, mascot;
+    ASSERT_TRUE(ReadPng(LoadFile(Find("textures\\Winner.png")), winner));
+    ASSERT_TRUE(ReadPng(LoadFile(Find("textures\\mascot1.png")), mascot));
+    const float left = 401 - mascot.width / 2.0f, top = 95 - mascot.height / 2.0f;
+    EXPECT_GE(left, 276);
+    EXPECT_GE(top, 15);
+    EXPECT_LE(left + mascot.width, 276 + 458);
+    EXPECT_LE(top + mascot.height, 15 + 303);
+    // The lettering is outlined in black; nothing else on the picture is that dark.
+    int lettering = 0;
+    for (int y = 0; y < winner.height; ++y)
+        for (int x = 0; x < winner.width; ++x) {
+            const float sx = 276 + (x + 0.5f) * 458 / winner.width, sy = 15 + (y + 0.5f) * 303 / winner.height;
+            const std::uint8_t* p = winner.At(x, y);
+            if (sx >= left && sx < left + mascot.width && sy >= top && sy < top + mascot.height && p[3] > 128 &&
+                p[0] < 60 && p[1] < 60 && p[2] < 60)
+                ++lettering;
+        }
+    EXPECT_EQ(lettering, 0) << "the mascot covers the lettering";
+}
+
+// The time-trial chooser draws a race's medal icons after its name, 10 below the item's top:
+// their ink must stay in the item's row, above the next item's highlight (0.23 of a line less 2
+// below that row's top), and off the picture's top row, which filtering wraps to its foot.
+TEST_F(DataSet, MedalIconsStayInTheirMenuRow) {
+    ASSERT_TRUE(result.ok) << result.message;
+    FontFile font;
+    ASSERT_TRUE(ReadFontDescription(LoadFile(Find("fonts\\showcardgothic28\\font.description")), font));
+    const float line = font.glyphs.back().height;
+    const float nextHighlight = std::floor(0.8f * line) + 0.23f * line - 2;
+    for (const char* name : {"bronze-icon.png", "silver-icon.png", "gold-icon.png", "goldenweasel-icon.png"}) {
+        Image icon;
+        ASSERT_TRUE(ReadPng(LoadFile(Find(std::string("textures\\") + name)), icon)) << name;
+        const Rows ink = InkRows(icon, 0, icon.width);
+        ASSERT_GE(ink.top, 0) << name;
+        EXPECT_GE(ink.top, 1) << name;
+        EXPECT_LE(10 + ink.bottom + 1, nextHighlight) << name << " reaches into the next item";
+    }
 }
 
 TEST_F(DataSet, TheTimeTrialTargetPlateMeetsNotTheRaceClock) {

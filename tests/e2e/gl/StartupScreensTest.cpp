@@ -174,7 +174,7 @@ TEST_F(StartupScreens, BackdropShowsTheTitlePictureInItsQuadrants)
     };
     // Points in each quadrant, outside the title text; (392, 438) is where the loading
     // screen's logo was.
-    const Point points[] = {{12, 9}, {780, 280}, {412, 9}, {200, 478}, {20, 590}, {392, 438}, {412, 422}};
+    const Point points[] = {{12, 9}, {780, 280}, {412, 9}, {200, 478}, {20, 590}, {392, 438}, {420, 470}};
     for (const Point& point : points) {
         const int quadrant = (point.x >= 400 ? 1 : 0) + (point.y >= 300 ? 2 : 0);
         const content::Image picture = SamplePicture("title" + std::to_string(quadrant + 1) + ".png");
