@@ -193,13 +193,12 @@ void App::LoadSettings()
         const char* name;
         int* field;
     } const sizes[] = {{"Screen Width", &windowWidth}, {"Screen Height", &windowHeight}};
+    // A size that cannot be read, or that no window can have, would leave nothing to see
+    // (a black screen full screen): the size before it stays.
     for (const auto& size : sizes) {
-        if (!registryKey->ValueExists(size.name))
-            continue;
         int32_t value = 0;
-        if (!registryKey->QueryValue(size.name, &value, sizeof value))
-            value = 0;
-        *size.field = value;
+        if (registryKey->QueryValue(size.name, &value, sizeof value) && value > 0)
+            *size.field = value;
     }
     registryKey->Close();
 }

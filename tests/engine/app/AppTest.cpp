@@ -311,7 +311,7 @@ TEST_F(AppTest, ActivationCancelsTheMouseAndReachesEveryGadget)
     EXPECT_EQ(record.events, (std::vector<std::string>{"down 10,10,0", "inactive 0,0,0"}));
 }
 
-TEST_F(AppTest, WindowSettingsRoundTripAndUnreadableValuesBecomeZero)
+TEST_F(AppTest, WindowSettingsRoundTripAndUnusableSizesKeepTheSizeBefore)
 {
     std::strcpy(app->registrySubKey, "Quorvane\\Test");
     app->registryKey->SetPath(app->registrySubKey);
@@ -331,13 +331,19 @@ TEST_F(AppTest, WindowSettingsRoundTripAndUnreadableValuesBecomeZero)
     EXPECT_EQ(fresh->windowHeight, 768);
 
     const uint8_t two = 2;
-    const uint8_t eight[8] = {};
     settings->Put(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Test", "Fullscreen", platform::ValueType::Binary, &two, 1);
-    settings->Put(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Test", "Screen Width", platform::ValueType::Binary, eight, 8);
     fresh->LoadSettings();
     EXPECT_FALSE(fresh->fullscreen);
-    EXPECT_EQ(fresh->windowWidth, 0);
-    EXPECT_EQ(fresh->windowHeight, 768);
+
+    // Unreadable (too long), zero and negative widths: nothing could be seen at such a size.
+    const std::vector<uint8_t> widths[] = {std::vector<uint8_t>(8, 0), {0, 0, 0, 0}, {0x80, 0x01, 0x99, 0x99}};
+    for (const std::vector<uint8_t>& width : widths) {
+        settings->Put(platform::SettingsScope::User, "SOFTWARE\\Quorvane\\Test", "Screen Width", platform::ValueType::WholeNumber,
+                      width.data(), uint32_t(width.size()));
+        fresh->LoadSettings();
+        EXPECT_EQ(fresh->windowWidth, 1024) << width.size() << " bytes from " << int(width[0]);
+        EXPECT_EQ(fresh->windowHeight, 768);
+    }
 }
 
 TEST_F(AppTest, CommandLineCopyAndLogicalScale)
