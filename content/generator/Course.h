@@ -132,4 +132,13 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
 void DressSupport(const LevelLook& look, const std::vector<Vec3>& top, float thickness, float landY, Dressing& out);
 void DressLand(const LevelLook& look, const Box& course, float landY, Dressing& out);
 
+// What the Tube look's pipes are made of, for whatever else is built of them.
+struct Pipework {
+    Material steel, flange, glass;
+};
+const Pipework& PipeMaterials();
+// How far from a floor's middle line the Tube look's pipe round a floor of this width reaches
+// out, its flanges included.
+float TubeReach(float width);
+
 }  // namespace content
