@@ -31,6 +31,8 @@ struct LevelLook {
     SceneryStyle scenery = SceneryStyle::Meadow;
     // How far below the lowest floor the land lies (the Sky race's clouds lie higher).
     float landDepth = 1050;
+    // Bumpers stand as the pipe works' valves instead of pinball bumpers.
+    bool valves = false;
 };
 
 // A rectangular opening in a platform, for trapdoors and the like: centre distance along the
