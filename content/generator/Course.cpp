@@ -133,6 +133,14 @@ void Course::Tube(const std::vector<Vec3>& top) {
 
 void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges) { FloorSlab(top, edges); }
 
+void Course::HiddenSlab(const std::vector<Vec3>& top) {
+    Strip topFace;
+    Strips body = SlabBody(top, floorThickness, &topFace, look.floorRepeat, look.sideRepeat);
+    body.push_back(topFace);
+    Add({"floor(NOSHADOW)", kUnseen, body}, true);
+    footprints.push_back({top, floorThickness, look});
+}
+
 void Course::Dress(const Dressing& dressing) {
     for (const PartSpec& p : dressing) Add(p, true);
 }

@@ -74,6 +74,8 @@ public:
     // A solid slab of floor of any outline (convex, corners in order), dressed like the course's
     // floors; `edges` lists the corners that start an edge with a rail (edge i runs to i + 1).
     void Slab(const std::vector<Vec3>& top, const std::vector<int>& edges = {});
+    // A solid slab that is not drawn, under a floor drawn of other pieces (Dress).
+    void HiddenSlab(const std::vector<Vec3>& top);
     // Drawn-only geometry, merged with its neighbours of the same material.
     void Dress(const Dressing& dressing);
     void Zone(const std::string& name, Vec3 centre, Vec3 halfSize);
