@@ -30,7 +30,7 @@ const Material kChrome = [] {
 const std::string kDecor = "(NOCOLLIDE)(NOSHADOW)";
 
 // A blockdawg facing -z: a square body on the shoes its class draws, a head with a snout, floppy
-// ears, a collar and a wagging stump of a tail; `size` 1 is the small dawg.
+// ears, a collar and a raised tail; `size` 1 is the small dawg.
 WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
     auto at = [size](float x, float y, float z) { return Vec3{x * size, y * size, z * size}; };
     const Material coat = Col(fur.x, fur.y, fur.z, 1, 0.25f), patch = Col(fur.x * 0.6f, fur.y * 0.6f, fur.z * 0.6f),
@@ -53,7 +53,9 @@ WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
     Strips studs;
     if (big)
         for (float x = -28; x <= 28; x += 14) Append(studs, Spike(Ring(at(x, 60, -23), 4 * size, 4, 45), at(x, 60, -32)));
-    Strips tail = Rod(at(0, 70, 46), at(0, 96, 64), 5 * size, 3 * size, 5);
+    // a tail raised high with a pale tip, so that a dawg seen from behind is one
+    Strips tail = Rod(at(0, 74, 44), at(0, 112, 70), 7 * size, 4 * size, 6);
+    Strips tip = SphereShape(at(0, 113, 71), at(6, 6, 6), 3, 6);
     return ObjectWorldOf({{"dawg", coat, body},
                           {"snout" + kDecor, muzzle, snout},
                           {"markings" + kDecor, patch, spots},
@@ -61,7 +63,8 @@ WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
                           {"pupils" + kDecor, Col(0.05f, 0.04f, 0.04f, 1, 0.8f), dark},
                           {"collar" + kDecor, Col(0.85f, 0.15f, 0.15f, 1, 0.5f), collar},
                           {"studs" + kDecor, kChrome, studs},
-                          {"tail" + kDecor, coat, tail}});
+                          {"tail" + kDecor, coat, tail},
+                          {"tailtip" + kDecor, muzzle, tip}});
 }
 
 // A lifting platform: its deck of tread plate with a striped rim; what it stands on below is
