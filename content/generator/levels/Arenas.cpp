@@ -187,8 +187,8 @@ void FloorRing(Course& c, float inner, float outer, const Material& material, fl
 }
 
 // The Toob arena's floor is the lid of the pipe works, rimmed like a flange. Under its glass
-// ring lies the ring main, and from it five risers come up through the glass to the valves that
-// are its bumpers.
+// ring the ring main lies on the base's top, and from it five risers come up through the glass
+// to the valves that are its bumpers.
 constexpr float kJunctionGlassFrom = 200, kJunctionGlassTo = 300;
 void PipeJunction(Course& c, float) {
     constexpr int kValves = 5, kPanes = 10;
