@@ -133,6 +133,14 @@ void Course::Tube(const std::vector<Vec3>& top) {
 
 void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges) { FloorSlab(top, edges); }
 
+void Course::HiddenSlab(const std::vector<Vec3>& top) {
+    Strip topFace;
+    Strips body = SlabBody(top, floorThickness, &topFace, look.floorRepeat, look.sideRepeat);
+    body.push_back(topFace);
+    Add({"floor(NOSHADOW)", kUnseen, body}, true);
+    footprints.push_back({top, floorThickness, look});
+}
+
 void Course::Dress(const Dressing& dressing) {
     for (const PartSpec& p : dressing) Add(p, true);
 }
@@ -224,9 +232,19 @@ void Course::Start(float width) {
     Marker("START1-1", at, Heading());
     Marker("START2-1", at + Side() * -70, Heading());
     Marker("START2-2", at + Side() * 70, Heading());
-    Vec3 pole = OnLast(0.05f, width * 0.5f + 10, 160);
+    // The flag stands beside the floor; round a pipe it stands outside the pipe, past the flange
+    // at its end and clear of its swing, on an arm out from the floor.
+    const bool piped = look.edgeStyle == EdgeStyle::Tube;
+    const float out = piped ? TubeReach(width) + 25 : width * 0.5f + 10;
+    Vec3 pole = OnLast(piped ? 0.1f : 0.05f, out, 160);
+    const Material chrome = Col(0.9f, 0.9f, 0.9f, 1, 0.6f);
     MarkerWithMaterial("FLAG", pole, Heading(), Tex("flagcloth.png"));
-    Piece("flagpole(NOSHADOW)", Col(0.9f, 0.9f, 0.9f, 1, 0.6f), CylinderShape(pole - Vec3{0, 200, 0}, 5, 5, 210, 8));
+    Piece("flagpole(NOSHADOW)", chrome, CylinderShape(pole - Vec3{0, 200, 0}, 5, 5, 210, 8));
+    if (piped) {
+        const Vec3 foot = OnLast(0.1f, width * 0.5f, -20);
+        Dress({{"flagarm(NOCOLLIDE)(NOSHADOW)", chrome, OrientedBox((foot + pole - Vec3{0, 180, 0}) * 0.5f, Side() * ((out - width * 0.5f) * 0.5f),
+                                                                   Vec3{0, 8, 0}, Forward() * 6)}});
+    }
 }
 
 void Course::Goal(float length, float width, GoalSign shape) {

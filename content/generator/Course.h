@@ -31,6 +31,8 @@ struct LevelLook {
     SceneryStyle scenery = SceneryStyle::Meadow;
     // How far below the lowest floor the land lies (the Sky race's clouds lie higher).
     float landDepth = 1050;
+    // Bumpers stand as the pipe works' valves instead of pinball bumpers.
+    bool valves = false;
 };
 
 // A rectangular opening in a platform, for trapdoors and the like: centre distance along the
@@ -72,6 +74,8 @@ public:
     // A solid slab of floor of any outline (convex, corners in order), dressed like the course's
     // floors; `edges` lists the corners that start an edge with a rail (edge i runs to i + 1).
     void Slab(const std::vector<Vec3>& top, const std::vector<int>& edges = {});
+    // A solid slab that is not drawn, under a floor drawn of other pieces (Dress).
+    void HiddenSlab(const std::vector<Vec3>& top);
     // Drawn-only geometry, merged with its neighbours of the same material.
     void Dress(const Dressing& dressing);
     void Zone(const std::string& name, Vec3 centre, Vec3 halfSize);
@@ -131,5 +135,14 @@ void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out
 void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& out);
 void DressSupport(const LevelLook& look, const std::vector<Vec3>& top, float thickness, float landY, Dressing& out);
 void DressLand(const LevelLook& look, const Box& course, float landY, Dressing& out);
+
+// What the Tube look's pipes are made of, for whatever else is built of them.
+struct Pipework {
+    Material steel, flange, glass;
+};
+const Pipework& PipeMaterials();
+// How far from a floor's middle line the Tube look's pipe round a floor of this width reaches
+// out, its flanges included.
+float TubeReach(float width);
 
 }  // namespace content

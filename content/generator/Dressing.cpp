@@ -194,6 +194,29 @@ void DressEdge(const LevelLook& look, Vec3 a, Vec3 b, Vec3 inward, Dressing& out
     AddTo(out, "edge2" + kDecor, secondMaterial, second);
 }
 
+namespace {
+
+// One round pipe through both edges of a floor of this width, its axis `lift` above the floor.
+struct PipeSize {
+    float lift, radius;
+};
+PipeSize PipeFor(float width) {
+    const float half = width * 0.5f + 8, lift = half * 0.45f;
+    return {lift, std::sqrt(half * half + lift * lift)};
+}
+// How far the flanges at a pipe's ends stand out of it.
+constexpr float kFlangeOut = 16;
+
+}  // namespace
+
+const Pipework& PipeMaterials() {
+    static const Pipework pipework{Shiny(Lit("metal.png", 0.78f, 0.86f, 0.94f), 0.7f, 30), Shiny(Col(0.28f, 0.36f, 0.44f), 0.6f, 30),
+                                   Shiny(Col(0.6f, 0.82f, 1, 0.3f), 1, 40)};
+    return pipework;
+}
+
+float TubeReach(float width) { return PipeFor(width).radius + kFlangeOut; }
+
 void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& out) {
     const Vec3 a = (top[0] + top[3]) * 0.5f, b = (top[1] + top[2]) * 0.5f;
     const float width = Length(top[3] - top[0]), length = Length(b - a);
@@ -207,11 +230,11 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     // through it closed, glass over the floor; over wide floors it is cut open, a metal
     // half-pipe whose far wall stands up to the axis and whose near wall stays low.
     const bool closed = width <= 400;
-    const float half = width * 0.5f + 8, lift = half * 0.45f, radius = std::sqrt(half * half + lift * lift);
+    const float lift = PipeFor(width).lift, radius = PipeFor(width).radius;
     const float rim = std::asin(lift / radius) * 180 / kPi;
     const Vec3 axis = a + kUp * lift, end = axis + dir * length;
-    const Material steel = Shiny(Lit("metal.png", 0.78f, 0.86f, 0.94f), 0.7f, 30);
-    const Material dark = Shiny(Col(0.28f, 0.36f, 0.44f), 0.6f, 30);
+    const Material& steel = PipeMaterials().steel;
+    const Material& dark = PipeMaterials().flange;
     auto wall = [&](float from, float to, int segments, Strips& into) {
         into.push_back(TubeArc(axis, end, side, kUp, radius, from, to, segments, false, 256));
         into.push_back(TubeArc(axis, end, side, kUp, radius - 3, from, to, segments, true, 256));
@@ -222,7 +245,7 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
     std::pair<float, float> flangeSpan;
     if (closed) {
         constexpr float kSill = 12, kFarGlass = 140;
-        AddTo(out, "O:glass" + kDecor, Shiny(Col(0.6f, 0.82f, 1, 0.3f), 1, 40),
+        AddTo(out, "O:glass" + kDecor, PipeMaterials().glass,
               {TubeArc(axis, end, side, kUp, radius, -rim + kSill, kFarGlass, 12, false)});
         wall(-rim, -rim + kSill, 1, walls);
         wall(kFarGlass, 180 + rim, 4, walls);
@@ -251,7 +274,7 @@ void DressTube(const LevelLook& look, const std::vector<Vec3>& top, Dressing& ou
             Append(bands, PipeRing(p + kUp * lift, dir, side, kUp, radius - 1, radius + 5, 8, from, to, segments(from, to), false));
     });
     for (float k : {0.0f, 1.0f})
-        Append(flanges, PipeRing(axis + dir * (length * k + (k > 0 ? -12.0f : 12.0f)), dir, side, kUp, radius - 3, radius + 16, 12,
+        Append(flanges, PipeRing(axis + dir * (length * k + (k > 0 ? -12.0f : 12.0f)), dir, side, kUp, radius - 3, radius + kFlangeOut, 12,
                                  flangeSpan.first, flangeSpan.second, segments(flangeSpan.first, flangeSpan.second), true));
     AddTo(out, "hoops" + kDecor, look.edge, bands);
     AddTo(out, "flange" + kDecor, dark, flanges);

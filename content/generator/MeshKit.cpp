@@ -186,6 +186,22 @@ Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, Vec3 up, float inner, float outer, 
     return out;
 }
 
+Strips Torus(Vec3 c, float radius, float tube, int segments, int sides) {
+    Strips out;
+    for (int i = 0; i < segments; ++i) {
+        Strip band;
+        for (int k = 0; k <= sides; ++k)
+            for (int j : {i, i + 1}) {
+                const Vec3 outward = ArcStep({1, 0, 0}, {0, 0, 1}, 0, 360, j, segments);
+                const Vec3 n = ArcStep(outward, {0, 1, 0}, 0, 360, k, sides);
+                band.push_back(MakeVertex(c + outward * radius + n * tube, n, static_cast<float>(j) / segments, static_cast<float>(k) / sides));
+            }
+        OrientStrip(band, Vec3{band[0].nx, band[0].ny, band[0].nz});
+        out.push_back(band);
+    }
+    return out;
+}
+
 Strips Spike(const std::vector<Vec3>& base, Vec3 tip, float tile) {
     Strips out;
     Vec3 centre;

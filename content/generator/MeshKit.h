@@ -42,6 +42,8 @@ Strip TubeArc(Vec3 a, Vec3 b, Vec3 side, Vec3 up, float radius, float from, floa
 // faces, and with `ends` its two end faces too.
 Strips PipeRing(Vec3 c, Vec3 dir, Vec3 side, Vec3 up, float inner, float outer, float halfLength, float from, float to,
                 int segments, bool ends);
+// A ring of round pipe lying level round c: `radius` to the pipe's middle, `tube` its own radius.
+Strips Torus(Vec3 c, float radius, float tube, int segments, int sides);
 // A pointed spike: `base` points around the base, all joined to the tip (no base face).
 Strips Spike(const std::vector<Vec3>& base, Vec3 tip, float tile = 0);
 // The corners of a regular polygon in the x-z plane, turned by `turn` degrees.

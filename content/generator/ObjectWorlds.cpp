@@ -30,7 +30,7 @@ const Material kChrome = [] {
 const std::string kDecor = "(NOCOLLIDE)(NOSHADOW)";
 
 // A blockdawg facing -z: a square body on the shoes its class draws, a head with a snout, floppy
-// ears, a collar and a wagging stump of a tail; `size` 1 is the small dawg.
+// ears, a collar and a raised tail; `size` 1 is the small dawg.
 WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
     auto at = [size](float x, float y, float z) { return Vec3{x * size, y * size, z * size}; };
     const Material coat = Col(fur.x, fur.y, fur.z, 1, 0.25f), patch = Col(fur.x * 0.6f, fur.y * 0.6f, fur.z * 0.6f),
@@ -53,7 +53,9 @@ WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
     Strips studs;
     if (big)
         for (float x = -28; x <= 28; x += 14) Append(studs, Spike(Ring(at(x, 60, -23), 4 * size, 4, 45), at(x, 60, -32)));
-    Strips tail = Rod(at(0, 70, 46), at(0, 96, 64), 5 * size, 3 * size, 5);
+    // a tail raised high with a pale tip, so that a dawg seen from behind is one
+    Strips tail = Rod(at(0, 74, 44), at(0, 112, 70), 7 * size, 4 * size, 6);
+    Strips tip = SphereShape(at(0, 113, 71), at(6, 6, 6), 3, 6);
     return ObjectWorldOf({{"dawg", coat, body},
                           {"snout" + kDecor, muzzle, snout},
                           {"markings" + kDecor, patch, spots},
@@ -61,7 +63,8 @@ WorldFile Dawg(float size, Vec3 fur, Vec3 eyes, bool big) {
                           {"pupils" + kDecor, Col(0.05f, 0.04f, 0.04f, 1, 0.8f), dark},
                           {"collar" + kDecor, Col(0.85f, 0.15f, 0.15f, 1, 0.5f), collar},
                           {"studs" + kDecor, kChrome, studs},
-                          {"tail" + kDecor, coat, tail}});
+                          {"tail" + kDecor, coat, tail},
+                          {"tailtip" + kDecor, muzzle, tip}});
 }
 
 // A lifting platform: its deck of tread plate with a striped rim; what it stands on below is
@@ -279,19 +282,25 @@ const PieceSpec kPieces[] = {
      }},
     {"Levels\\Level8-Saw", [] {
          // blade pointing down (the class turns the model over), in the slot of a striped
-         // housing at the floor, its axle in a red motor drum
+         // housing at the floor, rounded at its ends, its axle in a red motor drum
          Strips blade = Rot(CylinderShape({0, -3, 0}, 80, 80, 6, 24), 0, 0, 90, {0, -80, 0});
          for (int i = 0; i < 24; ++i)
              Append(blade, Rot(Spike({{-3, 0, -7}, {3, 0, -7}, {3, 0, 7}, {-3, 0, 7}}, {0, 16, 4}), i * 15.0f, 0, 0, {0, -80, 0}) );
          Strips housing = BoxShape({-20, -12, -110}, {-5, 14, 110}, 64);
          Append(housing, BoxShape({5, -12, -110}, {20, 14, 110}, 64));
+         for (float end : {-1.0f, 1.0f})
+             Append(housing, PipeRing({0, 1, end * 110}, {0, 1, 0}, {1, 0, 0}, {0, 0, end}, 5, 20, 13, 0, 180, 8, true));
          Strips drum = Rod({-26, -80, 0}, {26, -80, 0}, 22, 22, 10);
          Strips bolts;
          for (const Vec3& p : Ring({0, 0, 0}, 14, 6)) Append(bolts, Rod(Vec3{27, -80 + p.x, p.z}, Vec3{31, -80 + p.x, p.z}, 3, 3, 5));
+         // the slot's dark depth between the bars, just over the floor (up is -y here)
+         Strip slot = Quad({-5, -0.5f, -110}, {0, 0, 220}, {10, 0, 0});
+         OrientStrip(slot, {0, -1, 0});
          return ObjectWorldOf({{"N:SAWTEETH", kMetal, blade},
                                {"housing", kHazard, housing},
                                {"motor" + kDecor, Col(0.8f, 0.15f, 0.1f, 1, 0.6f), drum},
-                               {"bolts" + kDecor, kChrome, bolts}});
+                               {"bolts" + kDecor, kChrome, bolts},
+                               {"slot" + kDecor, Col(0.04f, 0.04f, 0.05f), {slot}}});
      }},
     {"Levels\\Level8-Fallout", [] {
          return ObjectWorldOf({{"fallout", Tex("steelpanel.png"), {Quad({-150, 0, -150}, {0, 0, 300}, {300, 0, 0}, 256)}},

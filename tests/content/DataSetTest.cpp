@@ -349,6 +349,53 @@ TEST_F(DataSet, LevelsHaveStartsSafeSpotsGoalsAndAKillZoneUnderEverything) {
     for (const char* level : kArenaLevels) check(level, true);
 }
 
+// Every vertex of the world's parts whose names hold the text, with its part's name.
+void VerticesOf(const WorldNode& node, const std::vector<MeshVertex>& vertices, const std::string& text,
+                std::vector<std::pair<std::string, Vec3>>& out) {
+    for (const WorldNode& child : node.children) VerticesOf(child, vertices, text, out);
+    for (const WorldPart& part : node.parts) {
+        if (part.name.find(text) == std::string::npos) continue;
+        for (const WorldStripRef& ref : part.rawStrips)
+            for (std::size_t i = 0; i < std::size_t(ref.triangles) + 2; ++i) out.push_back({part.name, vertices[ref.first + i].Position()});
+    }
+}
+
+// The Toob arena's floor is solid all over, its glass ring as well, and what is only drawn keeps
+// out of the space the balls roll in but for the fittings that hug the valves' bumpers.
+TEST_F(DataSet, TheToobArenaIsSolidWhereItLooksSolid) {
+    ASSERT_TRUE(result.ok) << result.message;
+    constexpr float kBall = 2 * 27, kFittings = 38;
+    const WorldFile world = World("levels\\arena-Toob");
+    Parts parts;
+    Walk(world.root, world.rawVertices, parts);
+    int holes = 0;
+    for (float r : {20.0f, 150.0f, 205.0f, 250.0f, 295.0f, 420.0f, 590.0f})
+        for (int a = 0; a < 360; a += 10) {
+            const Vec3 p{r * std::cos(a * 3.14159265f / 180), 0.5f, r * std::sin(a * 3.14159265f / 180)};
+            if (!FloorBelow(parts, "floor", p, 1) && holes++ < 5) ADD_FAILURE() << "no floor at radius " << r << ", " << a << " degrees";
+        }
+    EXPECT_EQ(holes, 0);
+    std::vector<std::pair<std::string, Vec3>> bumper, drawn;
+    std::vector<Vec3> axes;
+    for (int n = 1; n <= 5; ++n) {
+        bumper.clear();
+        VerticesOf(world.root, world.rawVertices, "N:BUMPER" + std::to_string(n), bumper);
+        ASSERT_FALSE(bumper.empty()) << n;
+        Vec3 axis;
+        for (const auto& v : bumper) axis = axis + v.second * (1.0f / static_cast<float>(bumper.size()));
+        axes.push_back(axis);
+    }
+    VerticesOf(world.root, world.rawVertices, "(NOCOLLIDE)", drawn);
+    int astray = 0;
+    for (const auto& [name, v] : drawn) {
+        if (std::hypot(v.x, v.z) > 600 + kBall / 2 || v.y <= 1 || v.y >= kBall) continue;
+        float nearest = 1e9f;
+        for (const Vec3& axis : axes) nearest = std::min(nearest, std::hypot(v.x - axis.x, v.z - axis.z));
+        if (nearest > kFittings && astray++ < 5) ADD_FAILURE() << name << " stands in the balls' way at " << v.x << ", " << v.y << ", " << v.z;
+    }
+    EXPECT_EQ(astray, 0);
+}
+
 TEST_F(DataSet, RacesCarryTheNamesTheirBoardsLookUp) {
     ASSERT_TRUE(result.ok) << result.message;
     struct Need {

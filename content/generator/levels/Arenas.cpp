@@ -23,6 +23,8 @@ struct ArenaSpec {
     std::function<void(Course&, float)> extras;
     // Where the spawn platforms stand, as sides of the floor: 'N' +z, 'E' +x, 'S' -z, 'W' -x.
     const char* platformSides = "NESW";
+    // A ring of a disc floor between these radii is glass (none when both are 0).
+    float glassFrom = 0, glassTo = 0;
 };
 
 // A spawn platform stands at home this high above the floor, just beyond the floor's edge. Below
@@ -90,6 +92,34 @@ void BowlRing(Course& c, float h) {
     }
 }
 
+// A disc floor with a ring of glass let into it. The floor a ball meets is the whole disc; it is
+// drawn in steel inside and outside the ring and in glass over it, so that what runs under the
+// ring shows.
+void GlassRingFloor(Course& c, const std::vector<Vec3>& disc, float from, float to) {
+    c.HiddenSlab(disc);
+    const LevelLook& look = c.Look();
+    const Vec3 up{0, 1, 0}, down{0, -c.floorThickness, 0};
+    const std::vector<Vec3> inner = Ring({0, 0, 0}, from, 24, 7.5f), outer = Ring({0, 0, 0}, to, 24, 7.5f);
+    Strips tops = {Polygon(inner, up, look.floorRepeat)}, walls, rim, glass;
+    // a wall down from the edge a to b, facing away from the middle or toward it
+    auto wall = [&](Strips& into, Vec3 a, Vec3 b, float facing) {
+        Vec3 out = (a + b) * (0.5f * facing);
+        into.push_back(Polygon({a, b, b + down, a + down}, out, look.sideRepeat));
+    };
+    for (std::size_t i = 0; i < disc.size(); ++i) {
+        const std::size_t j = (i + 1) % disc.size();
+        tops.push_back(Polygon({outer[i], disc[i], disc[j], outer[j]}, up, look.floorRepeat));
+        glass.push_back(Polygon({inner[i], outer[i], outer[j], inner[j]}, up));
+        wall(walls, inner[i], inner[j], 1);
+        wall(walls, outer[i], outer[j], -1);
+        wall(rim, disc[i], disc[j], 1);
+    }
+    c.Dress({{"side(NOCOLLIDE)", look.side, walls},
+             {"floor(NOCOLLIDE)", look.floor, tops},
+             {"flange(NOCOLLIDE)(NOSHADOW)", PipeMaterials().flange, rim},
+             {"T:glassfloor(NOCOLLIDE)", PipeMaterials().glass, glass}});
+}
+
 // The Odd arena's two walls to roll on: one along the west edge for gravity toward -x, one along
 // the north edge for gravity toward +z. A pad on the floor before each turns a ball's gravity
 // toward the wall; a band along the wall's top turns it back down, and the ball drops to the floor.
@@ -138,17 +168,63 @@ void YardTowers(Course& c, float h) {
     c.Dress(towers);
 }
 
-// A ring painted on the floor round the middle (drawn only): a target, a pad or a track.
-void FloorRing(Course& c, float inner, float outer, const Material& material, float height = 1) {
-    const std::vector<Vec3> in = Ring({0, height, 0}, inner, 24), out = Ring({0, height, 0}, outer, 24);
+// A flat ring round the middle, facing up.
+Strips FlatRing(float inner, float outer, float height, float turn = 0) {
+    const std::vector<Vec3> in = Ring({0, height, 0}, inner, 24, turn), out = Ring({0, height, 0}, outer, 24, turn);
     Strips ring;
     for (std::size_t i = 0; i < in.size(); ++i) {
         std::size_t j = (i + 1) % in.size();
         ring.push_back(Polygon({in[i], out[i], out[j], in[j]}, {0, 1, 0}));
     }
+    return ring;
+}
+
+// A ring painted on the floor round the middle (drawn only): a target, a pad or a track.
+void FloorRing(Course& c, float inner, float outer, const Material& material, float height = 1) {
     Dressing d;
-    AddTo(d, "floorring(NOCOLLIDE)(NOSHADOW)", material, ring);
+    AddTo(d, "floorring(NOCOLLIDE)(NOSHADOW)", material, FlatRing(inner, outer, height));
     c.Dress(d);
+}
+
+// The Toob arena's floor is the lid of the pipe works, rimmed like a flange. Under its glass
+// ring the ring main lies on the base's top, and from it five risers come up through the glass
+// to the valves that are its bumpers.
+constexpr float kJunctionGlassFrom = 200, kJunctionGlassTo = 300;
+void PipeJunction(Course& c, float) {
+    constexpr int kValves = 5, kPanes = 10;
+    constexpr float kValveRing = 250, kMainDepth = 22;
+    const Pipework& pipe = PipeMaterials();
+    // the glass in a steel frame of panes, a glint across each
+    Dressing d;
+    Strips frame, glints;
+    for (float r : {kJunctionGlassFrom, kJunctionGlassTo}) Append(frame, FlatRing(r - 5, r + 5, 0.5f, 7.5f));
+    const float mid = (kJunctionGlassFrom + kJunctionGlassTo) * 0.5f, run = kJunctionGlassTo - kJunctionGlassFrom;
+    for (int k = 0; k < kPanes; ++k) {
+        const float a = k * 2 * kPi / kPanes;
+        const Vec3 out{std::cos(a), 0, std::sin(a)}, across{-out.z, 0, out.x};
+        Strip bar = Quad(out * kJunctionGlassFrom - across * 4 + Vec3{0, 0.5f, 0}, out * run, across * 8);
+        OrientStrip(bar, {0, 1, 0});
+        frame.push_back(bar);
+        const Vec3 pane = Vec3{std::cos(a + kPi / kPanes), 0, std::sin(a + kPi / kPanes)} * mid + Vec3{0, 0.3f, 0};
+        const Vec3 slant = Normalized(out + across * 0.8f);
+        for (float shift : {-14.0f, 6.0f}) {
+            Strip glint = Quad(pane + across * shift - slant * 32, slant * 64, Cross({0, 1, 0}, slant) * 5);
+            OrientStrip(glint, {0, 1, 0});
+            glints.push_back(glint);
+        }
+    }
+    AddTo(d, "flange(NOCOLLIDE)(NOSHADOW)", pipe.flange, frame);
+    AddTo(d, "T:glint(NOCOLLIDE)(NOSHADOW)", Col(1, 1, 1, 0.4f), glints);
+    Strips main = Torus({0, -kMainDepth, 0}, kValveRing, 13, 20, 5);
+    std::vector<Vec3> valves;
+    for (int i = 0; i < kValves; ++i) {
+        const float a = i * 2 * kPi / kValves;
+        valves.push_back({std::cos(a) * kValveRing, 0, std::sin(a) * kValveRing});
+        Append(main, Rod(valves.back() - Vec3{0, kMainDepth, 0}, valves.back(), 16, 16, 6));
+    }
+    AddTo(d, "pipe(NOCOLLIDE)(NOSHADOW)", pipe.steel, main);
+    c.Dress(d);
+    for (int i = 0; i < kValves; ++i) Bumper(c, i + 1, valves[static_cast<std::size_t>(i)]);
 }
 
 WorldFile Arena(const ArenaSpec& arena) {
@@ -166,6 +242,8 @@ WorldFile Arena(const ArenaSpec& arena) {
     if (arena.outline == Outline::Bowl) {
         c.Slab(Ring({0, 0, 0}, h * 0.55f, 24, 7.5f));
         BowlRing(c, h);
+    } else if (arena.glassTo > 0) {
+        GlassRingFloor(c, corners, arena.glassFrom, arena.glassTo);
     } else {
         c.Slab(corners);
     }
@@ -242,15 +320,8 @@ std::vector<ArenaSpec> Arenas() {
          }},
         // walls to roll on
         {"levels\\arena-Odd", 8, Outline::Square, 600, [](Course& c, float h) { GravityWalls(c, h); }, "ES"},
-        // a round table with a ring of bumpers
-        {"levels\\arena-Toob", 9, Outline::Disc, 600,
-         [](Course& c, float) {
-             FloorRing(c, 200, 300, Tex("hazard.png"));
-             for (int i = 0; i < 5; ++i) {
-                 float a = i * 2 * kPi / 5;
-                 Bumper(c, i + 1, {std::cos(a) * 250, 0, std::sin(a) * 250});
-             }
-         }},
+        // the lid of a great pipe with a ring of valves for bumpers
+        {"levels\\arena-Toob", 9, Outline::Disc, 600, PipeJunction, "NESW", kJunctionGlassFrom, kJunctionGlassTo},
         // tiles round the big wobbly one
         {"levels\\arena-Wobbly", 10, Outline::Octagon, 600, [](Course& c, float) { c.Marker("WOBBLY1", {0, 1, 0}); }},
         // a marble square in the sky with its grid of pop cylinders

@@ -24,8 +24,8 @@ inline Vec3 Extent(const Course& c, float along, float up, float across) {
     return {std::fabs(f.x) * along + std::fabs(s.x) * across, up, std::fabs(f.z) * along + std::fabs(s.z) * across};
 }
 
-// A pinball bumper in the level's colour: the body that kicks (and glows) on a chrome skirt
-// with a chrome band round its middle, under a white cap.
+// A bumper in the level's colour: the body that kicks (and glows), dressed as a pinball bumper,
+// or as a valve where the look asks for valves.
 void Bumper(Course& c, int number, Vec3 at);
 
 // The arena unlock spot, with the lock tile that shows whether the arena is unlocked.

@@ -66,6 +66,7 @@ std::vector<LevelLook> Looks() {
     looks.push_back(Make("toobchecker.png", {0.4f, 0.8f, 0.9f}, {0.66f, 0.78f, 0.88f}, {0.34f, 0.38f, 0.42f}, {0.95f, 0.98f, 1},
                          "steelpanel.png", "metal.png", Shine(Col(0.7f, 0.78f, 0.85f), 0.8f), EdgeStyle::Tube, SupportStyle::Pipes,
                          SceneryStyle::Pipeworks));
+    looks.back().valves = true;
     // 10 Wobbly: glazed tiles with tiled curbs over the sea
     looks.push_back(Make("brightgreenchecker.bmp", {0.6f, 0.9f, 0.4f}, {0.68f, 0.88f, 0.84f}, {0.38f, 0.42f, 0.38f}, {1, 0.98f, 0.9f},
                          "glazedtile.png", "glazedtile.png", Col(0.92f, 0.95f, 0.9f), EdgeStyle::TileCurb, SupportStyle::None,
@@ -104,16 +105,31 @@ LevelLook Gilded(int race) {
 void Bumper(Course& c, int number, Vec3 at) {
     const Vec3 trim = c.Look().trim;
     const Material body = Shine(Col(trim.x, trim.y * 0.8f, trim.z * 0.8f), 1, 30);
-    const Material chrome = Shine(Col(0.8f, 0.82f, 0.86f), 1, 40), cap = Shine(Col(1, 1, 0.96f), 0.8f, 30);
     Strips bodyShape = CylinderShape(at + Vec3{0, 8, 0}, 28, 28, 44, 14);
     Append(bodyShape, CylinderShape(at + Vec3{0, 52, 0}, 28, 20, 8, 14));
     c.Piece("N:BUMPER" + std::to_string(number), body, bodyShape);
-    Strips skirt = CylinderShape(at, 36, 30, 8, 14);
-    Strips top = CylinderShape(at + Vec3{0, 60, 0}, 20, 12, 6, 14);
-    Append(skirt, CylinderShape(at + Vec3{0, 28, 0}, 30, 30, 5, 14));
     Dressing dressing;
-    AddTo(dressing, "bumperskirt(NOCOLLIDE)(NOSHADOW)", chrome, skirt);
-    AddTo(dressing, "bumpercap(NOCOLLIDE)(NOSHADOW)", cap, top);
+    if (c.Look().valves) {
+        // a valve on the pipe works: a flange at its foot, a coupling round its middle and a
+        // red handwheel on its stem
+        const Pipework& pipe = PipeMaterials();
+        Strips flange = CylinderShape(at, 38, 36, 8, 12);
+        Append(flange, CylinderShape(at + Vec3{0, 28, 0}, 30, 30, 6, 12));
+        const Vec3 hub = at + Vec3{0, 72, 0};
+        Strips wheel = PipeRing(hub, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 14, 20, 2.5f, 0, 360, 10, true);
+        for (const Vec3& spoke : {Vec3{16, 0, 0}, Vec3{0, 0, 16}}) Append(wheel, OrientedBox(hub, spoke, {0, 2, 0}, Cross({0, 1, 0}, spoke) * 0.15f));
+        AddTo(dressing, "flange(NOCOLLIDE)(NOSHADOW)", pipe.flange, flange);
+        AddTo(dressing, "pipe(NOCOLLIDE)(NOSHADOW)", pipe.steel, CylinderShape(at + Vec3{0, 60, 0}, 5, 5, 12, 6));
+        AddTo(dressing, "valvewheel(NOCOLLIDE)(NOSHADOW)", Shine(Col(0.85f, 0.15f, 0.1f), 0.6f), wheel);
+    } else {
+        // a pinball bumper: the body that kicks (and glows) on a chrome skirt with a chrome band
+        // round its middle, under a white cap
+        const Material chrome = Shine(Col(0.8f, 0.82f, 0.86f), 1, 40), cap = Shine(Col(1, 1, 0.96f), 0.8f, 30);
+        Strips skirt = CylinderShape(at, 36, 30, 8, 14);
+        Append(skirt, CylinderShape(at + Vec3{0, 28, 0}, 30, 30, 5, 14));
+        AddTo(dressing, "bumperskirt(NOCOLLIDE)(NOSHADOW)", chrome, skirt);
+        AddTo(dressing, "bumpercap(NOCOLLIDE)(NOSHADOW)", cap, CylinderShape(at + Vec3{0, 60, 0}, 20, 12, 6, 14));
+    }
     c.Dress(dressing);
 }
 
