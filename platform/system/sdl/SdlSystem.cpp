@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -252,9 +253,11 @@ class SdlSystem : public SystemBase {
   }
 
   void PumpNative() override {
-    // A pointer read in the last pass is likely read in this one too.
-    if (pointerKnown_ && video_ && !offscreen_) pointer_->Ask();
+    // While the pointer is being read (a mouse steers a ball by it every turn), every pump asks
+    // where it is, so that the read finds the answer waiting.
+    pumpsSinceRead_ = pointerKnown_ ? 0 : std::min(pumpsSinceRead_ + 1, kPumpsAskingAfterARead);
     pointerKnown_ = false;
+    if (pumpsSinceRead_ < kPumpsAskingAfterARead && video_ && !offscreen_) pointer_->Ask();
     if (!video_) return;
     SDL_Event event;
     bool took = false;
@@ -393,6 +396,8 @@ class SdlSystem : public SystemBase {
   mutable bool pointerKnown_ = false;
   mutable int pointerX_ = 0, pointerY_ = 0;
   std::unique_ptr<DisplayPointer> pointer_;
+  static constexpr int kPumpsAskingAfterARead = 8;
+  int pumpsSinceRead_ = kPumpsAskingAfterARead;
   SDL_Window* window_ = nullptr;
   SDL_Cursor* cursors_[4] = {};
   Cursor current_ = Cursor::Arrow;
