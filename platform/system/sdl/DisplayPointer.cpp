@@ -35,6 +35,7 @@ class XcbPointer : public DisplayPointer {
     question_ = xcb_query_pointer(connection_, root_);
     xcb_flush(connection_);
     asked_ = true;
+    unsent_ = false;
   }
 
   void Read(int& x, int& y) override {
@@ -56,7 +57,12 @@ class XcbPointer : public DisplayPointer {
 
   void Move(int fromX, int fromY, int x, int y) override {
     xcb_warp_pointer(connection_, XCB_NONE, XCB_NONE, 0, 0, 0, 0, int16_t(x - fromX), int16_t(y - fromY));
-    xcb_flush(connection_);
+    unsent_ = true;
+  }
+
+  void Send() override {
+    if (unsent_) xcb_flush(connection_);
+    unsent_ = false;
   }
 
  private:
@@ -64,6 +70,7 @@ class XcbPointer : public DisplayPointer {
   xcb_window_t root_;
   xcb_query_pointer_cookie_t question_{};
   bool asked_ = false;
+  bool unsent_ = false;
   SdlPointer sdl_;
 };
 #endif

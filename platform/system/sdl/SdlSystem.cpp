@@ -246,6 +246,8 @@ class SdlSystem : public SystemBase {
 
  protected:
   void WaitNative(uint32_t ms) override {
+    // Nothing is held back while the loop waits.
+    if (video_ && !offscreen_) pointer_->Send();
     if (video_)
       SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     else
@@ -257,7 +259,12 @@ class SdlSystem : public SystemBase {
     // where it is, so that the read finds the answer waiting.
     pumpsSinceRead_ = pointerKnown_ ? 0 : std::min(pumpsSinceRead_ + 1, kPumpsAskingAfterARead);
     pointerKnown_ = false;
-    if (pumpsSinceRead_ < kPumpsAskingAfterARead && video_ && !offscreen_) pointer_->Ask();
+    if (video_ && !offscreen_) {
+      if (pumpsSinceRead_ < kPumpsAskingAfterARead)
+        pointer_->Ask();
+      else
+        pointer_->Send();
+    }
     if (!video_) return;
     SDL_Event event;
     bool took = false;

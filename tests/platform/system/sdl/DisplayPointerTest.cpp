@@ -65,6 +65,14 @@ TEST_F(DisplayPointerTest, WhatTheHandDidAfterAReadIsKeptByTheNextMove)
     EXPECT_EQ(ReadFrom(*game), (Point{542, 394}));
 }
 
+TEST_F(DisplayPointerTest, AMoveHeldBackIsSentBySendWithoutARead)
+{
+    const Point start = ReadFrom(*game);
+    game->Move(start.x, start.y, 450, 350);
+    game->Send();
+    EXPECT_EQ(ReadFrom(*hand), (Point{450, 350}));
+}
+
 TEST(DisplayPointer, NoServerNoPointer)
 {
     EXPECT_EQ(platform::DisplayPointer::OnX11Display(":9999"), nullptr);
