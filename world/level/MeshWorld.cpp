@@ -611,7 +611,8 @@ void MeshWorld::Draw(bool rootPass, int mode)
     } else if (!data->worldVertexMode) {
         Model::DrawMesh(nullptr);
         return;
-    } else if (mesh) {
+    } else if (mesh && (!rootPass || mode == 2 || IsVisible())) {
+        // A world without child groups (a level object) is culled as a whole, as a child group is.
         for (auto& part : mesh->parts) {
             if (part->event) continue;
             if (part->materialIndex >= 0 && part->materialIndex < mesh->materialCount)

@@ -11,6 +11,7 @@
 #include "content/writers/MeshWorldWriter.h"
 #include "content/writers/MeshWriter.h"
 #include "content/writers/Shapes.h"
+#include "engine/core/Matrix.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
@@ -149,6 +150,28 @@ TEST_F(MeshWorldDrawTest, InvisiblePartsAndTintAlphaZero)
     world.DrawOverlays();
     graphics->tint = false;
     EXPECT_EQ(DrawnReds(start), (std::vector<float>{0.3f, 0.4f})); // the ordinary part vanished
+}
+
+TEST_F(MeshWorldDrawTest, AnAttachedObjectOutOfViewDrawsNothingAndOneInViewDraws)
+{
+    content::WorldFile levelFile, objectFile;
+    content::WorldNode ground;
+    ground.parts = {content::MakePart("ground", Red(0.1f), {Floor(0)})};
+    levelFile.root.children = {ground};
+    objectFile.root.parts = {content::MakePart("post", Red(0.2f), {Floor(10, 20)}),
+                             content::MakePart("T:pane", Red(0.3f, 0.5f), {Floor(12, 20)})};
+    MeshWorld level(graphics.get(), Write("level", levelFile).c_str());
+    const std::string object = Write("object", objectFile);
+    MeshWorld near(graphics.get(), object.c_str()), far(graphics.get(), object.c_str());
+    Matrix away;
+    away.Translate(0, 0, -5000); // behind the camera
+    far.MultiplyTransform(away);
+    level.data->attachedObjects = {&far, &near};
+
+    const size_t start = backend->calls.size();
+    level.Draw(true, 1);
+    EXPECT_EQ(DrawnReds(start), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    level.data->attachedObjects.clear();
 }
 
 TEST_F(MeshWorldDrawTest, StripTrianglesKeepOneWinding)
