@@ -1,74 +1,43 @@
 // One frame of 2D drawing on the OpenGL device of an offscreen window: 500 sprites (plain,
 // rotated and stretched) and 2,000 glyphs of bitmap text, then the present.
 
+#include "bench/graphics/OffscreenGraphics.h"
 #include "content/writers/FontWriter.h"
 #include "content/writers/ImageWriter.h"
-#include "engine/app/App.h"
 #include "engine/gadget/Rect.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/System.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
+
+using graphics_bench::OffscreenGraphics;
 
 constexpr int kSprites = 500;
 constexpr int kGlyphs = 2000;
 constexpr int kLineLength = 50;
 
 struct Scene {
-    std::filesystem::path previous;
-    std::string folder;
-    std::unique_ptr<App> app;
-    std::unique_ptr<Graphics> graphics;
+    OffscreenGraphics window;   // first in, last out: the sprites and font go before it
+    Graphics* graphics = nullptr;
     std::unique_ptr<Sprite> sprites[4];
     std::unique_ptr<Font> font;
     std::string line;
 
     // recording: the recording device without its log, to count the engine's own work.
     bool Build(bool recording = false) {
-        char pattern[] = "/tmp/tw-bench-graphics-XXXXXX";
-        folder = mkdtemp(pattern);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-        if (recording) {
-            platform::SetRenderSystemFactory([]() -> std::unique_ptr<platform::RenderSystem> {
-                auto backend = std::make_shared<platform::RecordingBackend>();
-                backend->logCalls = false;
-                return std::make_unique<platform::RecordingRenderSystem>(backend);
-            });
-        }
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        platform::InstallSystem(platform::CreateSystem());
-        platform::WindowDesc desc;
-        desc.title = "bench";
-        desc.width = 1024;
-        desc.height = 768;
-        if (!platform::CurrentSystem().CreateMainWindow(desc)) return false;
-        app = std::make_unique<App>();
-        app->windowWidth = 1024;
-        app->windowHeight = 768;
-        app->SetLogicalResolution(800, 600);
-        graphics = std::make_unique<Graphics>(app.get());
-        graphics->Initialize(platform::CurrentSystem().NativeWindow(), 1024, 768, false);
-        if (!graphics->device) return false;
-
+        if (!window.Open(1024, 768, recording)) return false;
+        graphics = window.graphics.get();
         for (int i = 0; i < 4; ++i) {
             content::Image picture(32 << (i % 2), 32, 0xff000000u | uint32_t(0x40 * (i + 1)) << 8);
             const std::string name = "sprite" + std::to_string(i) + ".png";
             content::WritePng(name, picture, i % 2 == 0);
-            sprites[i] = std::make_unique<Sprite>(graphics.get(), name.c_str());
+            sprites[i] = std::make_unique<Sprite>(graphics, name.c_str());
         }
         // 64 glyphs of 10 x 14 on one 128 x 128 page.
         content::FontFile description;
@@ -76,7 +45,7 @@ struct Scene {
         for (int c = 0; c < 64; ++c)
             description.glyphs.push_back({uint8_t('0' + c), 0, float(c % 12 * 10), float(c / 12 * 16), 9, 13, 11, 0, 1});
         content::WriteFont("font", description, {page});
-        font = std::make_unique<Font>(graphics.get(), "font");
+        font = std::make_unique<Font>(graphics, "font");
         for (int i = 0; i < kLineLength; ++i) line.push_back(char('0' + i % 64));
         return true;
     }
@@ -98,17 +67,6 @@ struct Scene {
             font->Draw(line.c_str(), 10.0f + float(i % 3), float(i * 14 % 580), Color(1, 1, 0, 1));
         device.EndScene();
         device.Present();
-    }
-
-    ~Scene() {
-        for (auto& sprite : sprites) sprite.reset();
-        font.reset();
-        graphics.reset();
-        app.reset();
-        platform::CurrentSystem().DestroyMainWindow();
-        platform::SetRenderSystemFactory({});
-        if (!previous.empty()) std::filesystem::current_path(previous);
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
 };
 
