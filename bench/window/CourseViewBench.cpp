@@ -281,6 +281,8 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     state.counters["update_cpu_p99_ms"] = Percentile(game.updateCpuTimes, 0.99);
     state.counters["draw_median_ms"] = Percentile(game.drawTimes, 0.5);
     state.counters["draw_p90_ms"] = Percentile(game.drawTimes, 0.9);
+    state.counters["scene_median_ms"] = Percentile(game.sceneTimes, 0.5);
+    state.counters["present_median_ms"] = Percentile(game.presentTimes, 0.5);
     // What a draw turn costs whatever else the machine runs: all threads' CPU time in it.
     state.counters["draw_cpu_median_ms"] = Percentile(game.drawCpuTimes, 0.5);
     state.counters["half_budget_ms"] = kHalfDrawBudgetMs;

@@ -58,8 +58,10 @@ inline double Percentile(std::vector<double> values, double fraction)
 }
 
 // Times every update turn and every draw turn (from the scene's start to the end of the pass,
-// so presenting the frame counts). What runs before each update (a hand on the controls) is
-// not timed.
+// so presenting the frame counts), and the draw turn's two halves: the scene (the game's draw
+// calls, which the driver turns into triangles on this thread) and the present (the rasteriser
+// finishing the frame, and the frame shown). What runs before each update (a hand on the
+// controls) is not timed.
 template <class Base>
 class TimedGame : public Base {
 public:
@@ -82,6 +84,11 @@ public:
         drawCpuStart = CpuSeconds();
         Base::BeginDraw();
     }
+    void EndDraw() override
+    {
+        Base::EndDraw();
+        sceneEnd = Clock::now();
+    }
 
     // One pass; a drawn frame's time is taken at its end.
     bool TimedPass()
@@ -91,6 +98,8 @@ public:
         if (this->framesDrawn != frames) {
             const Clock::time_point now = Clock::now();
             drawTimes.push_back(Milliseconds(drawStart, now));
+            sceneTimes.push_back(Milliseconds(drawStart, sceneEnd));
+            presentTimes.push_back(Milliseconds(sceneEnd, now));
             drawCpuTimes.push_back((CpuSeconds() - drawCpuStart) * 1000.0);
             if (lastFrame != Clock::time_point())
                 frameIntervals.push_back(Milliseconds(lastFrame, now));
@@ -122,6 +131,8 @@ public:
         updateTimes.clear();
         updateCpuTimes.clear();
         drawTimes.clear();
+        sceneTimes.clear();
+        presentTimes.clear();
         drawCpuTimes.clear();
         frameIntervals.clear();
         lastFrame = Clock::time_point();
@@ -129,8 +140,8 @@ public:
 
     std::function<void()> beforeUpdate;
     // drawCpuTimes: the process's CPU time in each draw turn, the rasteriser's threads included.
-    std::vector<double> updateTimes, updateCpuTimes, drawTimes, drawCpuTimes, frameIntervals;
-    Clock::time_point drawStart, lastFrame;
+    std::vector<double> updateTimes, updateCpuTimes, drawTimes, sceneTimes, presentTimes, drawCpuTimes, frameIntervals;
+    Clock::time_point drawStart, sceneEnd, lastFrame;
     double drawCpuStart = 0.0;
 };
 
