@@ -35,6 +35,11 @@ namespace platform {
 
 namespace {
 
+// How far through a frame its draws so far are handed to the driver (see CountDraw): the first
+// draws, the level and its objects, carry most of the pixels. A frame of fewer draws is handed
+// over whole, at the present.
+constexpr int kHandOverPercent = 40;
+constexpr int kFewestDrawsToHandOver = 16;
 // Screen triangles gathered before they are drawn at the latest.
 constexpr uint32_t kMaxBatchVertices = 6 * 4096;
 // A fraction of a pixel, above the rasteriser's sub-pixel precision.
@@ -379,6 +384,8 @@ public:
 
     RenderResult Present() override {
         Flush();
+        handOverAt_ = drawsThisFrame_ >= kFewestDrawsToHandOver ? drawsThisFrame_ * kHandOverPercent / 100 : 0;
+        drawsThisFrame_ = 0;
         if (capture_) {
             FrameImage image;
             auto callback = std::move(capture_);
@@ -560,6 +567,7 @@ public:
         Flush();
         Prepare(stream_->Data() + size_t(startVertex) * streamStride_, streamStride_);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(vertices));
+        CountDraw();
         return RenderResult::Ok;
     }
 
@@ -580,6 +588,7 @@ public:
         Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
         DrawElements(type, indexCount, indexBytes == 2 ? IndexFormat::Index16 : IndexFormat::Index32, indexData,
                      minIndex, vertexCount);
+        CountDraw();
         return RenderResult::Ok;
     }
 
@@ -607,7 +616,15 @@ public:
         Flush();
         Prepare(bytes, stride);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(n));
+        CountDraw();
         return RenderResult::Ok;
+    }
+
+    // Part of the way through a frame (by the count of the frame before) the draws so far go to
+    // the driver, so that a rasteriser working on threads of its own fills them while the rest
+    // of the frame is given, instead of starting on the whole frame at the present.
+    void CountDraw() {
+        if (++drawsThisFrame_ == handOverAt_) glFlush();
     }
 
     void Forget(GlTexture* texture) {
@@ -634,6 +651,7 @@ public:
         Prepare(batch_.data(), batchStride_);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
         batch_.clear();
+        CountDraw();
     }
 
     // Indices already checked to lie in [minIndex, minIndex + vertexCount): given the range, the
@@ -655,6 +673,7 @@ public:
         Flush();
         Prepare(static_cast<const uint8_t*>(vertices), stride);
         DrawElements(type, n, indexFormat, indices, minIndex, vertexCount);
+        CountDraw();
         return RenderResult::Ok;
     }
 
@@ -1172,6 +1191,8 @@ private:
     std::vector<uint8_t> batch_;
     uint32_t batchStride_ = 0;
     uint32_t batchVertices_ = 0;
+    int drawsThisFrame_ = 0;
+    int handOverAt_ = 0;   // the draw after which the frame so far is handed over; 0: none
 };
 
 GlTexture::~GlTexture() {
