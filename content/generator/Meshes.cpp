@@ -18,8 +18,8 @@ const Material kShell = Col(0.75f, 0.9f, 1, 0.35f, 1);
 // A rodent facing local -z, feet near the bottom of the ball; phase moves the legs.
 std::vector<PartSpec> Rodent(int phase) {
     Material fur = Tex("fur.png", 1, 1, 1), pink = Col(1, 0.6f, 0.7f), dark = Col(0.05f, 0.05f, 0.05f, 1, 0.8f);
-    Strips body = SphereShape({0, -8, 2}, {11, 10, 14}, 8, 12);
-    Append(body, SphereShape({0, -2, -13}, {8, 8, 8}, 8, 12));
+    Strips body = SphereShape({0, -8, 2}, {11, 10, 14}, 6, 10);
+    Append(body, SphereShape({0, -2, -13}, {8, 8, 8}, 6, 10));
     Strips ears = SphereShape({-6, 6, -12}, {4, 5, 1.5f}, 6, 8);
     Append(ears, SphereShape({6, 6, -12}, {4, 5, 1.5f}, 6, 8));
     Strips eyes = SphereShape({-3.5f, 0, -20}, {1.6f, 1.6f, 1.6f}, 4, 6);
@@ -52,18 +52,17 @@ struct ModelSpec {
 };
 
 const ModelSpec kModels[] = {
-    {"Meshes\\Sphere", [] { return std::vector<PartSpec>{{"shell", kShell, SphereShape({0, 0, 0}, {kShellRadius, kShellRadius, kShellRadius}, 12, 20)}}; }},
-    {"Meshes\\SphereBreak1", [] { return std::vector<PartSpec>{{"shell", kShell, HalfSphere({0, 0, 0}, kShellRadius, true, 12, 20)}}; }},
-    {"Meshes\\SphereBreak2", [] { return std::vector<PartSpec>{{"shell", kShell, HalfSphere({0, 0, 0}, kShellRadius, false, 12, 20)}}; }},
+    {"Meshes\\Sphere", [] { return std::vector<PartSpec>{{"shell", kShell, SphereShape({0, 0, 0}, {kShellRadius, kShellRadius, kShellRadius}, 10, 16)}}; }},
+    {"Meshes\\SphereBreak1", [] { return std::vector<PartSpec>{{"shell", kShell, HalfSphere({0, 0, 0}, kShellRadius, true, 10, 16)}}; }},
+    {"Meshes\\SphereBreak2", [] { return std::vector<PartSpec>{{"shell", kShell, HalfSphere({0, 0, 0}, kShellRadius, false, 10, 16)}}; }},
     {"Meshes\\RBGlare", [] { return std::vector<PartSpec>{{"glare", Col(1, 1, 1, 0.4f), Rot(FlatDisc({0, 0, 0}, 20), -90, 0, 0)}}; }},
+    // One glue blob: a splash of tar where its direction meets the shell (local -z, the spot that
+    // touches the floor), a big drop with two smaller ones beside it.
     {"Meshes\\Sphere+Tar", [] {
-         Strips blobs;
-         for (int i = 0; i < 7; ++i) {
-             float a = i * 2.4f, h = std::cos(i * 1.3f) * 0.8f;
-             Vec3 c{std::cos(a) * 26 * std::sqrt(1 - h * h), h * 26, std::sin(a) * 26 * std::sqrt(1 - h * h)};
-             Append(blobs, SphereShape(c, {7, 7, 7}, 5, 8));
-         }
-         return std::vector<PartSpec>{{"tar", Tex("tar.png", 0.3f, 0.3f, 0.3f), blobs}};
+         Strips splash = SphereShape({0, 0, -23}, {8, 8, 6}, 4, 6);
+         Append(splash, SphereShape({7, 3, -22}, {5, 5, 4}, 3, 6));
+         Append(splash, SphereShape({-5, -6, -22}, {5, 5, 4}, 3, 6));
+         return std::vector<PartSpec>{{"tar", Tex("tar.png", 0.3f, 0.3f, 0.3f), splash}};
      }},
     {"Meshes\\Whiskit-Waiting", [] { return Rodent(0); }},
     {"Meshes\\Whiskit-trot1", [] { return Rodent(1); }},
@@ -88,7 +87,7 @@ const ModelSpec kModels[] = {
          }
          return std::vector<PartSpec>{{"stars", Col(1, 0.95f, 0.2f, 1, 0.5f), stars}};
      }},
-    {"Meshes\\tarbubble", [] { return std::vector<PartSpec>{{"bubble", Col(0.12f, 0.1f, 0.08f, 1, 1), SphereShape({0, 0, 0}, {20, 20, 20}, 6, 10)}}; }},
+    {"Meshes\\tarbubble", [] { return std::vector<PartSpec>{{"bubble", Col(0.12f, 0.1f, 0.08f, 1, 1), SphereShape({0, 0, 0}, {20, 20, 20}, 4, 6)}}; }},
     {"Meshes\\fanbody", [] {
          Strips housing = Rot(CylinderShape({0, -8, 0}, 70, 70, 16, 20), 0, 0, 90);
          Strips stand = BoxShape({0, -120, -12}, {24, -60, 12});
