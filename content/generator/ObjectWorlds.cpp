@@ -114,6 +114,15 @@ WorldFile GildedSlab(Vec3 lo, Vec3 hi) {
                           {"bridgeedge", gold, BoxShape(lo, {hi.x, hi.y - 0.5f, hi.z}, 64)}});
 }
 
+// A pop cylinder's post with a white disc on its top (gold where the Master race gilds it): just
+// long enough to reach under the floor when it is up, and no bottom face, which only the
+// underside of the floor would see.
+WorldFile PopPost(const Material& side) {
+    Strips post = CylinderShape({0, -2, 0}, 45, 45, 47, 16, 128);
+    post.pop_back();
+    return ObjectWorldOf({{"post", side, post}, {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
+}
+
 struct PieceSpec {
     const char* name;
     WorldFile (*make)();
@@ -309,15 +318,8 @@ const PieceSpec kPieces[] = {
     {"Levels\\Level8-Blockdawg1", [] { return Dawg(1, {0.72f, 0.5f, 0.3f}, {1, 1, 1}, false); }},
     {"Levels\\Level8-Blockdawg2", [] { return Dawg(1.5f, {0.32f, 0.32f, 0.38f}, {1, 0.35f, 0.2f}, true); }},
     {"Levels\\Level7-Wavy1", [] { return WavyFloor(); }},
-    // A post with a white disc on its top (gold where the Master race gilds it).
-    {"levels\\level9-popcylinder1", [] {
-         return ObjectWorldOf({{"post", Tex("skychecker.png"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)},
-                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
-     }},
-    {"levels\\level9-popcylinder2", [] {
-         return ObjectWorldOf({{"post", Tex("bluechecker.bmp"), CylinderShape({0, -155, 0}, 45, 45, 200, 16, 128)},
-                               {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
-     }},
+    {"levels\\level9-popcylinder1", [] { return PopPost(Tex("skychecker.png")); }},
+    {"levels\\level9-popcylinder2", [] { return PopPost(Tex("bluechecker.bmp")); }},
     {"levels\\level9-trapdoor", [] { return ObjectWorldOf({{"trapdoor", kWood, BoxShape({-100, -10, 0}, {100, 0, 120}, 64)}}); }},
     // The Master race's falling bridges: side by side they span its gap (they are never turned).
     {"Levels\\Level10-Bridge1", [] { return GildedSlab({-80, -15, -160}, {80, 0, 160}); }},
