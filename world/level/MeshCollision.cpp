@@ -1,5 +1,7 @@
 #include "world/level/MeshCollision.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -100,14 +102,51 @@ void MeshCollision::CollectSolidLeaves(std::vector<MeshCollision*>& list)
     }
 }
 
+void MeshCollision::Place(const Matrix& transform)
+{
+    const BoundingBox& box = mesh->box;
+    if (std::memcmp(placedMatrix, transform.m, sizeof placedMatrix) == 0 && std::memcmp(&placedFrom, &box, sizeof box) == 0)
+        return;
+    std::memcpy(placedMatrix, transform.m, sizeof placedMatrix);
+    placedFrom = box;
+    inverseKnown = placedKnown = false;
+}
+
 const float* MeshCollision::InverseOf(const Matrix& of)
 {
-    if (!inverseKnown || std::memcmp(invertedMatrix, of.m, sizeof invertedMatrix) != 0) {
-        std::memcpy(invertedMatrix, of.m, sizeof invertedMatrix);
+    Place(of);
+    if (!inverseKnown) {
         MatrixInverse(inverse, of.m);
         inverseKnown = true;
     }
     return inverse;
+}
+
+const BoundingBox& MeshCollision::PlacedBox(const Matrix& transform)
+{
+    // Far beyond the float rounding of a placed corner at the courses' sizes.
+    constexpr float kMargin = 1.0f, kRelativeMargin = 1e-4f;
+    Place(transform);
+    if (placedKnown)
+        return placed;
+    const BoundingBox& box = mesh->box;
+    placed = BoundingBox();
+    float largest = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector p(corner & 1 ? box.maxX : box.minX, corner & 2 ? box.maxY : box.minY, corner & 4 ? box.maxZ : box.minZ);
+        TransformPoint(p, transform.m);
+        placed.Include(p.x, p.y, p.z);
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    const float margin = kMargin + kRelativeMargin * largest;
+    placed.minX -= margin;
+    placed.minY -= margin;
+    placed.minZ -= margin;
+    placed.maxX += margin;
+    placed.maxY += margin;
+    placed.maxZ += margin;
+    placedKnown = true;
+    return placed;
 }
 
 bool MeshCollision::LoadWorld(const char* name)

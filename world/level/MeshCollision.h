@@ -56,9 +56,12 @@ public:
     };
     const std::vector<PartBounds>& Bounds() const { return *partBounds; }
 
-    // The inverse of `transform`, worked out again only when its values change: most meshes
-    // stand still, and every sweep of every ball tests every mesh.
+    // The inverse of `transform`, and the world box around this mesh's box as `transform` places
+    // it (grown past any rounding of the placing): each worked out again only when the values of
+    // the transform (or of the box) change, since most meshes stand still, and every sweep of
+    // every ball tests every mesh.
     const float* InverseOf(const Matrix& transform);
+    const BoundingBox& PlacedBox(const Matrix& transform);
 
     // The leaves of this tree that hold triangles, in the order a walk from here meets them: a
     // sweep tests just these, from one short list, instead of chasing pointers through every
@@ -76,10 +79,13 @@ private:
     static void NoteTreeChange();
 
     std::shared_ptr<std::vector<PartBounds>> partBounds = std::make_shared<std::vector<PartBounds>>();
-    // The transform's values InverseOf last inverted, and their inverse.
-    float invertedMatrix[16] = {};
+    // The transform's and the box's values the two below belong to, when they are known.
+    void Place(const Matrix& transform);
+    float placedMatrix[16] = {};
+    BoundingBox placedFrom;
+    bool inverseKnown = false, placedKnown = false;
     float inverse[16] = {};
-    bool inverseKnown = false;
+    BoundingBox placed;
     std::vector<MeshCollision*> solidLeaves;
     uint64_t solidLeavesAt = 0;   // the tree change count they were listed at; 0: never
 };

@@ -33,6 +33,13 @@ bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
            sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
 }
 
+// The world box misses a placed mesh's box: no triangle of the mesh is within the sweep's reach.
+bool Misses(const Vector& min, const Vector& max, const BoundingBox& placed)
+{
+    return max.x < placed.minX || min.x > placed.maxX || max.y < placed.minY || min.y > placed.maxY ||
+           max.z < placed.minZ || min.z > placed.maxZ;
+}
+
 bool Nearer(const Contact& best, const Contact& found)
 {
     return best.feature == FeatureNone || best.distance > found.distance;
@@ -103,8 +110,21 @@ void MeshAffector::TestLeaf(MeshCollision* node, Sweep& sweep, Contact& best, Lo
     if (!node->mesh)
         return;
     const Matrix* transform = node->root ? node->root->transform : node->transform;
-    if (!local.known || local.transform != transform)
+    if (!local.known || local.transform != transform) {
+        // The first leaf under another transform, as a level object's mesh usually is: when the
+        // sweep is far from it in world coordinates, it is passed over before the sweep is taken
+        // into its own (a course holds many objects, few of them near a ball).
+        if (transform && meshBoxTest) {
+            if (!local.worldKnown) {
+                SweptBounds(sweep.radii, MultiplyComponents(sweep.position, sweep.radii),
+                            MultiplyComponents(sweep.displacement, sweep.radii), local.worldMin, local.worldMax);
+                local.worldKnown = true;
+            }
+            if (Misses(local.worldMin, local.worldMax, node->PlacedBox(*transform)))
+                return;
+        }
         FindLocalBox(node, transform, sweep, local);
+    }
     if (meshBoxTest && Outside(local, node->mesh->box))
         return;
     TestTriangles(node, sweep, best, local);

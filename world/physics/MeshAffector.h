@@ -42,10 +42,13 @@ public:
     // The sweep's box in the coordinates of the meshes under one transform: every leaf under
     // that transform would work out the same box, so within a pass it is worked out again only
     // where the next leaf's transform differs.
+    // The sweep's box in the coordinates of the leaves under one transform, and in the world's.
     struct LocalBox {
         const Matrix* transform = nullptr;
         bool known = false;
         Vector min, max;
+        bool worldKnown = false;
+        Vector worldMin, worldMax;
     };
 
     float response = kDefaultResponse;

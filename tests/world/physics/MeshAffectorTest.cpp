@@ -1,5 +1,6 @@
 #include "PhysicsFixtures.h"
 #include "engine/core/MathHelper.h"
+#include "engine/core/Matrix.h"
 
 #include <algorithm>
 
@@ -340,6 +341,63 @@ TEST(MeshAffector, DegenerateTriangleIsIgnored)
     Shot shot({sliver}, Vector(0, 10, 0), Vector(0, -1, 0));
     EXPECT_EQ(shot.First().kind, ContactAirborne);
     EXPECT_NEAR(shot.end.y, 10 - 0.99445f, 1e-4f);
+}
+
+// A mesh under its own transform is found where the transform puts it, even at the corner of its
+// box, the same as the same triangles placed by hand; moved away it is passed over, and found
+// again when it comes back.
+TEST(MeshAffector, APlacedMeshIsFoundWhereItsTransformPutsIt)
+{
+    const std::vector<std::array<Vec3, 3>> wall = Quad({-50, 0, 0}, {-50, 100, 0}, {50, 100, 0}, {50, 0, 0});
+    Matrix placing;
+    placing.RotateY(30.0f);
+    placing.Translate(200.0f, 0.0f, 100.0f);
+    std::vector<std::array<Vec3, 3>> placedByHand = wall;
+    for (auto& triangle : placedByHand)
+        for (Vec3& corner : triangle) {
+            Vector p(corner.x, corner.y, corner.z);
+            TransformPoint(p, placing.m);
+            corner = {p.x, p.y, p.z};
+        }
+    auto shape = Collision({Part("", wall)});
+    auto placed = std::make_unique<MeshCollision>(static_cast<Graphics*>(nullptr));
+    placed->CloneShared(shape.get());
+    placed->MultiplyTransform(placing);
+    auto byHand = Collision({Part("", placedByHand)});
+
+    // A ball rolling past the wall's far end, grazing its corner.
+    Vector corner(50, 50, 0);
+    TransformPoint(corner, placing.m);
+    const Vector start = corner + Vector(-30.0f, 0.0f, -60.0f), velocity(0.0f, 0.0f, 50.0f);
+    auto shoot = [&](MeshCollision* mesh, Contact& first) {
+        List meshes;
+        meshes.Add(mesh);
+        PhysicsBody body(nullptr);
+        body.radius = 26.0f;
+        body.SetGravityStrength(0.0f);
+        body.velocity = velocity;
+        MeshAffector affector(&meshes);
+        body.AddAffector(&affector);
+        body.Move(start, Vector(), Vector(26, 26, 26), 0.01f);
+        const bool touched = !body.contacts.empty() && body.contacts.front().feature != FeatureNone;
+        if (touched)
+            first = body.contacts.front();
+        return touched;
+    };
+    Contact expected, found;
+    ASSERT_TRUE(shoot(byHand.get(), expected));
+    ASSERT_TRUE(shoot(placed.get(), found));
+    EXPECT_EQ(found.feature, expected.feature);
+    EXPECT_NEAR(found.distance, expected.distance, 1e-4f);
+    ExpectNear(found.point, expected.point, 1e-2f);
+
+    Matrix away;
+    away.Translate(0.0f, 0.0f, 3000.0f);
+    placed->MultiplyTransform(away);
+    EXPECT_FALSE(shoot(placed.get(), found));
+    placed->ResetTransform();
+    placed->MultiplyTransform(placing);
+    EXPECT_TRUE(shoot(placed.get(), found));
 }
 
 TEST(MeshAffector, WithEveryTestOffNothingIsFound)
