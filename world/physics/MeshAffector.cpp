@@ -33,11 +33,11 @@ bool Outside(const MeshAffector::LocalBox& sweep, const BoundingBox& box)
            sweep.max.z < std::min(box.minZ, box.maxZ) || sweep.min.z > std::max(box.minZ, box.maxZ);
 }
 
-// The world box misses a placed mesh's box: no triangle of the mesh is within the sweep's reach.
-bool Misses(const Vector& min, const Vector& max, const BoundingBox& placed)
+// The sweep's box (min, max) misses a box in the same coordinates: nothing in it is within reach.
+bool Misses(const Vector& min, const Vector& max, const BoundingBox& box)
 {
-    return max.x < placed.minX || min.x > placed.maxX || max.y < placed.minY || min.y > placed.maxY ||
-           max.z < placed.minZ || min.z > placed.maxZ;
+    return box.maxX < min.x || box.minX > max.x || box.maxY < min.y || box.minY > max.y || box.maxZ < min.z ||
+           box.minZ > max.z;
 }
 
 bool Nearer(const Contact& best, const Contact& found)
@@ -145,10 +145,7 @@ void MeshAffector::TestTriangles(MeshCollision* node, Sweep& sweep, Contact& bes
     const Vector& d = sweep.direction;
     const std::vector<MeshCollision::PartBounds>& cached = node->Bounds();
     bool partBoundsKnown = cached.size() == node->mesh->parts.size();
-    auto missed = [&boxMin, &boxMax](const BoundingBox& box) {
-        return box.maxX < boxMin.x || box.minX > boxMax.x || box.maxY < boxMin.y || box.minY > boxMax.y ||
-               box.maxZ < boxMin.z || box.minZ > boxMax.z;
-    };
+    auto missed = [&boxMin, &boxMax](const BoundingBox& box) { return Misses(boxMin, boxMax, box); };
 
     for (size_t p = 0; p < node->mesh->parts.size(); ++p) {
         MeshPart* part = node->mesh->parts[p].get();

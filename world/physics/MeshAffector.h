@@ -41,8 +41,7 @@ public:
 
     // The sweep's box in the coordinates of the meshes under one transform: every leaf under
     // that transform would work out the same box, so within a pass it is worked out again only
-    // where the next leaf's transform differs.
-    // The sweep's box in the coordinates of the leaves under one transform, and in the world's.
+    // where the next leaf's transform differs. Its box in world coordinates is worked out once.
     struct LocalBox {
         const Matrix* transform = nullptr;
         bool known = false;
