@@ -119,8 +119,6 @@ void GameApp::Initialize(void* moduleInstance, const char* text)
     App::Initialize(moduleInstance, text);
     if (dataFolderMissing)
         platform::CurrentSystem().ShowMessageBox(kDataFolderCaption, kDataFolderText);
-    if (settingsReadOnly)
-        ReportSettingsNotSaved();
     if (graphics)
         graphics->vertexCaching = true;
 

@@ -72,8 +72,6 @@ public:
     void ShowChooser();
     // Writes the game's own values (unlocks, records, controllers) to the settings.
     void SaveProgress();
-    // Tells the player that nothing set in this run will be kept in the settings.
-    void ReportSettingsNotSaved();
     // Tells the player once per run that a tournament could not be saved.
     void ReportTournamentNotSaved();
 
@@ -125,8 +123,6 @@ public:
 
     // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
     bool dataFolderMissing = false;
-    // Set when the settings could be opened only for reading, or not at all: they cannot be saved.
-    bool settingsReadOnly = false;
     bool tournamentSaveReported = false;
 
 private:

@@ -6,9 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/RegistryKey.h"
-#include "engine/diag/DebugLog.h"
 #include "game/courses/races/RaceIdentity.h"
-#include "platform/system/System.h"
 
 namespace {
 
@@ -26,11 +24,6 @@ constexpr const char* kArenaFlagNames[GameApp::UnlockCount] = {
 constexpr const char* kControllerChoiceNames[GameApp::PlayerCount] = {
     "2PController1", "2PController2", "2PController3", "2PController4",
 };
-
-constexpr const char* kSettingsCaption = "Settings Cannot Be Saved";
-constexpr const char* kSettingsText =
-    "The settings folder cannot be written. The game runs with the settings stored there, but nothing changed "
-    "in this game (options, unlocks, records) will be kept.";
 
 // A one-byte flag: true only when the value is a single byte holding 1; missing, it is absent.
 bool ReadFlag(RegistryKey* key, const char* name, bool absent)
@@ -91,7 +84,6 @@ void GameApp::LoadSettings()
     App::LoadSettings();
     RegistryKey* key = registryKey;
     key->Open();
-    settingsReadOnly = !key->CanWrite();
 
     mouseSensitivity = key->ReadFraction("MouseSensitivity", kDefaultMouseSensitivity);
     mirrorUnlocked = ReadFlag(key, "MirrorTournament", false);
@@ -119,12 +111,6 @@ void GameApp::LoadSettings()
             controllerChoice[i] = choice;
     }
     key->Close();
-}
-
-void GameApp::ReportSettingsNotSaved()
-{
-    DebugLog::Global().Log("Settings cannot be saved: the key %s cannot be written", registryKey->Path());
-    platform::CurrentSystem().ShowMessageBox(kSettingsCaption, kSettingsText);
 }
 
 void GameApp::SaveSettings()

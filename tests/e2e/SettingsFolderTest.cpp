@@ -1,4 +1,4 @@
-// The real game on settings it cannot use as they are: floats that are no number, and a
+// The game on settings it cannot use as they are: floats that are no number, and a
 // settings folder it may not write. It starts, plays a race and quits, uses what it can read,
 // and never stores what it could not use.
 
@@ -56,7 +56,7 @@ TEST(SettingsFolder, FloatsThatAreNoNumberPlayAtTheirDefaults)
 }
 
 // A settings folder that cannot be written: the stored unlocks, screen size, volume and key
-// are used, the player is told once that settings cannot be saved, and the file stays as it was.
+// are used, nothing is said, and the file stays as it was.
 TEST(SettingsFolder, AFolderThatCannotBeWrittenIsReadAndLeftAlone)
 {
     e2e::SessionOptions options;
@@ -73,9 +73,7 @@ TEST(SettingsFolder, AFolderThatCannotBeWrittenIsReadAndLeftAlone)
     e2e::WindowSize(session.log, width, height);
     EXPECT_EQ(width, 800) << session.log;
     EXPECT_EQ(height, 600);
-    const auto boxes = LogLines(session.log, "message box");
-    ASSERT_EQ(boxes.size(), 1u) << session.log;
-    EXPECT_NE(boxes[0].find("[Settings Cannot Be Saved]"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(LogLines(session.log, "message box").empty()) << "the writes fail silently:\n" << session.log;
     ASSERT_EQ(session.settings.size(), 1u) << "nothing beside the settings file";
     EXPECT_EQ(session.settings.at(kSettings), stored);
 }

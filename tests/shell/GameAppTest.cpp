@@ -229,8 +229,8 @@ TEST_F(GameAppTest, DamagedFractionsReadAsTheirDefaultsAndAreNotSavedAgain)
     }
 }
 
-// Settings that cannot be written are read all the same; the player is told once that they
-// cannot be saved, and what is stored stays as it was.
+// Settings that cannot be written are read all the same; the writes fail silently, and what is
+// stored stays as it was.
 TEST_F(GameAppTest, SettingsThatCannotBeWrittenAreReadAndLeftAlone)
 {
     const uint8_t one = 1;
@@ -243,15 +243,11 @@ TEST_F(GameAppTest, SettingsThatCannotBeWrittenAreReadAndLeftAlone)
     settings->SetWritable(platform::SettingsScope::User, false);
 
     GameApp& app = Start();
-    EXPECT_TRUE(app.settingsReadOnly);
     EXPECT_TRUE(app.raceUnlocked[0]);
     EXPECT_EQ(app.mouseSensitivity, 0.25f);
     EXPECT_EQ(app.soundSystem->masterVolume, 0.25f);
     EXPECT_EQ(app.inputSystem->keyboard->KeyUp, 0x11);
-    int reports = 0;
-    for (const auto& box : system->MessageBoxes())
-        reports += box.first == "Settings Cannot Be Saved";
-    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(system->MessageBoxes().empty()) << "nothing is said";
 
     app.raceUnlocked[1] = true;
     app.mouseSensitivity = 0.75f;
