@@ -9,12 +9,6 @@
 #include "shell/screens/CreditsGadget.h"
 #include "shell/screens/HighScoreScreen.h"
 
-namespace {
-
-constexpr int kEscapeKey = 27;
-
-}  // namespace
-
 MainMenu::MainMenu(GameApp* game) : SimpleMenu(game)
 {
     name = "Main Menu";
@@ -46,12 +40,4 @@ void MainMenu::OnSelect(const char* id)
         {"EXIT", [](MainMenu& menu) { menu.Open(new QuitDialog(menu.game)); }},
     };
     Choose(*this, kChoices, id);
-}
-
-void MainMenu::KeyDown(int key)
-{
-    if (key == kEscapeKey && !killed)
-        OnSelect("EXIT");
-    else
-        SimpleMenu::KeyDown(key);
 }

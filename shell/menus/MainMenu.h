@@ -9,6 +9,4 @@ public:
     ~MainMenu() override;
 
     void OnSelect(const char* id) override;
-    // Escape asks to quit, as EXIT does.
-    void KeyDown(int key) override;
 };

@@ -1,4 +1,4 @@
-// The real game on SDL's offscreen driver: the main menu after the loading prompt, its highlight
+// The game on SDL's offscreen driver: the main menu after the loading prompt, its highlight
 // moved by keys, a joystick and the mouse, and the quit dialog.
 
 #include <gtest/gtest.h>
@@ -30,17 +30,20 @@ protected:
                                                     "+300 screenshot mouse.png\n"
                                                     "+100 keydown ESCAPE\n"
                                                     "+100 keyup ESCAPE\n"
+                                                    "+300 screenshot escape.png\n"
+                                                    "+100 keydown RETURN\n"
+                                                    "+100 keyup RETURN\n"
                                                     "+300 screenshot quit.png\n"
                                                     "+100 keydown N\n"
                                                     "+100 keyup N\n"
                                                     "+300 screenshot kept.png\n"
-                                                    "+100 keydown ESCAPE\n"
-                                                    "+100 keyup ESCAPE\n"
+                                                    "+100 keydown RETURN\n"
+                                                    "+100 keyup RETURN\n"
                                                     "+300 keydown ESCAPE\n"
                                                     "+100 keyup ESCAPE\n"
                                                     "+300 screenshot kept-again.png\n"
-                                                    "+100 keydown ESCAPE\n"
-                                                    "+100 keyup ESCAPE\n"
+                                                    "+100 keydown RETURN\n"
+                                                    "+100 keyup RETURN\n"
                                                     "+300 keydown Y\n"
                                                     "+100 keyup Y\n"
                                                     "+2000 screenshot never.png\n",
@@ -76,9 +79,10 @@ TEST_F(MainMenuSession, TheHighlightFollowsKeysStickAndMouse)
     EXPECT_NEAR(hovered, 560.0f, 15.0f) << "the pointer puts it on EXIT TO DESKTOP";
 }
 
-TEST_F(MainMenuSession, EscapeAsksNAndEscapeKeepTheGameYQuits)
+TEST_F(MainMenuSession, ExitAsksNAndEscapeKeepTheGameYQuits)
 {
-    EXPECT_TRUE(e2e::DialogShown(Shot("quit.png")));
+    EXPECT_FALSE(e2e::DialogShown(Shot("escape.png"))) << "Escape on the main menu asks nothing";
+    EXPECT_TRUE(e2e::DialogShown(Shot("quit.png"))) << "EXIT TO DESKTOP asks";
     EXPECT_FALSE(e2e::DialogShown(Shot("kept.png")));
     EXPECT_FALSE(e2e::DialogShown(Shot("kept-again.png")));
     EXPECT_EQ(session->exitCode, 0) << session->log << session->err;

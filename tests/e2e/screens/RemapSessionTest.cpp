@@ -59,12 +59,13 @@ std::string Steer(const char* first, const char* second)
 }
 
 // From the race, as a player leaves: the pause menu's QUIT back to the chooser, its PREVIOUS
-// MENU, the game menu's PREVIOUS, then ESCAPE on the main menu and yes in the quit dialog. up
+// MENU, the game menu's PREVIOUS, then EXIT TO DESKTOP (up from the first item) and yes in the
+// quit dialog. up
 // is the key bound to Up. A game still running afterwards leaves a mark in the log.
 std::string LeaveTheGame(const char* up)
 {
     return Press("ESCAPE", 1, 300) + Press("DOWN", 3) + Press("RETURN") + Press(up, 1, 1500) + Press("RETURN") +
-           Press(up, 1, 800) + Press("RETURN") + Press("ESCAPE", 1, 800) +
+           Press(up, 1, 800) + Press("RETURN") + Press(up, 1, 800) + Press("RETURN") +
            "+300 screenshot quit-dialog.png\n" + Press("Y") + "+1500 move 9 9\n+100 quit\n";
 }
 

@@ -1,4 +1,4 @@
-// The real game in a real SDL window on a virtual X server, driven by key presses sent to the
+// The game in a real SDL window on a virtual X server, driven by key presses sent to the
 // server (xdotool) and looked at through dumps of the server's screen (xwd): main menu, a
 // practice race, its pause menu, and back to the practice chooser. Skipped where Xvfb, xdotool or
 // xwd are not installed.
@@ -244,7 +244,8 @@ TEST_F(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     Press("Up");                // PREVIOUS
     Press("Return");
     ASSERT_TRUE(Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && !ChooserBand(s); }, 20));
-    Press("Escape");
+    Press("Up");                // EXIT TO DESKTOP
+    Press("Return");
     Press("y");
     ASSERT_TRUE(WaitFor([&] { return !GameRunning(); }, 20)) << "the game did not quit";
     game = -1;
