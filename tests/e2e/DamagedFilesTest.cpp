@@ -1,4 +1,4 @@
-// The real game on damaged copies of what it keeps between runs: it starts without a stall,
+// The game on damaged copies of what it keeps between runs: it starts without a stall,
 // keeps every saved value and is never locked out by what it stored.
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for end-to-end sessions: the real game runs as a child process on the generated
+// Helpers for end-to-end sessions: the game runs as a child process on the generated
 // sample data, driven by a script, in a folder of its own.
 
 #include <gtest/gtest.h>

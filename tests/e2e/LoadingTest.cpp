@@ -1,4 +1,4 @@
-// Headless sessions of the real game through its loading screen: every queued file loads,
+// Headless sessions of the game through its loading screen: every queued file loads,
 // and the prompt at the end answers to the keyboard and joystick controllers.
 
 #include <gtest/gtest.h>

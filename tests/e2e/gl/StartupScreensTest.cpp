@@ -1,4 +1,4 @@
-// The real game on SDL's offscreen driver: screenshots of the loading screen, its prompt and
+// The game on SDL's offscreen driver: screenshots of the loading screen, its prompt and
 // the menu backdrop, checked against the sample pictures they are drawn from.
 
 #include <gtest/gtest.h>

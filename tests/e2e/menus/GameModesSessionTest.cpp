@@ -1,4 +1,4 @@
-// The real game on SDL's offscreen driver, driven through its menus by key presses: a practice
+// The game on SDL's offscreen driver, driven through its menus by key presses: a practice
 // race with its pause menu, time trials against the ghost, the party race, tournaments at each
 // difficulty, the saved tournament and an arena fight.
 

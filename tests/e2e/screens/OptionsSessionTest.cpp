@@ -1,4 +1,4 @@
-// The options menu in the real game: the resolution cycle over the offered modes and the display
+// The options menu in the game: the resolution cycle over the offered modes and the display
 // settings applied once on BACK, the sliders and a remapped key kept after the program ends.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// A time trial in the real game: a fast run earns its medals and a best time, which the
+// A time trial in the game: a fast run earns its medals and a best time, which the
 // settings keep, and the program started again reads them back unchanged.
 
 #include <gtest/gtest.h>

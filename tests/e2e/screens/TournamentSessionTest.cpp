@@ -1,4 +1,4 @@
-// A tournament in the real game, every screen between the races driven by key presses: a won
+// A tournament in the game, every screen between the races driven by key presses: a won
 // race and its result panel, the tournament screen with the race done, a time-out through game
 // over and the high-score entry to the lost screen and its roll back; and the final race through
 // the winner screen and the final ranking, after which the tournament is gone for good.
