@@ -38,9 +38,6 @@ public:
 
     // A new press of the keyboard's action keys or a joystick button, once per hold.
     virtual bool AnyControllerPressed(int firstController) { (void)firstController; return false; }
-    // Takes the press of every controller with a button down now, so that it counts as no new
-    // press until all its buttons have been let go.
-    virtual void LatchHeldPresses() {}
     // Every score award passes through here: half on PIPSQUEAK, double on FRENZIED.
     virtual float ScaleScore(float points) const;
     // The pause menu of the current mode, or null; the board adds it to the gadget manager.

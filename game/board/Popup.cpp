@@ -48,10 +48,6 @@ void Popup::Release()
 
 bool Popup::NewPress()
 {
-    if (!askedForPress) {
-        askedForPress = true;
-        host->LatchHeldPresses();
-    }
     // From the first controller on: every one of the four, the mouse included.
     return host->AnyControllerPressed(0);
 }

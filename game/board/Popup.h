@@ -35,14 +35,12 @@ public:
     bool done = false;
     bool holding = true;
     bool fastForward = false;   // several steps run in one tick
-    bool askedForPress = false;
 
 protected:
     // Lets the race go on: the hold ends once.
     void Release();
     // The first controller, in order, with a button down and its press latch clear counts
-    // (its latch is set); true at most once per press. What is held when the popup first asks
-    // (the steering keys of the race just run) is no new press.
+    // (its latch is set); true at most once per press.
     bool NewPress();
     // One step, or up to maxSteps while fast-forwarding (a step may end it).
     void RunSteps(int maxSteps);

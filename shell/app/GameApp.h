@@ -82,7 +82,6 @@ public:
     bool AnyControllerPressedExceptMouse();
     // Every controller's press is taken: the press that closes a screen does not reach the next.
     void LatchAllPresses();
-    void LatchHeldPresses() override;
     // Starts a fade of the player to silence over length seconds (at 100 updates a second).
     void FadeOutMusic(Music* music, float length);
     // Every score award passes through this: half on PIPSQUEAK, double on FRENZIED.

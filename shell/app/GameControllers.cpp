@@ -92,13 +92,6 @@ void GameApp::LatchAllPresses()
         latch = PressLatched;
 }
 
-void GameApp::LatchHeldPresses()
-{
-    for (int i = 0; i < ControllerCount; ++i)
-        if (controllers[i] && controllers[i]->IsButtonDown(Controller::AnyButton))
-            pressLatch[i] = PressLatched;
-}
-
 bool GameApp::AnyControllerPressedExceptMouse()
 {
     return TakePress(0) || TakePress(2) || TakePress(3);

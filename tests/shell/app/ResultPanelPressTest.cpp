@@ -1,5 +1,6 @@
-// The result panels with the game's own controllers and press latches: the keys still held from
-// steering are no new press, letting go and pressing again is, and so is a click however short.
+// The result panels with the game's own controllers and press latches: a controller with its
+// latch clear and any button down is a new press, a key still held from steering too, once per
+// hold; a click counts however short.
 
 #include "tests/game/races/SampleDataGameTest.h"
 
@@ -55,7 +56,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ResultPanelPressTest, KeysHeldFromSteeringDoNotHurryAPanel)
+TEST_F(ResultPanelPressTest, AKeyHeldFromSteeringIsANewPress)
 {
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
@@ -63,31 +64,47 @@ TEST_F(ResultPanelPressTest, KeysHeldFromSteeringDoNotHurryAPanel)
         Popup* popup = kind == 0   ? static_cast<Popup*>(new RaceCompletePopup(board, record))
                        : kind == 1 ? static_cast<Popup*>(new ArenaWinnerPopup(board, record))
                                    : static_cast<Popup*>(new FinishBannerPopup(board, record));
-        // Still steering when the panel comes: up and left held, one of them let go and
-        // pressed again while the other stays down.
+        // Still steering when the panel comes: the keyboard's latch is clear and a key is down.
         Input().SetKey(Keyboard::DefaultUp, true);
-        Input().SetKey(Keyboard::DefaultLeft, true);
         Ticks(1);
         Show(popup);
         Ticks(60);
-        Input().SetKey(Keyboard::DefaultLeft, false);
-        Ticks(5);
-        Input().SetKey(Keyboard::DefaultLeft, true);
-        Ticks(60);
-        EXPECT_EQ(popup->frame, 125) << "one frame a tick: no press hurried it";
-
+        EXPECT_GT(popup->frame, 70) << "the held key hurried the panel";
         Input().SetKey(Keyboard::DefaultUp, false);
-        Input().SetKey(Keyboard::DefaultLeft, false);
         Ticks(1);
-        Input().SetKey(Keyboard::DefaultLeft, true);
-        Ticks(1);
-        EXPECT_GT(popup->frame, 127) << "a key pressed after all were let go is a new press";
-        Input().SetKey(Keyboard::DefaultLeft, false);
-        Ticks(1);
-        ASSERT_TRUE(Shown(popup));
-        board->popups.Remove(popup);
-        delete popup;
+        if (Shown(popup)) {
+            board->popups.Remove(popup);
+            delete popup;
+        }
     }
+}
+
+// A press counts once per hold: while any key of the keyboard stays down, letting another go
+// and pressing it again is no new press; a key pressed after all were let go is.
+TEST_F(ResultPanelPressTest, APressCountsOncePerHold)
+{
+    auto& popup = Show(new RaceCompletePopup(board, &game->playerRecords[0]));
+    Input().SetKey(Keyboard::DefaultUp, true);
+    Input().SetKey(Keyboard::DefaultLeft, true);
+    for (int i = 0; i < 100 && popup.frame < 425; ++i)
+        Ticks(1);
+    ASSERT_GE(popup.frame, 425) << "the first press fast-forwards to the score";
+    const int from = popup.frame;
+    Input().SetKey(Keyboard::DefaultLeft, false);
+    Ticks(5);
+    Input().SetKey(Keyboard::DefaultLeft, true);
+    Ticks(40);
+    EXPECT_EQ(popup.frame, from + 45) << "one frame a tick while a key stays held";
+    ASSERT_TRUE(popup.waiting);
+
+    Input().SetKey(Keyboard::DefaultUp, false);
+    Input().SetKey(Keyboard::DefaultLeft, false);
+    Ticks(1);
+    Input().SetKey(Keyboard::DefaultLeft, true);
+    Ticks(1);
+    Ticks(1);
+    EXPECT_FALSE(Shown(&popup)) << "a key pressed after all were let go is a new press: it ends the wait";
+    Input().SetKey(Keyboard::DefaultLeft, false);
 }
 
 TEST_F(ResultPanelPressTest, AClickShorterThanATickEndsTheTimeTrialPanel)
