@@ -17,7 +17,8 @@ const ArenaIdentity kArenas[ArenaIdentity::kArenaCount] = {
     {10, "RumbleBoard (Wobbly Arena)", "WOBBLY ARENA", "Whiskit Chase", {0.62f, 0.84f, 0.3f, 1},
      "levels\\arena-Wobbly"},
     {11, "RumbleBoard (Sky Arena)", "SKY ARENA", "Bucky Break", {0, 0.5f, 1, 1}, "levels\\arena-Sky"},
-    {12, "RumbleBoard (Master Arena)", "MASTER ARENA", "Master Theme", {0.5f, 0.5f, 0.5f, 1},
+    // The Master arena goes by the Warm-up arena's gadget name.
+    {12, "RumbleBoard (Warmup Arena)", "MASTER ARENA", "Master Theme", {0.5f, 0.5f, 0.5f, 1},
      "levels\\arena-Master"},
 };
 

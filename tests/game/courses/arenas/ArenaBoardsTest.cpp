@@ -147,7 +147,7 @@ TEST_F(ArenaBoardsTest, EveryArenaTakesItsIdentity)
         {"RumbleBoard (Toob Arena)", "TOOB ARENA", "Rodenthood", {0.5f, 0.5f, 1}},
         {"RumbleBoard (Wobbly Arena)", "WOBBLY ARENA", "Whiskit Chase", {0.62f, 0.84f, 0.3f}},
         {"RumbleBoard (Sky Arena)", "SKY ARENA", "Bucky Break", {0, 0.5f, 1}},
-        {"RumbleBoard (Master Arena)", "MASTER ARENA", "Master Theme", {0.5f, 0.5f, 0.5f}},
+        {"RumbleBoard (Warmup Arena)", "MASTER ARENA", "Master Theme", {0.5f, 0.5f, 0.5f}},
     };
     for (int n = 1; n <= ArenaIdentity::kArenaCount; ++n) {
         SCOPED_TRACE(n);
