@@ -260,13 +260,13 @@ void Board::DrawScores()
         if (Font* big = res->fontShowcard72) {
             big->scale = kTargetFontScale;
             std::snprintf(text, sizeof text, "%d", targetTime / 100);
-            big->DrawShadowedRight(text, 523, 10, 5, 5, white, black);
+            big->Draw(text, 523.0f - float(big->Width(text)), 10, white);
             big->scale = 1.0f;
         }
         if (Font* small = res->fontShowcard28) {
             small->scale = kTargetFontScale;
             std::snprintf(text, sizeof text, ".%.1d", targetTime / 10 % 10);
-            small->DrawShadowed(text, 523, 37, 5, 5, white, black);
+            small->Draw(text, 523, 37, white);
             small->scale = 1.0f;
         }
         if (Font* font = res->fontShowcard14) {

@@ -633,6 +633,8 @@ TEST_F(BoardTest, HudTextsSitInTheirPlacesAndFadeWithTheHud)
     font.scale = 1.0f;
     EXPECT_NEAR(LeftmostAt(glyphs, 10, white), targetLeft, 1.0f);
     EXPECT_NEAR(LeftmostAt(glyphs, 37, white), 523, 1.0f);
+    for (const DrawnGlyph& g : glyphs)
+        EXPECT_FALSE((g.color & 0xffffff) == black && g.top >= 8.0f) << "the target has no shadow: " << g.left << ", " << g.top;
     EXPECT_NEAR(LeftmostAt(glyphs, -1, white, 460) + float(font.Width("Target:")) / 2, 500, 1.0f) << "Target:";
 }
 
