@@ -157,7 +157,8 @@ PlayerRecord* Board::OnlyPlayer() const
 
 bool Board::TournamentRace() const { return !host->practice && !host->untimed; }
 bool Board::TimeTrial() const { return host->untimed && !host->partyMode; }
-bool Board::PartyRace() const { return host->untimed && host->partyMode; }
+// The arena game is untimed and a party game too, but no race.
+bool Board::PartyRace() const { return host->untimed && host->partyMode && !host->arenaMode; }
 
 void Board::LoadLevel(const char* levelName)
 {
@@ -361,7 +362,7 @@ void Board::TickClocks()
             ++record->clock;
             continue;
         }
-        if (--record->clock < 0 && record->bonusTime <= 0) {
+        if (--record->clock < 0 && record->PendingTime() <= 0) {
             record->clock = 0;
             record->stopped = true;
             if (record->ball)

@@ -409,8 +409,10 @@ void Board::UpdateRaceEnd()
         return;
     DeletePopups();
     for (PlayerRecord* record : host->players) {
-        if (record)
+        if (record) {
             record->bonusTime = record->clock;
+            record->extraTime = 0;
+        }
     }
     host->OnRaceOver(this);
 }

@@ -22,8 +22,9 @@ constexpr float kDigitScale = 0.75f;
 
 } // namespace
 
-BonusTimePopup::BonusTimePopup(Board* owner, PlayerRecord* player, const char* text, bool quick)
-    : Popup(owner, player, kLifetime), label(text ? text : ""), fast(quick)
+BonusTimePopup::BonusTimePopup(Board* owner, PlayerRecord* player, const char* text, bool quick,
+                               int PlayerRecord::*counted)
+    : Popup(owner, player, kLifetime), label(text ? text : ""), fast(quick), pending(counted)
 {
     if (board->playerCount == 2 && board->players.Get(1) == record)
         x += kSecondViewOffset;
@@ -34,11 +35,12 @@ void BonusTimePopup::Update()
     Popup::Update();
     if (frame >= delay + kHoldAfterDelay)
         Release();
-    if (frame > delay && record->bonusTime > 0) {
-        int step = std::min(fast ? kFastStep : kStep, record->bonusTime);
-        record->bonusTime -= step;
+    int& left = record->*pending;
+    if (frame > delay && left > 0) {
+        int step = std::min(fast ? kFastStep : kStep, left);
+        left -= step;
         record->clock += step;
-        if (record->bonusTime <= 0)
+        if (left <= 0)
             frame = lifetime - kLinger;
     }
     if (frame >= lifetime)
@@ -55,15 +57,15 @@ void BonusTimePopup::Draw(Graphics* graphics)
                                            Color(board->raceColour.r, board->raceColour.g, board->raceColour.b, 1.0f));
     if (res.fontShowcard14)
         res.fontShowcard14->DrawShadowedCentered(label, x + kWidth / 2, y + 10, 2, 2, white, black);
-    const int pending = std::max(record->bonusTime, 0);
+    const int shown = std::max(record->*pending, 0);
     char text[24];
-    std::snprintf(text, sizeof text, "+%d", pending / 100);
+    std::snprintf(text, sizeof text, "+%d", shown / 100);
     if (Font* big = res.fontShowcard72) {
         big->scale = kDigitScale;
         big->DrawShadowedRight(text, x + 128, y + 32, 4, 4, white, black);
         big->scale = 1.0f;
     }
-    std::snprintf(text, sizeof text, ".%1d", pending / 10 % 10);
+    std::snprintf(text, sizeof text, ".%1d", shown / 10 % 10);
     if (res.fontShowcard28)
         res.fontShowcard28->DrawShadowed(text, x + 128, y + 74, 4, 4, white, black);
 }

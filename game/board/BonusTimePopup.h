@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/board/PlayerRecord.h"
 #include "game/board/Popup.h"
 
 // The time a player is given: after a delay it counts from the record's pending time onto
@@ -15,13 +16,16 @@ public:
     static constexpr int kFastStep = 25;
 
     // label: "RACE TIME:" at the start of a race, "EXTRA TIME:" for time won on the way.
-    BonusTimePopup(Board* board, PlayerRecord* record, const char* label, bool fast = false);
+    // pending: the record's time it counts from, the race time or the extra time.
+    BonusTimePopup(Board* board, PlayerRecord* record, const char* label, bool fast = false,
+                   int PlayerRecord::*pending = &PlayerRecord::bonusTime);
 
     void Update() override;
     void Draw(Graphics* graphics) override;
 
     const char* label;   // not owned
     bool fast;
+    int PlayerRecord::*pending;
     float x = 50.0f;
     float y = 200.0f;
     int delay = kDelay;

@@ -13,13 +13,17 @@ public:
     PlayerRecord(const PlayerRecord&) = delete;
     PlayerRecord& operator=(const PlayerRecord&) = delete;
 
+    // All the time still waiting to be added to the clock.
+    int PendingTime() const { return bonusTime + extraTime; }
+
     bool stopped = false;     // out of the current race; no longer steered
     bool inactive = true;     // takes no part in this game mode
     Ball* ball = nullptr;     // on the current board; not owned
     int number = 0;           // 0-3
     float score = 0.0f;
     int clock = 0;            // hundredths
-    int bonusTime = 0;        // hundredths waiting to be added to the clock
+    int bonusTime = 0;        // hundredths of race time waiting to be added to the clock
+    int extraTime = 0;        // hundredths of extra time won in the race, waiting likewise
     bool won = false;
     int brokenBalls = 0;
     int dizziedBalls = 0;

@@ -46,6 +46,7 @@ void RegisterRaceScriptSteps(GameApp& game)
     RegisterPlayerStep(game, "timeout", [](Board&, PlayerRecord& record) {
         record.clock = 0;
         record.bonusTime = 0;
+        record.extraTime = 0;
     });
     platform::RegisterScriptStep(
         "arenatime", [&game](platform::System&, const platform::ScriptStep& step, std::string& error) {

@@ -78,6 +78,7 @@ Tournament::Tournament(GameApp* app, bool twoPlayers)
     for (PlayerRecord& record : app->playerRecords) {
         record.clock = 0;
         record.bonusTime = 0;
+        record.extraTime = 0;
         record.score = 0.0f;
         record.racesFinished = 0;
         record.stopped = false;
@@ -161,6 +162,7 @@ void Tournament::StartRaceClocks()
         board->raceData.weaselTime = static_cast<int>(float(board->raceData.weaselTime) + timeBonus);
     }
     for (PlayerRecord& record : app->playerRecords) {
+        record.extraTime = 0;
         if (practice || untimed) {
             record.clock = 0;
             record.bonusTime = 0;

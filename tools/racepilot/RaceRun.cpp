@@ -52,6 +52,7 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
         // Each run starts a tournament afresh: the clock takes this race's limit.
         record.clock = 0;
         record.bonusTime = 0;
+        record.extraTime = 0;
         record.score = 0;
     }
 
@@ -89,7 +90,7 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     start = tick;
     racing = true;
     // The RACE TIME popup may still be moving the pending time onto the clock.
-    const int clockAtGo = player.clock + player.bonusTime;
+    const int clockAtGo = player.clock + player.PendingTime();
     while (tick - start < tickLimit && !player.stopped && !board->killed) {
         pilot.Steer();
         step();
@@ -105,7 +106,7 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
     run.ticks = tick - start;
     run.reached = board->goalReached && player.stopped && player.finishState != Board::Racing;
     run.outOfTime = player.stopped && !run.reached;
-    run.raceTime = clockAtGo - (player.clock + player.bonusTime);
+    run.raceTime = clockAtGo - (player.clock + player.PendingTime());
     run.brokenBalls = player.brokenBalls;
     board->Kill();
     game.Update();

@@ -36,7 +36,7 @@ struct RaceClass {
     Board* (*make)(BoardHost* host);
 };
 
-// The races with a board class of their own; the rest play as a plain race board.
+// Each race number and the board class that plays it.
 const RaceClass kRaceClasses[] = {
     {1, Make<BoardLevel1>},       {2, Make<BoardLevelCascade>}, {3, Make<BoardLevel2>}, {4, Make<BoardLevel3>},
     {5, Make<BoardLevel4>},       {6, Make<BoardLevelUp>},      {7, Make<BoardLevel5>},
@@ -70,10 +70,11 @@ void RaceBoard::GiveExtraTime(const Ball& ball)
     PlayerRecord* record = RecordOf(ball.playerNumber);
     if (!record)
         return;
-    // Added to what is still pending: the race time may not be all on the clock yet.
-    record->bonusTime += kExtraTime;
+    // Set, not added: two extra times within a popup's time give five seconds. The race time
+    // still counting onto the clock is apart and is kept.
+    record->extraTime = kExtraTime;
     // Half of its delay has passed already: the time counts on soon.
-    auto* popup = new BonusTimePopup(this, record, "EXTRA TIME:");
+    auto* popup = new BonusTimePopup(this, record, "EXTRA TIME:", false, &PlayerRecord::extraTime);
     popup->frame = BonusTimePopup::kDelay / 2;
     popups.Add(popup);
 }

@@ -62,8 +62,8 @@ protected:
     // ran out); races whose own steps stop with it ask before the tick.
     bool LevelHalted() const;
     bool Hard() const { return host->difficulty != BoardHost::Pipsqueak; }
-    // Five seconds are added to the ball's player's pending time, with an "EXTRA TIME:" popup
-    // that moves them onto the clock. Nothing in a practice race or an untimed one.
+    // The ball's player's pending extra time becomes five seconds, with an "EXTRA TIME:" popup
+    // that moves it onto the clock. Nothing in a practice race or an untimed one.
     void GiveExtraTime(const Ball& ball);
 
     // The race's marker keywords, set by its constructor.

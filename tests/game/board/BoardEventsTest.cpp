@@ -437,3 +437,21 @@ TEST_F(BoardEventsTest, PartyRaceEndsForBothOnceTheWinnersBannerIsThrough)
     EXPECT_EQ(records[1].finishState, Board::FinishDone) << "the one still racing is through too";
     EXPECT_EQ(host.raceOverCalls, 1) << "back to the party-race chooser";
 }
+
+// The arena game is untimed and a party game, but no party race: a goal in it neither stops the
+// other player nor shows the party race's winner banner.
+TEST_F(BoardEventsTest, AnArenaFightIsNoPartyRace)
+{
+    host.untimed = host.partyMode = host.arenaMode = true;
+    records[1].inactive = false;
+    level.markers.push_back(content::MakeMarker("START2-1", {-100, 0, 0}));
+    level.markers.push_back(content::MakeMarker("START2-2", {100, 0, 0}));
+    MakeBoard();
+    Touch("N:GOAL");
+    for (int i = 0; i < 400 && records[0].finishState < Board::WaitPopups; ++i)
+        board->Update();
+    ASSERT_GE(records[0].finishState, Board::WaitPopups);
+    EXPECT_FALSE(records[1].stopped);
+    for (int i = 0; i < board->popups.Count(); ++i)
+        EXPECT_EQ(dynamic_cast<FinishBannerPopup*>(static_cast<Popup*>(board->popups.Get(i))), nullptr);
+}

@@ -436,24 +436,24 @@ protected:
                 Fail(who + "'s score went down from " + std::to_string(seen.score) + " to " +
                      std::to_string(record.score));
             if (timed && game->raceOverCount == 0) {
-                // A time button or a bell pays five seconds of extra time, each once a race.
-                const int rise = (record.clock + record.bonusTime) - (seen.clock + seen.bonus);
-                const bool extra = seen.started && rise == RaceBoard::kExtraTime - 1 && seen.extraTimes < kMostExtraTimes;
+                // A time button or a bell sets five seconds of extra time, each once a race.
+                const int rise = (record.clock + record.PendingTime()) - (seen.clock + seen.bonus);
+                const bool extra = seen.started && rise > 0 && rise <= RaceBoard::kExtraTime - 1 && seen.extraTimes < kMostExtraTimes;
                 seen.extraTimes += extra;
                 if (rise > 0 && !extra)
                     Fail(who + "'s clock went up from " + std::to_string(seen.clock) + " to " +
                          std::to_string(record.clock));
                 // The RACE TIME popup moves the pending time onto the clock while it runs.
                 if (!extra && seen.started && !seen.stopped && seen.clock + seen.bonus > 0 &&
-                    record.clock + record.bonusTime != seen.clock + seen.bonus - 1)
+                    record.clock + record.PendingTime() != seen.clock + seen.bonus - 1)
                     Fail(who + "'s clock and pending time stepped from " + std::to_string(seen.clock) + " + " +
                          std::to_string(seen.bonus) + " to " + std::to_string(record.clock) + " + " +
-                         std::to_string(record.bonusTime));
+                         std::to_string(record.PendingTime()));
                 if (seen.started && !seen.stopped && seen.clock == 0 && seen.bonus <= 0 &&
                     !(record.stopped && ball->frozen && board->noPause))
                     Fail(who + "'s time ran out but the race goes on");
                 // Only the pending time still moves onto the clock after the player stopped.
-                if (seen.stopped && record.clock + record.bonusTime != seen.clock + seen.bonus)
+                if (seen.stopped && record.clock + record.PendingTime() != seen.clock + seen.bonus)
                     Fail(who + "'s clock moves after the player stopped");
                 if (seen.stopped && ball->frozen && (ball->position - seen.position).Length() > 0.0f)
                     Fail(who + "'s frozen ball moved to " + Show(ball->position));
@@ -486,7 +486,7 @@ protected:
 
             seen.score = record.score;
             seen.clock = record.clock;
-            seen.bonus = record.bonusTime;
+            seen.bonus = record.PendingTime();
             seen.stopped = record.stopped;
             seen.started = board->raceStarted;
             seen.broken = record.brokenBalls;
@@ -579,7 +579,7 @@ TEST_P(RaceSoakTest, LongPlayKeepsTheRules)
         return;
     for (size_t i = 0; i < players.size(); ++i) {
         last[i].clock = players[i]->clock;
-        last[i].bonus = players[i]->bonusTime;
+        last[i].bonus = players[i]->PendingTime();
         last[i].position = players[i]->ball->position;
     }
     int endTick = -1, overDeadline = -1, overTick = -1;

@@ -4,6 +4,7 @@
 
 #include "game/ball/Ball.h"
 #include "game/board/PlayerRecord.h"
+#include "game/board/Popup.h"
 #include "game/courses/races/BoardLevel4.h"
 #include "game/courses/races/BoardLevel5.h"
 #include "game/courses/races/BoardLevelUp.h"
@@ -245,13 +246,38 @@ TEST_F(RaceTriggersTest, TimeButtonPaysOnceAndNothingOutsideATimedRace)
         for (int i = 0; i < board->levelObjects.Count() && !button; ++i)
             button = dynamic_cast<TimeButton*>(static_cast<MeshWorld*>(board->levelObjects.Get(i)));
         ASSERT_NE(button, nullptr);
-        const int before = records[0].clock + records[0].bonusTime;
+        const int before = records[0].clock + records[0].PendingTime();
         for (int press = 0; press < 3; ++press)
             board->OnBallEvent(PlayerBall(), HitOn("N:EXTRATIME", button->collision));
         EXPECT_TRUE(button->pressed);
         // Paid as pending time, which the EXTRA TIME popup moves onto the clock.
-        EXPECT_EQ(records[0].clock + records[0].bonusTime - before, mode.paid) << "practice " << mode.practice << " untimed " << mode.untimed;
+        EXPECT_EQ(records[0].clock + records[0].PendingTime() - before, mode.paid) << "practice " << mode.practice << " untimed " << mode.untimed;
     }
+}
+
+// Extra time is set, not added: two sources within the popup's time give five seconds, not
+// ten. The race time still counting onto the clock is apart and is never lost.
+TEST_F(RaceTriggersTest, TwoExtraTimesAtOnceGiveFiveSecondsAndKeepThePendingRaceTime)
+{
+    Race(6, {MakeMarker("TIMEBUTTON", {200, 0, 0}), MakeMarker("TIMEBUTTON", {-200, 0, 0})});
+    std::vector<TimeButton*> buttons;
+    for (int i = 0; i < board->levelObjects.Count(); ++i)
+        if (auto* button = dynamic_cast<TimeButton*>(static_cast<MeshWorld*>(board->levelObjects.Get(i))))
+            buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 2u);
+    records[0].clock = 1000;
+    records[0].bonusTime = 3000;   // the race time, not all on the clock yet
+    for (TimeButton* button : buttons)
+        board->OnBallEvent(PlayerBall(), HitOn("N:EXTRATIME", button->collision));
+    EXPECT_EQ(records[0].extraTime, 500) << "five seconds, not ten";
+    EXPECT_EQ(records[0].bonusTime, 3000) << "the race time still pending is kept";
+    ASSERT_EQ(board->popups.Count(), 2);
+    for (int frame = 0; frame < 400; ++frame)
+        for (int i = 0; i < board->popups.Count(); ++i)
+            static_cast<Popup*>(board->popups.Get(i))->Update();
+    EXPECT_EQ(records[0].extraTime, 0);
+    EXPECT_EQ(records[0].clock, 1500) << "the two EXTRA TIME popups move five seconds onto the clock";
+    EXPECT_EQ(records[0].bonusTime, 3000) << "the race time is left to its own popup";
 }
 
 TEST_F(RaceTriggersTest, ExpertJudgesWaitForTheAlertAndShowScores)
@@ -295,7 +321,7 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
     BoardLevel5& expert = As<BoardLevel5>();
     Bell* bell = expert.bell;
     ASSERT_NE(bell, nullptr);
-    const int before[] = {records[0].clock + records[0].bonusTime, records[1].clock + records[1].bonusTime};
+    const int before[] = {records[0].clock + records[0].PendingTime(), records[1].clock + records[1].PendingTime()};
     for (int touch = 0; touch < 3; ++touch) {
         bell->swing = 0.0f;
         board->OnBallEvent(PlayerBall(0), Hit("E:BELL"));
@@ -303,8 +329,8 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
         EXPECT_EQ(bell->phase, 90.0f);
     }
     board->OnBallEvent(PlayerBall(1), Hit("E:BELL"));
-    EXPECT_EQ(records[0].clock + records[0].bonusTime - before[0], 500);
-    EXPECT_EQ(records[1].clock + records[1].bonusTime - before[1], 500);
+    EXPECT_EQ(records[0].clock + records[0].PendingTime() - before[0], 500);
+    EXPECT_EQ(records[1].clock + records[1].PendingTime() - before[1], 500);
 
     // In a practice race the bell swings but pays nothing.
     host.practice = true;
