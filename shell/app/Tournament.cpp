@@ -257,7 +257,6 @@ bool Tournament::Save(const char* path)
     if (platform::WriteWholeFile(path, Encode()))
         return true;
     DebugLog::Global().Log("Tournament not saved: %s", path);
-    app->ReportTournamentNotSaved();
     return false;
 }
 

@@ -46,6 +46,10 @@ constexpr const char* kLostMessage =
     "YOU HAVE LOST THE TOURNAMENT.  IN ORDER TO RESUME, YOU NEED TO SELECT 'ROLLBACK' ON THE MENU!";
 constexpr const char* kSavedTitle = "TOURNAMENT";
 constexpr const char* kSavedMessage = "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER";
+// Said instead whenever the save on leaving fails: the game must not claim a save it did not make.
+constexpr const char* kNotSavedTitle = "NOT SAVED!";
+constexpr const char* kNotSavedMessage =
+    "YOUR TOURNAMENT GAME COULD NOT BE SAVED, SO YOU CANNOT CONTINUE IT LATER FROM HERE";
 
 constexpr const char* kUnknownRace = "YOU FOUND A BUG RACE";
 
@@ -134,8 +138,8 @@ TourneyMenu::TourneyMenu(GameApp* owner, bool firstTime) : SimpleMenu(owner)
     if (game->fontShowcard14)
         game->fontShowcard14->WordWrap(Introduction(RaceIndex()), kIntroductionWidth, introduction, sizeof introduction);
     // A won tournament is over: its save was deleted by the winner screen and stays deleted.
-    if (game->tournament && !Finished())
-        game->tournament->Save(Tournament::SaveFile);
+    if (game->tournament && !Finished() && !game->tournament->Save(Tournament::SaveFile))
+        game->ReportTournamentNotSaved();
     UnlockNextRace();
 }
 
@@ -190,8 +194,9 @@ void TourneyMenu::OnSelect(const char* id)
             OnDialogResult(nullptr);
             return;
         }
-        tournament->Save(Tournament::SaveFile);
-        auto* dialog = new SaveTourneyDialog(game, this, kSavedTitle, kSavedMessage, 400.0f);
+        const bool saved = tournament->Save(Tournament::SaveFile);
+        auto* dialog = saved ? new SaveTourneyDialog(game, this, kSavedTitle, kSavedMessage, 400.0f)
+                             : new SaveTourneyDialog(game, this, kNotSavedTitle, kNotSavedMessage, 400.0f);
         game->gadgetManager->Add(dialog);
         dialog->SetFocus(true);
     }
@@ -227,16 +232,18 @@ void TourneyMenu::RestoreRaceStart(int index)
         return;
     game->playerRecords[0].clock = tournament->raceStartTime[index + 1];
     game->playerRecords[0].score = float(tournament->raceStartScore[index + 1]);
-    if (index < 1)
-        SetItemColor(0.75f, 0.75f, 0.75f, 1.0f, "ROLL");
+    if (index < 1) {
+        const Color& dimmed = MenuColours::LightGrey;
+        SetItemColor(dimmed.r, dimmed.g, dimmed.b, dimmed.a, "ROLL");
+    }
 }
 
 void TourneyMenu::RestartFrom(int index)
 {
     RestoreRaceStart(index);
     game->playerRecords[0].score = 0.0f;
-    if (game->tournament)
-        game->tournament->Save(Tournament::SaveFile);
+    if (game->tournament && !game->tournament->Save(Tournament::SaveFile))
+        game->ReportTournamentNotSaved();
 }
 
 void TourneyMenu::Update()

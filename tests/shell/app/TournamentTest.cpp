@@ -199,7 +199,7 @@ TEST_F(TournamentTest, DamagedShortLongAndOutOfRangeFilesAreRefused)
     EXPECT_TRUE(New().Decode(edges));
 }
 
-TEST_F(TournamentTest, AFailedSaveKeepsThePreviousFileAndIsReportedOnce)
+TEST_F(TournamentTest, AFailedSaveKeepsThePreviousFileAndSaysSoInItsAnswer)
 {
     Tournament& t = New();
     FillSavedFields(t, *game);
@@ -209,7 +209,7 @@ TEST_F(TournamentTest, AFailedSaveKeepsThePreviousFileAndIsReportedOnce)
     ASSERT_TRUE(platform::CreateFolders("DATA\\BLOCKED.SAV"));
     EXPECT_FALSE(t.Save("DATA\\BLOCKED.SAV"));
     EXPECT_FALSE(t.Save("NOFOLDER\\TOURNAMENT.SAV"));
-    EXPECT_EQ(system->MessageBoxes().size(), 1u);
+    EXPECT_TRUE(system->MessageBoxes().empty()) << "the caller tells the player";
     EXPECT_EQ(SavedBytes(), before);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/shell/menus/MenuFixture.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,37 @@ TEST_F(TourneyMenuTest, MainMenuSavesARunningTournamentAndTheMessageClosesTheScr
     EXPECT_NE(game->backdrop, nullptr);
     for (int32_t latch : game->pressLatch)
         EXPECT_EQ(latch, GameApp::PressLatched) << "the closing press does not reach the main menu";
+}
+
+// A save path that cannot be written (a folder in its place): leaving says that the tournament
+// was not saved, every time, and never that it was; once the save works again, it says so.
+TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
+{
+    New(4);
+    ASSERT_TRUE(platform::CreateFolders(Tournament::SaveFile));
+    for (int leave = 0; leave < 3; ++leave) {
+        SCOPED_TRACE(leave);
+        TourneyMenu& menu = Add(new TourneyMenu(game.get(), false));
+        menu.OnSelect("BACK");
+        SaveTourneyDialog* dialog = Listed<SaveTourneyDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_STREQ(dialog->title.Text(), "NOT SAVED!");
+        EXPECT_EQ(std::string(dialog->message.Text()).find("HAS BEEN SAVED"), std::string::npos) << dialog->message.Text();
+        dialog->Close();
+        EXPECT_TRUE(menu.killed) << "closing the message still leaves";
+        game->Update();   // the closed screens go
+    }
+    EXPECT_LE(system->MessageBoxes().size(), 1u) << "the save on opening the screen is reported once a run at most";
+
+    std::filesystem::remove(platform::ResolvePath(Tournament::SaveFile));
+    platform::ForgetResolvedFolders();
+    TourneyMenu& menu = Add(new TourneyMenu(game.get(), false));
+    menu.OnSelect("BACK");
+    SaveTourneyDialog* dialog = Listed<SaveTourneyDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->title.Text(), "TOURNAMENT");
+    EXPECT_STREQ(dialog->message.Text(), "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER");
+    EXPECT_EQ(Saved().size(), size_t(Tournament::SaveFileSize));
 }
 
 TEST_F(TourneyMenuTest, AWonTournamentIsNeitherSavedAgainNorLost)
