@@ -6,13 +6,13 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/ShadowedText.h"
 
 namespace {
 
 const Rect kBackground(0, 0, 660, 600);
 constexpr float kBackgroundAlpha = 0.26f;
-const Color kBand(1.0f, 1.0f, 0.0f, 0.72f);
 const Rect kLeftBand(0, 0, ChooserBackground::LeftBandWidth, 600);
 const Rect kRightBand(660, 0, 140, 600);
 constexpr float kLogoX = 72.0f, kLogoY = 82.0f;
@@ -54,9 +54,9 @@ void ChooserBackground::Draw(GameApp& game, Graphics* graphics, float r, float g
     graphics->SetCullSetting(Graphics::CullNone);
     graphics->Clear(r, g, b);
     if (Sprite* background = game.loaderBackgroundSprite)
-        background->DrawStretched(kBackground, Color(1.0f, 1.0f, 1.0f, kBackgroundAlpha));
-    graphics->FillRect(kLeftBand, kBand);
-    graphics->FillRect(kRightBand, kBand);
+        background->DrawStretched(kBackground, MenuColours::Faded(MenuColours::White, kBackgroundAlpha));
+    graphics->FillRect(kLeftBand, MenuColours::BandYellow);
+    graphics->FillRect(kRightBand, MenuColours::BandYellow);
 }
 
 void ChooserBackground::DrawLogo(GameApp& game)

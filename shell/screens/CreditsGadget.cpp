@@ -9,6 +9,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "shell/app/GameApp.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/ShadowedText.h"
 
 namespace {
@@ -28,42 +29,38 @@ const char* const kCredits[] = {
     "",
     "-PHYSICS",
     "The Tumblewick developers",
+    "*https://en.wikipedia.org/wiki/Collision_detection",
     "",
     "-LEVEL AND CREATURE DESIGN",
     "The Tumblewick developers",
     "and their level generator",
+    "*https://en.wikipedia.org/wiki/Procedural_generation",
     "",
     "-MUSIC",
     "The Tumblewick developers",
+    // The library that plays the music.
+    "*https://lib.openmpt.org",
     "",
     "-RODENT MODELS",
     "The Tumblewick developers",
+    "*https://en.wikipedia.org/wiki/Procedural_modeling",
     "",
     "-LEVEL MODELS",
     "The Tumblewick developers",
     "",
     "-PLAY BALANCING",
     "The Tumblewick developers",
+    "*https://en.wikipedia.org/wiki/Game_balance",
     "",
     "-GAME INSTALLER",
     "The Tumblewick developers",
-    "",
-    "-BUILT WITH THE LIBRARIES",
-    "SDL",
-    "*https://www.libsdl.org",
-    "libopenmpt",
-    "*https://lib.openmpt.org",
-    "FreeType",
-    "*https://freetype.org",
-    "meshoptimizer",
-    "*https://github.com/zeux/meshoptimizer",
-    "Tremor and libvorbis",
-    "*https://xiph.org",
+    // scripts/run sets the game up from the distribution's packages.
+    "*https://www.debian.org",
     "",
     "",
     "-AND SPECIAL THANKS TO",
     "-ALL THE FINE FOLKS AT",
-    "-MESA3D.ORG, LIBPNG.ORG, ZLIB.NET AND LIBJPEG-TURBO.ORG",
+    "-LIBSDL.ORG",
     "",
     "",
 };
@@ -82,9 +79,9 @@ constexpr float kShadow = 3.0f;
 constexpr int kLeftButton = 0;
 
 const Color& kNameColour = MenuColours::White;
-const Color kHeadingColour(0.75f, 0.75f, 1.0f, 1.0f);
-const Color kLinkColour(1.0f, 1.0f, 0.75f, 1.0f);
-const Color kHoveredLinkColour(0.75f, 1.0f, 0.75f, 1.0f);
+const Color& kHeadingColour = MenuColours::Blue;
+const Color& kLinkColour = MenuColours::Yellow;
+const Color& kHoveredLinkColour = MenuColours::Green;
 
 } // namespace
 
@@ -114,7 +111,7 @@ CreditsGadget::CreditsGadget(GameApp* owner) : SimpleMenu(owner)
     height = 600.0f;
     for (const char* text : kCredits)
         lines.Add(new Line(text, KindOf(text)));
-    AddItem("DONE", "BACK", Color(1.0f, 0.75f, 0.75f, 1.0f));
+    AddItem("DONE", "BACK", MenuColours::Pink);
 }
 
 CreditsGadget::~CreditsGadget()
@@ -178,7 +175,9 @@ void CreditsGadget::Draw(Graphics* graphics)
 {
     if (!graphics)
         return;
-    graphics->FillRect(0, 0, 800, 600, Color(0.0f, 0.0f, backdropBlue, 1.0f));
+    Color background = MenuColours::Black;
+    background.b = backdropBlue;   // from black to dark blue
+    graphics->FillRect(0, 0, 800, 600, background);
     for (int i = 0; i < lines.Count(); ++i) {
         auto* line = static_cast<Line*>(lines.Get(i));
         Font* font = FontOf(*line);

@@ -11,6 +11,7 @@
 #include "engine/graphics/Graphics.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
+#include "shell/menus/MenuColours.h"
 #include "shell/menus/ShadowedText.h"
 #include "shell/screens/TourneyMenu.h"
 
@@ -29,9 +30,9 @@ const Color kBands(1.0f, 1.0f, 0.0f, 0.75f);
 HighScoreScreen::HighScoreScreen(GameApp* owner, bool tournament) : SimpleMenu(owner), fromTournament(tournament)
 {
     if (fromTournament)
-        AddItem("DONE", "BACK2TOURNAMENT", Color(1.0f, 1.0f, 0.75f, 1.0f));
+        AddItem("DONE", "BACK2TOURNAMENT", MenuColours::Yellow);
     else
-        AddItem("DONE", "BACK", Color(1.0f, 0.75f, 0.75f, 1.0f));
+        AddItem("DONE", "BACK", MenuColours::Pink);
 }
 
 void HighScoreScreen::Update()
@@ -66,7 +67,7 @@ void HighScoreScreen::Draw(Graphics* graphics)
 {
     if (!graphics)
         return;
-    graphics->FillRect(0, 0, 800, 600, Color(0.65f, 0.0f, 1.0f, fade));
+    graphics->FillRect(0, 0, 800, 600, MenuColours::Faded(MenuColours::Violet, fade));
     const int top = int(counter - 100.0f), topLine = int(counter - 10.0f);
     const int bottom = int(600.0f - counter / kBandDrop);
     graphics->FillRect(0, top, 800, 100, kBands);

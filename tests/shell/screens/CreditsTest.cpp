@@ -44,7 +44,17 @@ protected:
 TEST_F(CreditsTest, OnlyLinkLinesReactToAClick)
 {
     CreditsGadget& c = Credits();
-    ASSERT_EQ(c.lines.Count(), 50);
+    // h a heading, n a name, w a web link, blank a spacer: 44 lines, six links under their roles.
+    const std::string kinds = "hn  hn hn hnw hnnw hnw hnw hn hnw hnw  hhh  ";
+    ASSERT_EQ(c.lines.Count(), int(kinds.size()));
+    for (int i = 0; i < c.lines.Count(); ++i) {
+        auto* line = static_cast<CreditsGadget::Line*>(c.lines.Get(i));
+        const char kind = line->kind == CreditsGadget::Line::Heading ? 'h'
+                          : line->kind == CreditsGadget::Line::Name  ? 'n'
+                          : line->kind == CreditsGadget::Line::Link  ? 'w'
+                                                                     : ' ';
+        EXPECT_EQ(kind, kinds[size_t(i)]) << "line " << i + 1 << ": " << line->text;
+    }
     for (int i = 0; i < c.lines.Count(); ++i) {
         auto* line = static_cast<CreditsGadget::Line*>(c.lines.Get(i));
         EXPECT_EQ(line->enabled, line->kind == CreditsGadget::Line::Link) << line->text;
