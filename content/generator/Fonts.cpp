@@ -4,6 +4,9 @@
 // The showcard faces are capitals only, lower case as small capitals, so that lines set at the
 // spacing the screens use never run into each other; the menu faces sit their capitals low in
 // the cell, inside the band a menu highlights, clear of the neighbouring items' highlights.
+// The 28 face keeps a line taller than its letters, since the dialogs stack their message lines
+// and buttons by its line height, and is narrow enough for the difficulty menu's title to stand
+// between the chooser's bands at its full size.
 
 #include "content/generator/Output.h"
 #include "content/writers/FontWriter.h"
@@ -28,7 +31,7 @@ struct FontSpec {
 constexpr float kSmallCapital = 0.8f;
 
 const FontSpec kFonts[] = {
-    {"fonts\\showcardgothic28", 28, 27, 512, 100, true, 28}, {"fonts\\arialnarrow12bold", 12, 12, 256, 100, false, 0},
+    {"fonts\\showcardgothic28", 34, 27, 512, 78, true, 32}, {"fonts\\arialnarrow12bold", 12, 12, 256, 100, false, 0},
     {"fonts\\showcardgothic14", 17, 17, 256, 88, true, 0},   {"fonts\\showcardgothic72", 72, 72, 512, 78, true, 0},
     {"fonts\\showcardgothic16", 16, 14, 256, 100, true, 15},
 };

@@ -27,8 +27,6 @@ constexpr int kSteeringControllers[] = {0, 2, 3};
 constexpr float kTitleShadow = 5.0f;
 constexpr float kButtonHeight = 55.0f;
 constexpr float kButtonPadding = 30.0f;
-// The inner box's margin inside the dialog's rectangle.
-constexpr float kFrameMargin = 10.0f;
 
 
 int LineHeight(const Font* font) { return font ? font->lineHeight : 0; }
@@ -54,8 +52,6 @@ QuitDialog::QuitDialog(GameApp* game, const Text& text)
     }
     regions.Add(&yesRegion);
     regions.Add(&noRegion);
-    // A press with no button chosen answers yes, so YES shows lit from the start.
-    highlighted = &yesRegion;
     if (game->gadgetManager)
         game->gadgetManager->exclusive = this;
 }
@@ -66,16 +62,10 @@ float QuitDialog::ButtonRow() const
                  text.rowLargeLines * LineHeight(game->fontShowcard28) + text.rowOffset);
 }
 
-float QuitDialog::ContentDrop() const
-{
-    const float below = height - kFrameMargin - (ButtonRow() + kButtonHeight);
-    return below > 0.0f ? float(int(below / 2.0f)) : 0.0f;
-}
-
 Rect QuitDialog::ButtonRect(bool yes) const
 {
     const int yesWidth = TextWidth(game->fontShowcard28, "YES");
-    const float row = ButtonRow() + ContentDrop();
+    const float row = ButtonRow();
     const float centre = width / 2.0f;
     const float left = yes ? centre - 110.0f - float(yesWidth / 2) : centre + 88.0f - float(yesWidth / 2);
     return Rect(left, row, float(yesWidth) + kButtonPadding, kButtonHeight);
@@ -163,14 +153,13 @@ void QuitDialog::Draw(Graphics* graphics)
 
     Font* messageFont = text.smallFont ? small : large;
     const int messageLine = text.smallFont ? small14 : large28;
-    const float drop = ContentDrop();
     for (int i = 0; messageFont && i < text.lineCount; ++i) {
         const Line& line = text.lines[i];
-        ShadowedText::Draw(messageFont, line.text, x + text.messageLeft, y + drop + float(line.lineHeights * messageLine + line.offset),
+        ShadowedText::Draw(messageFont, line.text, x + text.messageLeft, y + float(line.lineHeights * messageLine + line.offset),
                            text.shadow);
     }
 
-    const float row = y + ButtonRow() + drop;
+    const float row = y + ButtonRow();
     const bool hovering = currentRegion == &yesRegion || currentRegion == &noRegion;
     const MouseRegion* lit = hovering ? currentRegion : highlighted;
     for (const MouseRegion* region : {&yesRegion, &noRegion})

@@ -52,7 +52,7 @@ public:
     GameApp* game;   // not owned
     MouseRegion yesRegion;
     MouseRegion noRegion;
-    MouseRegion* highlighted = nullptr;
+    MouseRegion* highlighted = nullptr;   // none until a controller picks one
 
 protected:
     QuitDialog(GameApp* game, const Text& text);
@@ -60,10 +60,8 @@ protected:
 private:
     // The yes or no button relative to the dialog: both take the width of "YES".
     Rect ButtonRect(bool yes) const;
-    // The button row's top, and how far the message and the buttons move down so that the room
-    // left below the buttons is shared above and below them.
+    // The button row's top relative to the dialog.
     float ButtonRow() const;
-    float ContentDrop() const;
 
     const Text& text;
 };

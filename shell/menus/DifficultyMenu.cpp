@@ -51,7 +51,7 @@ const TextBlock kBlocks[] = {
 constexpr float kBlockX = 185.0f;
 constexpr float kLineStep = 16.0f;
 constexpr const char* kTitle = "CHOOSE A TOURNAMENT DIFFICULTY!";
-constexpr float kTitleX = 400.0f, kTitleMargin = 8.0f;
+constexpr float kTitleX = 400.0f, kTitleY = 25.0f;
 const Rect kMirrorPicture(8, 318, 128, 158);
 
 }  // namespace
@@ -92,14 +92,8 @@ void DifficultyMenu::Draw(Graphics* graphics)
     ChooserBackground::DrawHalves(game->tournamentSprite, 0, 125, 315, true);
     if (game->mirrorMode && game->mirrorSprite)
         game->mirrorSprite->DrawStretched(kMirrorPicture, MenuColours::White);
-    if (Font* title = game->fontShowcard28) {
-        // Centred on the screen, the title stays between the yellow bands, clear of the logo.
-        const float room = 2.0f * (kTitleX - float(ChooserBackground::LeftBandWidth) - kTitleMargin);
-        const float width = title->Width(kTitle);
-        title->scale = width > room ? room / width : 1.0f;
-        ShadowedText::DrawCentred(title, kTitle, kTitleX, 25, 2);
-        title->scale = 1.0f;
-    }
+    if (Font* title = game->fontShowcard28)
+        ShadowedText::DrawCentred(title, kTitle, kTitleX, kTitleY, 2);
     Font* blockTitle = game->fontShowcard16;
     Font* line = game->fontShowcard14;
     for (const TextBlock& block : kBlocks) {

@@ -675,6 +675,45 @@ Rows InkRows(const Image& image, int x0, int x1, int y0 = 0, int y1 = -1) {
     return rows;
 }
 
+// The screens stack their rows by the fonts' line heights and centre texts where the bands
+// leave room: the sample fonts must fit those places.
+TEST_F(DataSet, TheDialogRowsAndTheDifficultyTitleFitTheSampleFonts) {
+    ASSERT_TRUE(result.ok) << result.message;
+    FontFile large, small;
+    ASSERT_TRUE(ReadFontDescription(LoadFile(Find("fonts\\showcardgothic28\\font.description")), large));
+    ASSERT_TRUE(ReadFontDescription(LoadFile(Find("fonts\\showcardgothic14\\font.description")), small));
+    auto lineHeight = [](const FontFile& font) {
+        int most = 0;
+        for (const FontGlyph& g : font.glyphs) most = std::max(most, static_cast<int>(g.height));
+        return most;
+    };
+    auto width = [](const FontFile& font, const std::string& text) {
+        int sum = 0;
+        for (char c : text)
+            for (const FontGlyph& g : font.glyphs)
+                if (g.code == static_cast<std::uint8_t>(c)) sum += g.advance;
+        return sum;
+    };
+    // Centred on 400, between the chooser's bands (the left one 167 wide, the right one from 660).
+    EXPECT_LE(width(large, "CHOOSE A TOURNAMENT DIFFICULTY!"), 2 * (400 - 167));
+    const int l28 = lineHeight(large), l14 = lineHeight(small);
+    // The yes/no questions: the button row's top and the dialog's height.
+    const struct {
+        const char* name;
+        int row, height;
+    } dialogs[] = {
+        {"quit", 3 * l28 + 43, 300},
+        {"abort and roll back", 7 * l14 + l28 + 30, 350},
+        {"continue", 4 * l28 + 50, 350},
+    };
+    for (const auto& d : dialogs) {
+        // Below the 55-unit buttons, inside the inner box (10 in from the edge).
+        const int below = d.height - 10 - (d.row + 55);
+        EXPECT_GE(below, 10) << d.name << ": the buttons reach the frame";
+        EXPECT_LE(below, 80) << d.name << ": the buttons stand high in an empty box";
+    }
+}
+
 TEST_F(DataSet, MenuLettersStayInsideTheirHighlightAndClearOfTheNeighbours) {
     ASSERT_TRUE(result.ok) << result.message;
     for (const char* folder : {"fonts\\showcardgothic28", "fonts\\showcardgothic16"}) {

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include <memory>
+
+#include "shell/dialogs/AbortDialog.h"
+#include "shell/dialogs/ContinueTournamentDialog.h"
 #include "shell/dialogs/OkayDialog.h"
 #include "shell/dialogs/QuitDialog.h"
+#include "shell/dialogs/RollBackDialog.h"
 
 namespace {
 
@@ -73,6 +78,35 @@ TEST_F(DialogTest, QuitDialogKeys)
         dialog.Kill();
         game->Update();
     }
+}
+
+// The yes/no questions open with no button highlighted, their buttons on the row their
+// question puts them: YES and NO boxes as wide as "YES" plus 30, 55 high.
+TEST_F(DialogTest, YesNoButtonsStandOnTheirRowsAndNoneIsHighlighted)
+{
+    const int lh28 = game->fontShowcard28->lineHeight, lh14 = game->fontShowcard14->lineHeight;
+    const float yesWidth = float(game->fontShowcard28->Width("YES"));
+    const struct {
+        std::unique_ptr<QuitDialog> dialog;
+        float width, row;
+    } cases[] = {
+        {std::make_unique<QuitDialog>(game.get()), 575, float(3 * lh28 + 43)},
+        {std::make_unique<AbortDialog>(game.get(), nullptr), 575, float(7 * lh14 + lh28 + 30)},
+        {std::make_unique<RollBackDialog>(game.get(), nullptr), 575, float(7 * lh14 + lh28 + 30)},
+        {std::make_unique<ContinueTournamentDialog>(game.get(), nullptr), 600, float(4 * lh28 + 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->width);
+        EXPECT_EQ(c.dialog->highlighted, nullptr);
+        EXPECT_EQ(c.dialog->width, c.width);
+        EXPECT_EQ(c.dialog->yesRegion.y, c.row);
+        EXPECT_EQ(c.dialog->noRegion.y, c.row);
+        EXPECT_EQ(c.dialog->yesRegion.x, c.width / 2 - 110 - float(int(yesWidth) / 2));
+        EXPECT_EQ(c.dialog->noRegion.x, c.width / 2 + 88 - float(int(yesWidth) / 2));
+        EXPECT_EQ(c.dialog->yesRegion.width, yesWidth + 30);
+        EXPECT_EQ(c.dialog->noRegion.height, 55.0f);
+    }
+    game->gadgetManager->exclusive = nullptr;
 }
 
 TEST_F(DialogTest, PressesAnswerForTheHighlightOrYes)
