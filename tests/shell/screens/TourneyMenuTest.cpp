@@ -220,6 +220,15 @@ TEST_F(TourneyMenuTest, MainMenuSavesARunningTournamentAndTheMessageClosesTheScr
         EXPECT_EQ(latch, GameApp::PressLatched) << "the closing press does not reach the main menu";
 }
 
+// A dialog's message as one line, as it was before it was wrapped.
+static std::string Unwrapped(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
 // A save path that cannot be written (a folder in its place): leaving says that the tournament
 // was not saved, every time, and never that it was; once the save works again, it says so.
 TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
@@ -233,7 +242,7 @@ TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
         SaveTourneyDialog* dialog = Listed<SaveTourneyDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_STREQ(dialog->title.Text(), "NOT SAVED!");
-        EXPECT_EQ(std::string(dialog->message.Text()).find("HAS BEEN SAVED"), std::string::npos) << dialog->message.Text();
+        EXPECT_EQ(Unwrapped(dialog->message.Text()).find("HAS BEEN SAVED"), std::string::npos) << dialog->message.Text();
         dialog->Close();
         EXPECT_TRUE(menu.killed) << "closing the message still leaves";
         game->Update();   // the closed screens go
@@ -247,7 +256,7 @@ TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
     SaveTourneyDialog* dialog = Listed<SaveTourneyDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->title.Text(), "TOURNAMENT");
-    EXPECT_STREQ(dialog->message.Text(), "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER");
+    EXPECT_EQ(Unwrapped(dialog->message.Text()), "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER");
     EXPECT_EQ(Saved().size(), size_t(Tournament::SaveFileSize));
 }
 
