@@ -42,6 +42,9 @@ void BonusTimePopup::Update()
         record->clock += step;
         if (left <= 0)
             frame = lifetime - kLinger;
+    } else if (frame > delay && frame < lifetime - kLinger) {
+        // Another popup emptied the time this one counts from: it ends as if it had.
+        frame = lifetime - kLinger;
     }
     if (frame >= lifetime)
         done = true;

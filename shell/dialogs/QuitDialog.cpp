@@ -28,7 +28,6 @@ constexpr float kTitleShadow = 5.0f;
 constexpr float kButtonHeight = 55.0f;
 constexpr float kButtonPadding = 30.0f;
 
-
 int LineHeight(const Font* font) { return font ? font->lineHeight : 0; }
 int TextWidth(const Font* font, const char* text) { return font ? font->Width(text) : 0; }
 

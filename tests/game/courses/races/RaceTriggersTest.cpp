@@ -278,6 +278,8 @@ TEST_F(RaceTriggersTest, TwoExtraTimesAtOnceGiveFiveSecondsAndKeepThePendingRace
     EXPECT_EQ(records[0].extraTime, 0);
     EXPECT_EQ(records[0].clock, 1500) << "the two EXTRA TIME popups move five seconds onto the clock";
     EXPECT_EQ(records[0].bonusTime, 3000) << "the race time is left to its own popup";
+    for (int i = 0; i < board->popups.Count(); ++i)
+        EXPECT_TRUE(static_cast<Popup*>(board->popups.Get(i))->done) << "no popup stays on with nothing to count";
 }
 
 TEST_F(RaceTriggersTest, ExpertJudgesWaitForTheAlertAndShowScores)
