@@ -17,13 +17,17 @@ struct ArenaSoak {
 
     struct Fight {
         int arena;
+        uint32_t seed;
         int ticks;
         long residentKb;
         bool endedByRules;
     };
 
-    // minutes: game time at 88 ticks a second.
-    static ArenaSoak Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&) = nullptr);
+    // minutes: game time at 88 ticks a second; rounds: whole rounds of the twelve arenas, at the
+    // least. Fight n of the soak is seeded with seed + n, so each arena gets a seed of its own
+    // in every round.
+    static ArenaSoak Play(ArenaGame& game, double minutes, int rounds, uint32_t seed,
+                          bool (*progress)(const Fight&) = nullptr);
 
     // Highest resident memory of the first round of twelve fights and of all later fights.
     long FirstRoundPeakKb() const;

@@ -1,9 +1,11 @@
 // build/tw-play-arena N [SEED]: plays arena N (1-12) with four computer players to its end on the
 // data in the current folder, without a window and on the virtual clock; prints the scores and
 // the winner, and exits 0 only when the fight ended by its rules.
-// build/tw-play-arena --soak MINUTES [SEED]: fights the twelve arenas in turn, back to back, in
-// whole rounds for that much game time and two rounds at least; prints the resident memory after every fight, and exits 0 only when every
-// fight ended by its rules and the memory stayed flat after the first round.
+// build/tw-play-arena --soak MINUTES [SEED [ROUNDS]]: fights the twelve arenas in turn, back to
+// back, in whole rounds for that much game time, ROUNDS rounds and two rounds at least (fight n
+// seeded with SEED + n); prints the resident memory after every fight, and exits 0 only when
+// every fight ended by its rules within ten minutes of game time and the memory stayed flat
+// after the first round.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +22,13 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: tw-play-arena N [SEED]   (N = 1 to 12)\n"
-                         "       tw-play-arena --soak MINUTES [SEED]\n");
+                         "       tw-play-arena --soak MINUTES [SEED [ROUNDS]]\n");
     return 2;
 }
 
 bool ShowFight(const ArenaSoak::Fight& fight)
 {
-    std::printf("arena %2d: %6d ticks, %s, resident %ld kB\n", fight.arena, fight.ticks,
+    std::printf("arena %2d seed %u: %6d ticks, %s, resident %ld kB\n", fight.arena, fight.seed, fight.ticks,
                 fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb);
     std::fflush(stdout);
     return true;
@@ -38,13 +40,14 @@ int main(int argc, char** argv)
 {
     const bool soak = argc > 1 && std::strcmp(argv[1], "--soak") == 0;
     const int first = soak ? 2 : 1;
-    if (argc < first + 1 || argc > first + 2)
+    if (argc < first + 1 || argc > first + (soak ? 3 : 2))
         return Usage();
     const double minutes = soak ? std::strtod(argv[first], nullptr) : 0.0;
     const int arena = soak ? 0 : std::atoi(argv[first]);
     if (soak ? !(minutes > 0.0) : arena < 1 || arena > 12)
         return Usage();
     const uint32_t seed = argc > first + 1 ? uint32_t(std::strtoul(argv[first + 1], nullptr, 10)) : uint32_t(arena);
+    const int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 0;
 
     setenv("TUMBLEWICK_VIDEO", "headless", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
@@ -57,7 +60,7 @@ int main(int argc, char** argv)
 
     bool ok = false;
     if (soak) {
-        const ArenaSoak result = ArenaSoak::Play(*game, minutes, seed, ShowFight);
+        const ArenaSoak result = ArenaSoak::Play(*game, minutes, rounds, seed, ShowFight);
         std::fputs(result.Report().c_str(), stdout);
         ok = result.AllEndedByRules() && result.MemoryFlat();
     } else {
