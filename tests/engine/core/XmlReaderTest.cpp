@@ -101,7 +101,7 @@ TEST(XmlReader, ReadsFilesAndYieldsNothingForAMissingOne)
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
     close(fd);
 
-    XmlReader reader(path);
+    XmlReader reader(path, 1u << 20);
     auto race = Next(reader);
     auto pad = Next(reader);
     auto last = Next(reader);
