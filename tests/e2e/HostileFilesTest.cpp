@@ -137,7 +137,7 @@ TEST(HostileFiles, A2GBFileIsNotRead)
         bool movedAside;  // else left as it was
     };
     const Case cases[] = {
-        {"sound", "sounds/bell.wav", true, "[Could not load sound] sounds\\bell.wav", false},
+        {"sound", "sounds/bell.wav", true, "[sounds\\bell.wav] Could not load sound", false},
         {"music", "music/music.mo3", true, "", false},
         {"high scores", kHighScores, false, "HS.CFG cannot be read", false},
         {"settings", path("config") / kSettings, false, "could not be read; it is kept as", true},

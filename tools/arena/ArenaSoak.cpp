@@ -28,18 +28,19 @@ long ResidentKb()
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, int rounds, uint32_t seed, bool (*progress)(const Fight&))
+ArenaSoak ArenaSoak::Play(ArenaGame& game, const Plan& plan, bool (*progress)(const Fight&))
 {
     ArenaSoak soak;
-    const auto wanted = int64_t(minutes * kTicksPerMinute);
-    const int leastFights = std::max(rounds, kLeastRounds) * ArenaIdentity::kArenaCount;
+    const auto wanted = int64_t(plan.minutes * kTicksPerMinute);
+    const int leastFights = std::max(plan.rounds, kLeastRounds) * ArenaIdentity::kArenaCount;
     // Whole rounds of the twelve arenas: the first sets the memory to compare with, and at least
     // one more is compared with it.
     for (int n = 0; soak.ticks < wanted || n < leastFights || n % ArenaIdentity::kArenaCount != 0;
          ++n) {
         ArenaFight::Options options;
         options.arena = n % ArenaIdentity::kArenaCount + 1;
-        options.seed = seed + uint32_t(n);
+        options.seed = plan.seed + uint32_t(n);
+        options.drawEvery = plan.drawEvery;
         {
             ArenaFight fight(game, options);
             fight.Play();

@@ -6,6 +6,7 @@
 // seeded with SEED + n); prints the resident memory after every fight, and exits 0 only when
 // every fight ended by its rules within ten minutes of game time and the memory stayed flat
 // after the first round.
+// TW_PLAY_ARENA_DRAW_EVERY=N draws a frame every N ticks (default 4; 0 never).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
         return Usage();
     const uint32_t seed = argc > first + 1 ? uint32_t(std::strtoul(argv[first + 1], nullptr, 10)) : uint32_t(arena);
     const int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 0;
+    // The frames drawn cost more than the fight itself; they change its random draws.
+    const char* drawEvery = std::getenv("TW_PLAY_ARENA_DRAW_EVERY");
 
     setenv("TUMBLEWICK_VIDEO", "headless", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
@@ -60,13 +63,21 @@ int main(int argc, char** argv)
 
     bool ok = false;
     if (soak) {
-        const ArenaSoak result = ArenaSoak::Play(*game, minutes, rounds, seed, ShowFight);
+        ArenaSoak::Plan plan;
+        plan.minutes = minutes;
+        plan.rounds = rounds;
+        plan.seed = seed;
+        if (drawEvery)
+            plan.drawEvery = std::atoi(drawEvery);
+        const ArenaSoak result = ArenaSoak::Play(*game, plan, ShowFight);
         std::fputs(result.Report().c_str(), stdout);
         ok = result.AllEndedByRules() && result.MemoryFlat();
     } else {
         ArenaFight::Options options;
         options.arena = arena;
         options.seed = seed;
+        if (drawEvery)
+            options.drawEvery = std::atoi(drawEvery);
         ArenaFight fight(*game, options);
         fight.Play();
         std::fputs(fight.Report().c_str(), stdout);

@@ -85,8 +85,7 @@ TEST_F(ArenaFightTest, OddArenaFightsEndWithNoBallResting)
         SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.person ? ", player 1 a person" : ""));
         ArenaFight::Options options;
         options.arena = 8;
-        options.seed = c.seed;
-        options.drawEvery = 0;
+        options.seed = c.seed;  // drawn as scripts/play-arena draws them: the frames take random draws
         if (c.person)
             options.choices[0] = 0;
         ArenaFight fight(*game, options);
