@@ -169,8 +169,9 @@ TEST_F(HighScoreFile, AFileThatCannotBeReadIsNeverSavedOver)
         table.Add("Zed", 1000000);
         EXPECT_FALSE(table.Save(path.c_str()));
         EXPECT_EQ(fs::status(file).type(), type);
-        if (type == fs::file_type::regular)
+        if (type == fs::file_type::regular) {
             EXPECT_EQ(fs::file_size(file), uintmax_t(2) << 30);
+        }
     }
     fs::remove_all(file);
     HighScoreTable table(5);

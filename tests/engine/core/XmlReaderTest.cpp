@@ -112,7 +112,7 @@ TEST(XmlReader, ReadsFilesAndYieldsNothingForAMissingOne)
     EXPECT_EQ(Next(reader), nullptr);
     unlink(path);
 
-    XmlReader missing("/tmp/does-not-exist/racedata.xml");
+    XmlReader missing("/tmp/does-not-exist/racedata.xml", 1u << 20);
     EXPECT_EQ(Next(missing), nullptr);
     missing.OpenString("<OK>1</OK>");  // a reader can be reused over a text
     auto ok = Next(missing);
