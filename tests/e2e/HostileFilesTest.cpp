@@ -103,7 +103,7 @@ TEST(HostileFiles, AFifoInPlaceOfAFileIsAFileThatCannotBeRead)
         {"jukebox", "jukebox.xml", true, kToTheMenu, 0, ""},
         {"high scores", kHighScores, false, kToTheMenu, 0, "HS.CFG cannot be read"},
         {"race data", "racedata.xml", true, kIntoARace, 1, "[COULD NOT LOAD] racedata.xml"},
-        {"script", "session.script", false, kToTheMenu, 2, "tumblewick: script: cannot be read"},
+        {"script", "session.script", false, kToTheMenu, 2, "tumblewick: script session.script: cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(HostileFiles, AScriptThatIsAFolderCannotBeRead)
     const Session session = e2e::RunScripted("hostile-script-folder", kToTheMenu,
                                              InPlaceOf("session.script", false, MakeFolder));
     EXPECT_EQ(session.exitCode, 2) << session.err;
-    EXPECT_NE(session.err.find("tumblewick: script: cannot be read"), std::string::npos) << session.err;
+    EXPECT_NE(session.err.find("tumblewick: script session.script: cannot be read"), std::string::npos) << session.err;
 }
 
 // 2 GB files where the game expects a sound, its music, its high scores and its settings. None
