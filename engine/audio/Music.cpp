@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int FullChannelVolume = 100;
+// A song list names a few dozen songs; a larger file is no song list.
+constexpr size_t MaxJukeboxBytes = 1u << 20;
 
 bool SameName(const char* a, const char* b)
 {
@@ -59,7 +61,7 @@ bool Music::Load(const char* modulePath)
 
 void Music::LoadJukebox(const char* jukeboxPath)
 {
-    XmlReader reader(jukeboxPath);
+    XmlReader reader(jukeboxPath, MaxJukeboxBytes);
     while (XmlElement* element = reader.NextElement()) {
         if (SameName(element->Name(), "SONG")) {
             String name;

@@ -25,6 +25,9 @@ constexpr std::size_t BitsPerSampleAt = 34;
 constexpr std::size_t DataSearchFrom = 34;
 
 constexpr int OggBitsPerSample = 16;
+// A sound effect runs to a few megabytes at most (a minute of CD sound is ten); larger files are
+// not read.
+constexpr std::size_t MaxSoundFileBytes = std::size_t(64) << 20;
 
 void ShowNumbered(int number)
 {
@@ -104,7 +107,7 @@ void Sound::LoadWav(const char* fileName, int extraChannels)
     if (!device)
         return;
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(fileName, bytes)) {
+    if (!platform::ReadWholeFile(fileName, bytes, MaxSoundFileBytes)) {
         platform::CurrentSystem().ShowMessageBox(fileName, "Could not load sound");
         return;
     }
@@ -170,7 +173,7 @@ void Sound::LoadOgg(const char* fileName, int extraChannels)
     if (!device)
         return;
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(fileName, bytes))
+    if (!platform::ReadWholeFile(fileName, bytes, MaxSoundFileBytes))
         return;
     std::unique_ptr<platform::OggVorbisFile> ogg = platform::OggVorbisFile::Open(std::move(bytes));
     if (!ogg)

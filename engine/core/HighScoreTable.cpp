@@ -5,6 +5,7 @@
 #include "platform/files/Files.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,15 +31,21 @@ void HighScoreTable::DeleteEntries()
 
 bool HighScoreTable::Load(const char* path)
 {
-    auto file = platform::File::Open(path ? path : "", platform::FileMode::Read);
-    if (!file)
+    const std::string file = path ? path : "";
+    std::vector<uint8_t> bytes;
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    if (!platform::ReadWholeFile(file, bytes, size_t(MaxFileRecords) * RecordSize, &failure)) {
+        if (failure != platform::ReadFailure::Missing)
+            unreadableFile = file;
         return false;
-    // Records are read one at a time and kept in order, so neither an unsorted nor an
+    }
+    if (unreadableFile == file)
+        unreadableFile.clear();
+    // Records are taken one at a time and kept in order, so neither an unsorted nor an
     // oversized file can leave more than the capacity or break the order.
     List loaded;
-    uint8_t record[RecordSize];
-    while (file->ReadExact(record, sizeof record)) {
-        platform::ByteReader reader(record, sizeof record);
+    for (size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
+        platform::ByteReader reader(bytes.data() + at, RecordSize);
         auto* entry = new Entry;
         reader.ReadI32(entry->score);
         reader.ReadFixedName(entry->name, NameFieldSize);
@@ -67,6 +74,8 @@ bool HighScoreTable::Load(const char* path)
 
 bool HighScoreTable::Save(const char* path)
 {
+    if (FileUnreadable() && unreadableFile == (path ? path : ""))
+        return false;
     platform::ByteWriter writer;
     for (int i = 0; i < entries.Count(); ++i) {
         const auto* entry = static_cast<const Entry*>(entries.Get(i));

@@ -3,6 +3,7 @@
 #include "engine/core/List.h"
 
 #include <cstdint>
+#include <string>
 
 // A bounded table of names and scores, highest first, stored as 260-byte records (score,
 // then a 256-byte name field).
@@ -10,6 +11,8 @@ class HighScoreTable {
 public:
     static constexpr int NameFieldSize = 256;
     static constexpr int RecordSize = 4 + NameFieldSize;
+    // Far more records than any table keeps: a larger file is no table and is not read.
+    static constexpr int MaxFileRecords = 4096;
 
     struct Entry {
         char name[NameFieldSize];
@@ -22,11 +25,16 @@ public:
     HighScoreTable& operator=(const HighScoreTable&) = delete;
 
     // Replaces the table with the file's complete records, sorted and cut to the capacity;
-    // a file that cannot be opened leaves the table as it is. False in that case.
+    // a file that cannot be read leaves the table as it is. False in that case. A file that
+    // is there but cannot be read (no permission, no regular file, too large) is never saved
+    // over: Save leaves it as it is.
     virtual bool Load(const char* path);
     // Writes a temporary file and renames it over the old one, so a failed save keeps the
-    // previous file. False when the table could not be stored.
+    // previous file. False when the table could not be stored, or the file is one that Load
+    // found there and could not read.
     virtual bool Save(const char* path);
+    // Whether Load found the file there and could not read it.
+    bool FileUnreadable() const { return !unreadableFile.empty(); }
     // 1-based place of the first entry with a lower score; 0 when none.
     virtual int RankOf(int32_t score);
     virtual void Add(const char* name, int32_t score);
@@ -41,4 +49,5 @@ private:
 
     int capacity;
     List entries;
+    std::string unreadableFile;  // the path Load could not read, as given
 };

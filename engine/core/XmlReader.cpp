@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,9 +29,9 @@ bool EqualsIgnoringCase(const char* a, int aLength, const std::string& b)
 
 XmlReader::XmlReader() = default;
 
-XmlReader::XmlReader(const char* path)
+XmlReader::XmlReader(const char* path, size_t maxBytes)
 {
-    OpenFile(path);
+    OpenFile(path, maxBytes);
 }
 
 XmlReader::~XmlReader()
@@ -40,21 +41,24 @@ XmlReader::~XmlReader()
 
 void XmlReader::CloseInput()
 {
-    file.reset();
     delete[] text;
     text = nullptr;
+    length = 0;
     position = 0;
-    fileBufferLength = 0;
-    fileBufferPosition = 0;
 }
 
-bool XmlReader::OpenFile(const char* path)
+bool XmlReader::OpenFile(const char* path, size_t maxBytes)
 {
     CloseInput();
-    fromFile = true;
-    file = path ? platform::File::Open(path, platform::FileMode::Read) : nullptr;
-    atEnd = file == nullptr;
-    return file != nullptr;
+    std::vector<uint8_t> bytes;
+    atEnd = !path || !platform::ReadWholeFile(path, bytes, maxBytes);
+    if (atEnd)
+        return false;
+    length = bytes.size();
+    text = new char[length + 1];
+    std::memcpy(text, bytes.data(), length);
+    text[length] = '\0';
+    return true;
 }
 
 void XmlReader::OpenString(const char* source)
@@ -62,32 +66,17 @@ void XmlReader::OpenString(const char* source)
     CloseInput();
     if (!source)
         source = "";
-    const size_t n = std::strlen(source);
-    text = new char[n + 1];
-    std::memcpy(text, source, n + 1);
-    fromFile = false;
+    length = std::strlen(source);
+    text = new char[length + 1];
+    std::memcpy(text, source, length + 1);
     atEnd = false;
 }
 
 int XmlReader::NextChar()
 {
-    if (!fromFile) {
-        if (!text || text[position] == '\0')
-            return -1;
-        return static_cast<unsigned char>(text[position++]);
-    }
-    if (!file)
+    if (!text || position >= length)
         return -1;
-    if (fileBufferPosition >= fileBufferLength) {
-        int64_t n = file->Read(fileBuffer, sizeof fileBuffer);
-        if (n <= 0) {
-            file.reset();
-            return -1;
-        }
-        fileBufferLength = static_cast<int>(n);
-        fileBufferPosition = 0;
-    }
-    return fileBuffer[fileBufferPosition++];
+    return static_cast<unsigned char>(text[position++]);
 }
 
 XmlElement* XmlReader::NextElement()

@@ -2,11 +2,8 @@
 
 #include "engine/core/XmlElement.h"
 
+#include <cstddef>
 #include <memory>
-
-namespace platform {
-class File;
-}
 
 // A minimal reader of tag pairs over a file or a text: each NextElement returns the next
 // element's tag name and raw content; nested elements are read by a second reader over
@@ -17,13 +14,14 @@ public:
 
     // No input: yields nothing until OpenString or OpenFile.
     XmlReader();
-    // Reads the file (the path goes through the file resolver); an unreadable file yields nothing.
-    explicit XmlReader(const char* path);
+    // Reads the file (the path goes through the file resolver); a file that cannot be read, or
+    // is larger than maxBytes, yields nothing.
+    XmlReader(const char* path, size_t maxBytes);
     virtual ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
-    bool OpenFile(const char* path);
+    bool OpenFile(const char* path, size_t maxBytes);
     void OpenString(const char* text);
 
     // The next element (the caller deletes it), or null at the end of the input and ever after.
@@ -37,13 +35,9 @@ private:
     int NextChar();
     void CloseInput();
 
-    bool fromFile = false;
+    // A file's bytes, or a text up to its terminator.
     char* text = nullptr;
-    int position = 0;
-    std::unique_ptr<platform::File> file;
+    size_t length = 0;
+    size_t position = 0;
     bool atEnd = true;
-
-    unsigned char fileBuffer[4096];
-    int fileBufferLength = 0;
-    int fileBufferPosition = 0;
 };

@@ -199,7 +199,9 @@ void CrashReporter::ExceptionFilter(const platform::FaultInfo& fault)
         return;
     }
     BuildReport(fault, gFaultReport);
-    if (platform::WriteReportFile(gFaultReport.Text(), static_cast<size_t>(gFaultReport.Length()))) {
+    const size_t length = static_cast<size_t>(gFaultReport.Length());
+    const bool written = platform::WriteReportFile(gFaultReport.Text(), length);
+    if (written) {
         platform::WriteToStderr("crash report: written to ");
         platform::WriteToStderr(platform::ReportFilePath());
         platform::WriteToStderr("\n");
@@ -210,7 +212,10 @@ void CrashReporter::ExceptionFilter(const platform::FaultInfo& fault)
         platform::WriteToStderr(gFaultReport.Text());
         platform::WriteToStderr("\n");
     }
-    platform::RestartForReport(fault.signal);
+    // A report that could not be written goes to the report window from memory, never the
+    // file an earlier crash left there.
+    if (written || platform::KeepReportInMemory(gFaultReport.Text(), length))
+        platform::RestartForReport(fault.signal);
     // The report window could not be started: the report goes to standard error.
     platform::WriteToStderr("crash report: ");
     platform::WriteToStderr(gFaultReport.Text());
@@ -298,6 +303,14 @@ void CrashReporter::RunPass()
         return;
     if (webClient)
         webClient->Poll();
+    if (retryPending) {
+        if (static_cast<int32_t>(Sys().GetTickCount() - retryAt) >= 0) {
+            retryPending = false;
+            SendReport();
+            ShowStatus(retryStatus);  // still the retry's text while it is asked again
+        }
+        return;
+    }
     if (webClient && sending && !handled && !webClient->IsBusy())
         ShowOutcome();
 }
@@ -360,10 +373,14 @@ void CrashReporter::ShowOutcome()
         const std::unique_ptr<XmlElement> result = XmlReader::FindElement(webClient->text.Text(), ResultElement);
         if (result && EqualsNoCase(result->Content(), "OK")) {
             AppendLines(status, SuccessLines);
-        } else if (result && EqualsNoCase(result->Content(), "retry")) {
+        } else if (result && EqualsNoCase(result->Content(), "retry") && retries < MaxRetries) {
+            // Asked again, but later each time: a server that always says retry is not
+            // flooded, and the window ends on the outcome below.
             status.Append("Retrying...");
             retrying = true;
-            SendReport();
+            retryPending = true;
+            retryAt = Sys().GetTickCount() + (FirstRetryDelayMs << retries);
+            ++retries;
         } else {
             AppendLines(status, NoResultLines);
             window->EnableControl(SendButtonId, true);
@@ -377,7 +394,9 @@ void CrashReporter::ShowOutcome()
         window->EnableControl(SendButtonId, true);
     }
     ShowStatus(status);
-    if (!retrying)
+    if (retrying)
+        retryStatus = status;
+    else
         handled = true;
 }
 
@@ -403,6 +422,8 @@ void CrashReporter::OnCommand(int id, int code)
         close.kind = platform::MessageKind::Close;
         Sys().PostMessage(close);
     } else if (id == SendButtonId) {
+        retries = 0;
+        retryPending = false;
         SendReport();
     }
 }

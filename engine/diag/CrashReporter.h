@@ -40,6 +40,10 @@ public:
     static constexpr platform::Rgb StatusPanelColor{0, 0, 100};
     // A pass of the report window's loop.
     static constexpr uint32_t LoopPassMs = 10;
+    // A server that answers "retry" is asked again after a delay that doubles each time, up to
+    // a number of tries; then the window says the report could not be sent.
+    static constexpr uint32_t FirstRetryDelayMs = 1000;
+    static constexpr int MaxRetries = 5;
 
     CrashReporter();
     ~CrashReporter() override;
@@ -96,6 +100,11 @@ public:
     String report;
     bool sending = false;
     bool handled = false;
+    // The server's retries of this send so far, and when the next request goes.
+    int retries = 0;
+    bool retryPending = false;
+    uint32_t retryAt = 0;
+    String retryStatus;
     String appName;
     std::unique_ptr<platform::DialogWindow> window;
 

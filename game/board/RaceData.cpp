@@ -59,7 +59,7 @@ RaceData::Result RaceData::Load(const char* raceKey, const char* fileName)
     timeLimit = 0;
 
     XmlReader reader;
-    if (!reader.OpenFile(fileName))
+    if (!reader.OpenFile(fileName, kMaxFileBytes))
         return FileMissing;
 
     bool found = false;

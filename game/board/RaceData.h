@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
+
 // One race's time limit, par and medal times, in hundredths of a second, from the race data file.
 class RaceData {
 public:
     enum Result { Loaded = 0, FileMissing = 1, RaceMissing = 2 };
 
     static constexpr const char* kFileName = "racedata.xml";
+    // The twelve races' times take a few kilobytes; a larger file is no race data.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
     // The reference times carry nine hundredths of slack over the clock.
     static constexpr int kReferenceMargin = 9;
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ constexpr size_t kMaxArguments = 256;
 constexpr size_t kMaxEnvironment = 1024;
 
 char gReportPath[kPathSize];
+// "/proc/self/fd/N" of this crash's report kept in memory, when it could not be written; the
+// report mode inherits the descriptor and reads it there.
+char gMemoryReportPath[64];
 std::vector<char>* gArgumentText = nullptr;  // kept for the whole run
 char* gArguments[kMaxArguments + 1];
 
@@ -170,11 +174,30 @@ bool WriteReportFile(const char* text, size_t length) {
   return ok;
 }
 
+bool KeepReportInMemory(const char* text, size_t length) {
+  // Not closed on exec: the report mode reads it.
+  const int fd = memfd_create("crash-report", 0);
+  if (fd < 0) return false;
+  while (length > 0) {
+    const ssize_t written = write(fd, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      close(fd);
+      return false;
+    }
+    text += written;
+    length -= size_t(written);
+  }
+  const size_t at = Copy(gMemoryReportPath, 0, sizeof gMemoryReportPath, "/proc/self/fd/");
+  CopyNumber(gMemoryReportPath, at, sizeof gMemoryReportPath, fd);
+  return true;
+}
+
 char* const* ReportEnvironment(int signal) {
   size_t at = Copy(gReportAssignment, 0, sizeof gReportAssignment, kReportVariable);
   at = CopyNumber(gReportAssignment, at, sizeof gReportAssignment, signal);
   at = Copy(gReportAssignment, at, sizeof gReportAssignment, ":");
-  Copy(gReportAssignment, at, sizeof gReportAssignment, gReportPath);
+  Copy(gReportAssignment, at, sizeof gReportAssignment, gMemoryReportPath[0] ? gMemoryReportPath : gReportPath);
 
   size_t n = 0;
   gEnvironment[n++] = gReportAssignment;
@@ -195,8 +218,8 @@ char* const* ReportEnvironment(int signal) {
 }
 
 void RestartForReport(int signal) {
-  // Only a prepared run restarts, and a run in report mode never does.
-  if (!gArgumentText || !gReportPath[0]) return;
+  // Only a prepared run with a report to show restarts, and a run in report mode never does.
+  if (!gArgumentText || (!gReportPath[0] && !gMemoryReportPath[0])) return;
   for (char** variable = environ; variable && *variable; ++variable)
     if (StartsWith(*variable, kReportVariable)) return;
   char* const* environment = ReportEnvironment(signal);

@@ -26,11 +26,15 @@ const char* ReportFilePath();
 // nobody else can write to, so no link or file planted there redirects the write. When it
 // cannot be written whole, no file is left at its path. Async-signal-safe.
 bool WriteReportFile(const char* text, size_t length);
+// Keeps the report in memory, in a file of no folder that the report mode inherits and reads in
+// place of the report file: for a report that could not be written. Async-signal-safe.
+bool KeepReportInMemory(const char* text, size_t length);
 // The report mode's environment (null-terminated, in fixed storage): this run's, with the
 // changes above. Async-signal-safe.
 char* const* ReportEnvironment(int signal);
-// Replaces the process with the program in report mode; returns at once before
-// PrepareReportProcess or in report mode, else only when that failed. Async-signal-safe.
+// Replaces the process with the program in report mode, which shows the report file or the
+// report kept in memory; returns at once before PrepareReportProcess, in report mode or with
+// neither, else only when that failed. Async-signal-safe.
 void RestartForReport(int signal);
 // In report mode: the report file and the signal of the crash. False in a normal run.
 bool ReportModeRequested(std::string& file, int& signal);

@@ -37,13 +37,20 @@ bool RenameFile(std::string_view from, std::string_view to);
 // Size in bytes, -1 when the file is missing or unreadable.
 int64_t FileSize(std::string_view path);
 
-// Reads the whole file; fails (and leaves `out` empty) when it is missing, unreadable or
-// larger than maxBytes.
-bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
-// Reads the file's first maxBytes (all of it when it is shorter); true only when out then
-// holds the whole file. What could be read stays in out either way.
-bool ReadFileStart(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes);
-// Copies the file's bytes into a new file `copy`; never replaces an existing one.
+// Why a file could not be read.
+enum class ReadFailure {
+    None,
+    Missing,      // nothing at the path
+    NotReadable,  // not a regular file (a folder, a FIFO, a device), no permission, or a read error
+    TooLarge,     // larger than the reader's maximum
+};
+
+// Reads the whole file into `out`. Only a regular file is read, and opening never waits (a FIFO
+// or a device is not a file to read). A file larger than maxBytes, the most a real file of its
+// kind can hold with a wide margin, is refused without reading any of it. Fails with `out`
+// empty, and says why in `failure` when given.
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes, ReadFailure* failure = nullptr);
+// Copies the regular file's bytes into a new file `copy`; never replaces an existing one.
 bool KeepCopy(std::string_view path, std::string_view copy);
 // Writes through a temporary file in the same folder renamed over the target, so a failed
 // write leaves any previous file as it was. The first write into a folder removes the
@@ -61,11 +68,12 @@ enum class FileMode {
     ReadWrite,  // existing file, read and write
 };
 
-// An open binary file for incremental reads and writes.
+// An open binary file for incremental reads and writes: only ever a regular file, and
+// opening never waits.
 class File {
 public:
-    // Null when the file cannot be opened.
-    static std::unique_ptr<File> Open(std::string_view path, FileMode mode);
+    // Null when the file cannot be opened, or is no regular file; `failure` says which.
+    static std::unique_ptr<File> Open(std::string_view path, FileMode mode, ReadFailure* failure = nullptr);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;

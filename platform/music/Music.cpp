@@ -10,10 +10,17 @@
 
 namespace platform {
 
+namespace {
+
+// A module of the game's music runs to a few megabytes; a larger file is not read.
+constexpr size_t kMaxModuleFileBytes = size_t(64) << 20;
+
+}  // namespace
+
 int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes) {
   if (!path) return kMusicErrorFileOpen;
   try {
-    if (!ReadWholeFile(path, *bytes)) return kMusicErrorFileOpen;
+    if (!ReadWholeFile(path, *bytes, kMaxModuleFileBytes)) return kMusicErrorFileOpen;
   } catch (const std::bad_alloc&) {
     return kMusicErrorMemory;
   }

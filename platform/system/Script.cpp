@@ -1,17 +1,30 @@
 #include "platform/system/Script.h"
 
+#include <climits>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "platform/files/Files.h"
 #include "platform/system/System.h"
 
 namespace platform {
 
 namespace {
+
+// A session of many thousand steps takes well under a megabyte.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+
+// The file service takes relative paths from the data folder; a script's are the current folder's.
+std::string FromCurrentFolder(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char folder[PATH_MAX];
+  return getcwd(folder, sizeof folder) ? std::string(folder) + "/" + path : path;
+}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -289,15 +302,14 @@ void ScriptRunner::SetSteps(std::vector<ScriptStep> steps) {
 }
 
 bool ScriptRunner::Load(const std::string& path, uint32_t startTime, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A folder, a FIFO or a device is no script, and neither is a file no session could fill.
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(FromCurrentFolder(path), bytes, kMaxScriptBytes)) {
     error = "cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
   std::vector<ScriptStep> steps;
-  if (!ParseScript(text.str(), startTime, steps, error)) return false;
+  if (!ParseScript(std::string(bytes.begin(), bytes.end()), startTime, steps, error)) return false;
   SetSteps(std::move(steps));
   return true;
 }

@@ -86,7 +86,10 @@ GameApp::GameApp()
     for (const DefaultScore& entry : kDefaultScores)
         highScores->Add(entry.name, entry.score);
     trace = "Startup(9)";
-    highScores->Load(HighScoreFile);
+    // A table that is there but cannot be read is played with the defaults and left alone.
+    if (!highScores->Load(HighScoreFile) && highScores->FileUnreadable())
+        std::fprintf(stderr, "tumblewick: %s cannot be read; it is left as it is, and this game's high scores are not kept\n",
+                     platform::ResolvePath(HighScoreFile).c_str());
 
     for (int i = 0; i < PlayerCount; ++i)
         controllerChoice[i] = kDefaultControllerChoice[i];

@@ -185,9 +185,9 @@ TEST(DamagedFiles, AScreenSizeThatCannotBeMadeGivesWayOnce)
     EXPECT_TRUE(LogLines(second.log, "message box").empty()) << second.log;
 }
 
-// A settings file of a million bytes, with lines this version cannot read, another that is too
-// large to read whole, a high-score file cut short and a temporary a killed writer left: the
-// game starts at once, and every value stored is still there afterwards.
+// A settings file of a million bytes, with lines this version cannot read, another larger than
+// any settings file, a high-score file cut short and a temporary a killed writer left: the game
+// starts at once, and every value stored is still there afterwards.
 TEST(DamagedFiles, SettingsAndScoresSurviveDamagedFiles)
 {
     std::string many = Setting("binary", "01", "DizzyRace") + Setting("4294967295", "0102", "From A Later Version") +
@@ -208,14 +208,13 @@ TEST(DamagedFiles, SettingsAndScoresSurviveDamagedFiles)
     EXPECT_EQ(e2e::fs::file_size(session.dir / "DATA/HS.CFG"), 5 * kHighScoreRecord);
     EXPECT_FALSE(e2e::fs::exists(session.dir / stale));
 
-    // Too large to read whole: what its start holds is read, and the whole file is kept aside.
+    // Larger than any settings file: none of it is read, and the whole file is kept aside.
     std::string huge = Setting("binary", "01", "TowerRace");
     huge += std::string(17 << 20, '#') + "\n" + Setting("binary", "01", "MasterRace");
     options.settings[kSettings] = huge;
     options.replace.clear();
     const Session large = e2e::RunScripted("damaged-settings-large", kCloseSoon, options);
     EXPECT_EQ(large.exitCode, 0) << large.err;
-    EXPECT_NE(large.settings.at(kSettings).find(Setting("binary", "01", "TowerRace")), std::string::npos);
-    ASSERT_EQ(large.settings.count(std::string(kSettings) + ".damaged"), 1u);
-    EXPECT_EQ(large.settings.at(std::string(kSettings) + ".damaged"), huge);
+    EXPECT_EQ(large.settings.at(kSettings).find(Setting("binary", "01", "TowerRace")), std::string::npos);
+    EXPECT_EQ(e2e::ReadFile(large.dir / "config" / (std::string(kSettings) + ".damaged")), huge);
 }

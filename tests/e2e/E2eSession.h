@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -126,7 +127,22 @@ struct SessionOptions {
     // the settings folder and its files cannot be written; the game runs as a user to whom
     // that applies (a session started by root runs it as nobody)
     bool readOnlySettings = false;
+    // the game runs as a user other than root, to whom file permissions apply: a session started
+    // by root runs it as nobody, and gives nobody the session's folder (not what it links to)
+    bool asOtherUser = false;
+    // > 0: the game's address space is capped at this many megabytes
+    int addressSpaceMb = 0;
+    // run on the session's folder once it is laid out, just before the game starts
+    std::function<void(const fs::path&)> prepare;
 };
+
+// Gives dir and everything below it to the user, without following links.
+inline void GiveTo(const fs::path& dir, uid_t user, gid_t group)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        lchown(entry.path().c_str(), user, group);
+    lchown(dir.c_str(), user, group);
+}
 
 // Every folder below dir, and dir itself, gets perms; every file fileperms.
 inline void SetPermissions(const fs::path& dir, fs::perms folders, fs::perms files)
@@ -135,6 +151,9 @@ inline void SetPermissions(const fs::path& dir, fs::perms folders, fs::perms fil
         fs::permissions(entry.path(), entry.is_directory() ? folders : files);
     fs::permissions(dir, folders);
 }
+
+// Files under the settings folder larger than this are not read into the session's settings.
+constexpr uintmax_t kMostSettingsBytes = uintmax_t(16) << 20;
 
 // Runs the game on the virtual clock with a script; nothing here is user input.
 inline Session RunScripted(const std::string& name, const std::string& script, const SessionOptions& options = {})
@@ -162,7 +181,13 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         std::ofstream(dir / "config" / path, std::ios::binary) << contents;
     }
     std::ofstream(dir / "session.script") << script;
+    if (options.prepare)
+        options.prepare(dir);
     std::string user;
+    if (options.asOtherUser && geteuid() == 0) {
+        GiveTo(dir, 65534, 65534);
+        user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
     if (options.readOnlySettings) {
         const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
         const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -181,10 +206,12 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
         const size_t equals = assignment.find('=');
         environment += assignment.substr(0, equals + 1) + "'" + assignment.substr(equals + 1) + "' ";
     }
+    const std::string addressSpace =
+        options.addressSpaceMb > 0 ? "ulimit -v " + std::to_string(options.addressSpaceMb * 1024) + " && " : "";
     const std::string limit = options.killAfterSeconds > 0
                                   ? "timeout -s KILL " + std::to_string(options.killAfterSeconds) + " "
                                   : "timeout " + std::to_string(options.stopAfterSeconds) + " ";
-    const std::string command = "cd '" + dir.string() + "' && " + environment +
+    const std::string command = "cd '" + dir.string() + "' && " + addressSpace + environment +
                                 "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
                                 limit + user + "'" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
@@ -193,7 +220,7 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     session.log = ReadFile(dir / "session.log");
     session.err = ReadFile(dir / "stderr.txt");
     for (const auto& entry : fs::recursive_directory_iterator(dir / "config"))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.file_size() <= kMostSettingsBytes)
             session.settings[fs::relative(entry.path(), dir / "config").string()] = ReadFile(entry.path());
     return session;
 }

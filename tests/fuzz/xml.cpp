@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     ReadAll(text.c_str(), 0);
     XmlToText(String(text.c_str()));
-    // The same text as a file, read byte by byte.
+    // The same text as a file.
     const std::string path = fuzz::InputFile(data, size, "input.xml");
-    XmlReader file(path.c_str());
+    XmlReader file(path.c_str(), size);
     while (XmlElement* element = file.NextElement())
         delete element;
     return 0;

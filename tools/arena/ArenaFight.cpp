@@ -7,6 +7,7 @@
 
 #include "engine/app/GlobalObjects.h"
 #include "engine/core/Random.h"
+#include "engine/gadget/Gadget.h"
 #include "engine/gadget/GadgetManager.h"
 #include "engine/graphics/Graphics.h"
 #include "game/ball/Ball.h"
@@ -109,6 +110,17 @@ void ArenaFight::Play()
 {
     while (Tick()) {
     }
+}
+
+void ArenaFight::Leave()
+{
+    if (board)
+        board->Kill();
+    board = nullptr;
+    game.StopGame(false);
+    for (int i = 0; i < game.gadgetManager->gadgets.Count(); ++i)
+        static_cast<Gadget*>(game.gadgetManager->gadgets.Get(i))->Kill();
+    game.UpdateTurn();
 }
 
 void ArenaFight::CheckTick(const std::vector<BallState>& before, const int (&scoresBefore)[BoardHost::kPlayerCount],
@@ -264,5 +276,11 @@ std::string ArenaFight::Report() const
         out << "  no winner\n";
     for (const std::string& failure : failures)
         out << "  FAILED " << failure << "\n";
+    // Where a fight that did not end has its balls.
+    for (int i = 0; board && !failures.empty() && i < board->balls.Count(); ++i) {
+        const auto* ball = static_cast<const Ball*>(board->balls.Get(i));
+        out << "  ball " << i + 1 << " at (" << ball->position.x << ", " << ball->position.y << ", " << ball->position.z
+            << "), gravity mode " << ball->gravityMode << "\n";
+    }
     return out.str();
 }

@@ -26,8 +26,9 @@ public:
         uint32_t seed = 1;
         // A frame is drawn every so many ticks (0: never).
         int drawEvery = 4;
-        // Ticks after which an unfinished fight is given up (the timer alone takes 12000).
-        int tickLimit = 60000;
+        // Ticks after which an unfinished fight is given up and fails: ten minutes of game time
+        // (the timer alone takes 12000 ticks, a tie-breaker seldom a minute).
+        int tickLimit = 10 * 60 * 88;
     };
 
     // Builds and loads the arena on the game (which must be initialised) and lists it with the
@@ -39,6 +40,9 @@ public:
     bool Tick();
     // Ticks until Tick says no more.
     void Play();
+    // Ends the fight as a player starting the next one from the chooser the race end opened
+    // would: the board, the chooser and the backdrop behind it go. Judge the fight before.
+    void Leave();
 
     bool Over() const;
     bool EndedByRules() const;

@@ -6,9 +6,6 @@
 
 #include <unistd.h>
 
-#include "engine/gadget/Gadget.h"
-#include "engine/gadget/GadgetManager.h"
-#include "game/board/RumbleBoard.h"
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
@@ -31,18 +28,19 @@ long ResidentKb()
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&))
+ArenaSoak ArenaSoak::Play(ArenaGame& game, const Plan& plan, bool (*progress)(const Fight&))
 {
     ArenaSoak soak;
-    const auto wanted = int64_t(minutes * kTicksPerMinute);
+    const auto wanted = int64_t(plan.minutes * kTicksPerMinute);
+    const int leastFights = std::max(plan.rounds, kLeastRounds) * ArenaIdentity::kArenaCount;
     // Whole rounds of the twelve arenas: the first sets the memory to compare with, and at least
     // one more is compared with it.
-    for (int n = 0; soak.ticks < wanted || n < kLeastRounds * ArenaIdentity::kArenaCount ||
-                    n % ArenaIdentity::kArenaCount != 0;
+    for (int n = 0; soak.ticks < wanted || n < leastFights || n % ArenaIdentity::kArenaCount != 0;
          ++n) {
         ArenaFight::Options options;
         options.arena = n % ArenaIdentity::kArenaCount + 1;
-        options.seed = seed + uint32_t(n);
+        options.seed = plan.seed + uint32_t(n);
+        options.drawEvery = plan.drawEvery;
         {
             ArenaFight fight(game, options);
             fight.Play();
@@ -51,16 +49,8 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
             const bool endedByRules = fight.EndedByRules();
             if (!endedByRules)
                 soak.failures.push_back(fight.Report());
-            // The next fight starts as a player starting it from the chooser the race end opened
-            // would: the board, the chooser and the backdrop behind it go.
-            if (fight.board)
-                fight.board->Kill();
-            fight.board = nullptr;
-            game.StopGame(false);
-            for (int i = 0; i < game.gadgetManager->gadgets.Count(); ++i)
-                static_cast<Gadget*>(game.gadgetManager->gadgets.Get(i))->Kill();
-            game.UpdateTurn();
-            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), endedByRules});
+            fight.Leave();
+            soak.fights.push_back({options.arena, options.seed, fight.ticks, ResidentKb(), endedByRules});
         }
         if (progress && !progress(soak.fights.back()))
             break;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/arena/ArenaFight.h"
+
 class ArenaGame;
 
 // Arena fights played back to back on one game, the twelve arenas in turn, each on a new board
@@ -17,13 +19,22 @@ struct ArenaSoak {
 
     struct Fight {
         int arena;
+        uint32_t seed;
         int ticks;
         long residentKb;
         bool endedByRules;
     };
 
-    // minutes: game time at 88 ticks a second.
-    static ArenaSoak Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&) = nullptr);
+    struct Plan {
+        double minutes = 0;  // game time at 88 ticks a second, at the least
+        int rounds = 0;      // whole rounds of the twelve arenas, at the least
+        // Fight n of the soak is seeded with seed + n, so each arena gets a seed of its own in
+        // every round.
+        uint32_t seed = 1;
+        int drawEvery = ArenaFight::Options().drawEvery;
+    };
+
+    static ArenaSoak Play(ArenaGame& game, const Plan& plan, bool (*progress)(const Fight&) = nullptr);
 
     // Highest resident memory of the first round of twelve fights and of all later fights.
     long FirstRoundPeakKb() const;

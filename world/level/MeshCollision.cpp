@@ -19,6 +19,8 @@ namespace {
 
 // Far beyond any real level; keeps a damaged file from nesting without end.
 constexpr int kMaxTreeDepth = 64;
+// As for mesh worlds: far beyond any level's collision file.
+constexpr size_t kMaxCollisionFileBytes = size_t(1) << 30;
 // A part record holds at least its name length and its triangle count.
 constexpr size_t kMinPartBytes = 8;
 constexpr size_t kTriangleBytes = 9 * 4;
@@ -167,7 +169,7 @@ bool MeshCollision::LoadWorld(const char* name)
 bool MeshCollision::ReadFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    if (!platform::ReadWholeFile(path, bytes, kMaxCollisionFileBytes))
         return false;
     platform::ByteReader reader(bytes);
     if (Read(reader))

@@ -120,28 +120,70 @@ void GlassRingFloor(Course& c, const std::vector<Vec3>& disc, float from, float 
              {"T:glassfloor(NOCOLLIDE)", PipeMaterials().glass, glass}});
 }
 
-// The Odd arena's two walls to roll on: one along the west edge for gravity toward -x, one along
-// the north edge for gravity toward +z. A pad on the floor before each turns a ball's gravity
-// toward the wall; a band along the wall's top turns it back down, and the ball drops to the floor.
-// A ball that rolls off a wall's end falls sideways into a limit far out. The west and north
-// platforms stand beside the walls.
+// The Odd arena's two walls to roll on: one by the west edge for gravity toward -x, one by the
+// north edge for gravity toward +z. A pad on the floor before each turns a ball's gravity toward
+// the wall; a band along the wall's top turns it back down, and the ball drops to the floor. Each
+// wall stands at a slant to its gravity, so that a ball on it always runs down the slant to the
+// wall's open end and falls off it sideways into a limit far out: on a wall a computer ball is
+// steered only up and down (and, on the west one, along it, more weakly than the slant pulls), so
+// a wall it could stand still on would keep it there for good. The west and north platforms
+// stand beside the walls' open ends.
 void GravityWalls(Course& c, float h) {
     constexpr float kWallHeight = 500, kWallThickness = 40, kPadFrom = 150, kPadTo = 260, kBand = 60;
+    // The slants: steeper on the west wall, whose balls are also steered along it.
+    constexpr float kWestSlant = 30 * kPi / 180, kNorthSlant = 10 * kPi / 180;
+    // Zones are upright boxes: a slanted strip is laid as boxes this long.
+    constexpr float kZoneStep = 40;
     const Material wall = Tex("oddwall.png");
     const Material pad = Col(1, 0.85f, 0.2f, 0.8f);
-    const float westFrom = -100, northTo = 100;
-    c.Piece("westwall", wall, BoxShape({-h - kWallThickness, 0, westFrom}, {-h, kWallHeight, h}, 128));
-    c.Piece("northwall", wall, BoxShape({-h, 0, h}, {northTo, kWallHeight, h + kWallThickness}, 128));
-    c.Zone("E:GRAVITY<TYPE>X</TYPE>", {-h + (kPadFrom + kPadTo) / 2, 20, (westFrom + h) / 2},
-           {(kPadTo - kPadFrom) / 2, 20, (h - westFrom) / 2});
-    c.Zone("E:GRAVITY<TYPE>Z</TYPE>", {(northTo - h) / 2, 20, h - (kPadFrom + kPadTo) / 2},
-           {(northTo + h) / 2, 20, (kPadTo - kPadFrom) / 2});
-    c.Piece("westpad(NOCOLLIDE)", pad, {Quad({-h + kPadFrom, 1, westFrom}, {0, 0, h - westFrom}, {kPadTo - kPadFrom, 0, 0})});
-    c.Piece("northpad(NOCOLLIDE)", pad, {Quad({-h, 1, h - kPadTo}, {0, 0, kPadTo - kPadFrom}, {northTo + h, 0, 0})});
-    c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {-h + kBand / 2, kWallHeight - kBand / 2, (westFrom + h) / 2},
-           {kBand / 2, kBand / 2, (h - westFrom) / 2});
-    c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", {(northTo - h) / 2, kWallHeight - kBand / 2, h - kBand / 2},
-           {(northTo + h) / 2, kBand / 2, kBand / 2});
+    // The walls' faces run from their open ends on the floor's edges, the west one from
+    // (-h, -100) toward the north-east, the north one from (100, h) toward the west and a little
+    // south, to the corner where they meet. `open` is the side the balls roll on.
+    struct Wall {
+        Vec3 end, along, open;
+        float length;
+    };
+    const Vec3 westEnd{-h, 0, -100}, northEnd{100, 0, h};
+    const Vec3 westAlong{std::sin(kWestSlant), 0, std::cos(kWestSlant)};
+    const Vec3 northAlong{-std::cos(kNorthSlant), 0, -std::sin(kNorthSlant)};
+    // The corner: westEnd + westAlong s = northEnd + northAlong t.
+    const float det = westAlong.x * -northAlong.z + northAlong.x * westAlong.z;
+    const Vec3 gap = northEnd - westEnd;
+    const float s = (gap.x * -northAlong.z + northAlong.x * gap.z) / det;
+    const float t = (westAlong.x * gap.z - westAlong.z * gap.x) / det;
+    const Wall walls[] = {
+        {westEnd, westAlong, {westAlong.z, 0, -westAlong.x}, s},
+        {northEnd, northAlong, {-northAlong.z, 0, northAlong.x}, t},
+    };
+    const char* const padZones[] = {"E:GRAVITY<TYPE>X</TYPE>", "E:GRAVITY<TYPE>Z</TYPE>"};
+    const char* const names[] = {"westwall", "northwall"};
+    const char* const padNames[] = {"westpad(NOCOLLIDE)", "northpad(NOCOLLIDE)"};
+    // Upright boxes along a strip beside a wall, from `from` to `to` out from its face.
+    auto stripZones = [&](const Wall& w, const std::string& name, float from, float to, float y, float halfY) {
+        const int count = int(std::ceil(w.length / kZoneStep));
+        const float step = w.length / float(count), across = (to - from) / 2;
+        const Vec3 half{std::fabs(w.along.x) * step / 2 + std::fabs(w.open.x) * across, halfY,
+                        std::fabs(w.along.z) * step / 2 + std::fabs(w.open.z) * across};
+        for (int i = 0; i < count; ++i)
+            c.Zone(name, w.end + w.along * (step * (float(i) + 0.5f)) + w.open * ((from + to) / 2) + Vec3{0, y, 0}, half);
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Wall& w = walls[i];
+        // Past the corner by the thickness, so that the two walls close it.
+        const float length = w.length + kWallThickness;
+        const Vec3 centre = w.end + w.along * (length / 2) - w.open * (kWallThickness / 2) + Vec3{0, kWallHeight / 2, 0};
+        // The box's axes keep the unit box's hand, or its faces would turn inward and let the
+        // balls through from outside.
+        const float hand = w.along.x * w.open.z - w.along.z * w.open.x;
+        const Vec3 halfAlong = w.along * (hand > 0 ? length / 2 : -length / 2);
+        c.Piece(names[i], wall, OrientedBox(centre, halfAlong, {0, kWallHeight / 2, 0}, w.open * (kWallThickness / 2), 128));
+        stripZones(w, padZones[i], kPadFrom, kPadTo, 20, 20);
+        stripZones(w, "E:GRAVITY<TYPE>NORMAL</TYPE>", 0, kBand, kWallHeight - kBand / 2, kBand / 2);
+        // Drawn with its edge along the wall first, so that it faces up.
+        const Vec3 padStart = w.end + w.open * kPadFrom + Vec3{0, 1, 0};
+        const Vec3 along = i == 0 ? w.along * w.length : w.along * -w.length;
+        c.Piece(padNames[i], pad, {Quad(i == 0 ? padStart : padStart + w.along * w.length, along, w.open * (kPadTo - kPadFrom))});
+    }
     // Sideways falls end in these, as downward ones in the limit under everything.
     c.Zone("E:LIMIT", {-h - 1500, 0, 0}, {100, 2500, 2500});
     c.Zone("E:LIMIT", {0, 0, h + 1500}, {2500, 2500, 100});

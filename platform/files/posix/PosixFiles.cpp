@@ -58,6 +58,27 @@ bool WriteAll(int descriptor, const void* data, size_t size)
     return true;
 }
 
+// Opens a regular file and nothing else. O_NONBLOCK keeps the open itself from waiting (a FIFO
+// waits there for a writer); a regular file ignores it, and it is cleared again for the reads.
+int OpenRegularFile(const std::string& resolved, int flags, ReadFailure* failure)
+{
+    const int fd = open(resolved.c_str(), flags | O_NONBLOCK | O_CLOEXEC, FileMask);
+    if (fd < 0) {
+        if (failure)
+            *failure = errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::NotReadable;
+        return -1;
+    }
+    struct stat info;
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        close(fd);
+        if (failure)
+            *failure = ReadFailure::NotReadable;
+        return -1;
+    }
+    return fd;
+}
+
 constexpr const char* TemporarySuffix = ".tmp";
 constexpr size_t MaxPidDigits = 10;
 
@@ -179,49 +200,35 @@ int64_t FileSize(std::string_view path)
     return info.st_size;
 }
 
-bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes)
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes, ReadFailure* failure)
 {
     out.clear();
-    auto file = File::Open(path, FileMode::Read);
-    if (!file)
-        return false;
-    const int64_t size = file->Size();
-    if (size < 0 || uint64_t(size) > maxBytes)
-        return false;
-    out.resize(size_t(size));
-    if (size > 0 && !file->ReadExact(out.data(), out.size())) {
-        out.clear();
-        return false;
+    ReadFailure why = ReadFailure::None;
+    auto file = File::Open(path, FileMode::Read, &why);
+    if (file) {
+        const int64_t size = file->Size();
+        if (size < 0)
+            why = ReadFailure::NotReadable;
+        else if (uint64_t(size) > maxBytes)
+            why = ReadFailure::TooLarge;
+        else {
+            out.resize(size_t(size));
+            if (size > 0 && !file->ReadExact(out.data(), out.size())) {
+                out.clear();
+                why = ReadFailure::NotReadable;
+            }
+        }
     }
-    return true;
-}
-
-bool ReadFileStart(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes)
-{
-    out.clear();
-    auto file = File::Open(path, FileMode::Read);
-    if (!file)
-        return false;
-    const int64_t size = file->Size();
-    if (size < 0)
-        return false;
-    out.resize(size_t(std::min<uint64_t>(uint64_t(size), maxBytes)));
-    size_t filled = 0;
-    while (filled < out.size()) {
-        const int64_t n = file->Read(out.data() + filled, out.size() - filled);
-        if (n <= 0)
-            break;
-        filled += size_t(n);
-    }
-    out.resize(filled);
-    return filled == uint64_t(size);
+    if (failure)
+        *failure = why;
+    return why == ReadFailure::None;
 }
 
 bool KeepCopy(std::string_view path, std::string_view copy)
 {
     const std::string from = ResolvePath(path), to = ResolvePath(copy);
     ForgetResolvedFolders();
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenRegularFile(from, O_RDONLY, nullptr);
     if (in < 0)
         return false;
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileMask);
@@ -267,31 +274,26 @@ bool WriteWholeFile(std::string_view path, const void* data, size_t size)
     return false;
 }
 
-std::unique_ptr<File> File::Open(std::string_view path, FileMode mode)
+std::unique_ptr<File> File::Open(std::string_view path, FileMode mode, ReadFailure* failure)
 {
     const std::string resolved = ResolvePath(path);
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
     case FileMode::Read:
-        flags |= O_RDONLY;
+        flags = O_RDONLY;
         break;
     case FileMode::Write:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
         break;
     case FileMode::ReadWrite:
-        flags |= O_RDWR;
+        flags = O_RDWR;
         break;
     }
-    int fd = open(resolved.c_str(), flags, FileMask);
-    if (fd < 0)
-        return nullptr;
+    const int fd = OpenRegularFile(resolved, flags, failure);
     if (mode == FileMode::Write)
         ForgetResolvedFolders();
-    struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
+    if (fd < 0)
         return nullptr;
-    }
     return std::unique_ptr<File>(new File(fd));
 }
 

@@ -5,9 +5,9 @@
 // interrupted write leaves the old one.
 //
 // Nothing stored is lost to a file this version cannot read: a line it does not understand
-// is written back as it was, and a file that cannot be read whole (too large, or a read
-// that fails) is kept under another name before the first write replaces it. Each file is
-// parsed once and kept; it is read again only when it changed on disk.
+// is written back as it was, and a file that cannot be read (larger than any settings file, or
+// a read that fails) is kept under another name before the first write replaces it. Each file
+// is parsed once and kept; it is read again only when it changed on disk.
 
 #include "platform/settings/Settings.h"
 
@@ -157,19 +157,14 @@ struct SettingsFile {
     std::string path;
     ValueList list;
     std::vector<std::string> unknownLines;  // written back as they were
-    bool readWhole = true;  // false: the old file is kept aside before it is replaced
+    bool readWhole = true;  // false: the old file could not be read and is kept aside before it is replaced
     bool dirty = false;
     FileStamp stamp;
 };
 
-void Parse(const std::vector<uint8_t>& bytes, bool whole, SettingsFile& file)
+void Parse(const std::vector<uint8_t>& bytes, SettingsFile& file)
 {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // The part after the last line break of a file read only in part is cut, not a line.
-    if (!whole) {
-        const size_t lastBreak = text.rfind('\n');
-        text = text.substr(0, lastBreak == std::string_view::npos ? 0 : lastBreak + 1);
-    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -220,8 +215,9 @@ std::vector<uint8_t> Serialise(const SettingsFile& file)
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-// Keeps a file that could not be read whole under a name of its own: "<file>.damaged",
-// then "<file>.damaged2" and on. False when no copy could be made.
+// Keeps a file that could not be read under a name of its own: "<file>.damaged", then
+// "<file>.damaged2" and on. A file of a size no settings file reaches is moved there rather
+// than copied, so that it cannot fill the disk. False when it could not be kept.
 bool KeepAside(const std::string& path)
 {
     if (!FileExists(path))
@@ -231,9 +227,11 @@ bool KeepAside(const std::string& path)
         if (PathExists(aside))
             continue;
         // A file that cannot even be read for a copy is moved aside whole instead.
-        if (!KeepCopy(path, aside) && !RenameFile(path, aside))
+        const int64_t size = FileSize(path);
+        const bool copied = size >= 0 && uint64_t(size) <= MaxFileBytes && KeepCopy(path, aside);
+        if (!copied && !RenameFile(path, aside))
             return false;
-        std::fprintf(stderr, "settings: %s could not be read whole; it is kept as %s\n", path.c_str(), aside.c_str());
+        std::fprintf(stderr, "settings: %s could not be read; it is kept as %s\n", path.c_str(), aside.c_str());
         return true;
     }
     return false;
@@ -343,8 +341,8 @@ private:
             read->path = file;
             read->stamp = stamp;
             std::vector<uint8_t> bytes;
-            read->readWhole = ReadFileStart(file, bytes, MaxFileBytes);
-            Parse(bytes, read->readWhole, *read);
+            read->readWhole = ReadWholeFile(file, bytes, MaxFileBytes);
+            Parse(bytes, *read);
             kept = std::move(read);
         }
         return std::make_unique<FileKey>(kept, forWriting);

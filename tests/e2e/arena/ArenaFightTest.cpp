@@ -70,4 +70,31 @@ TEST_F(ArenaFightTest, APersonAndAComputerPlayerFightWithTheOthersOff)
     EXPECT_EQ(fight.board->scores[2] + fight.board->scores[3], 0) << "players who are off never score";
 }
 
+// Odd arena fights whose balls once came to rest on its walls for good, all four at 0 points in
+// the tie-breaker: each ends by the rules within the fight's bound of ten minutes, with four
+// computer players and with player 1 a person on the keyboard who never steers.
+TEST_F(ArenaFightTest, OddArenaFightsEndWithNoBallResting)
+{
+    struct Case {
+        uint32_t seed;
+        bool person;
+    };
+    const Case cases[] = {{1440, false}, {1470, false}, {1422, false}, {1459, false}, {1482, false},
+                          {1487, false}, {1422, true},  {1460, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.person ? ", player 1 a person" : ""));
+        ArenaFight::Options options;
+        options.arena = 8;
+        options.seed = c.seed;  // drawn as scripts/play-arena draws them: the frames take random draws
+        if (c.person)
+            options.choices[0] = 0;
+        ArenaFight fight(*game, options);
+        ASSERT_NE(fight.board, nullptr);
+        fight.Play();
+        EXPECT_TRUE(fight.EndedByRules()) << fight.Report();
+        EXPECT_LT(fight.ticks, options.tickLimit) << fight.Report();
+        fight.Leave();
+    }
+}
+
 }  // namespace

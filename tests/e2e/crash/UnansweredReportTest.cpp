@@ -60,3 +60,30 @@ TEST(UnansweredReport, AKilledRunLeavesNothingThatTheNextRunTakesForACrash)
     EXPECT_EQ(next.err.find("crash report"), std::string::npos) << next.err;
     EXPECT_EQ(e2e::ReadFile(state / "tumblewick" / "crash-report.xml"), earlier);
 }
+
+// A state folder the report cannot be written to, with an earlier crash's report in it: the
+// report of this crash is shown (here on standard error) from memory, never the earlier one,
+// which stays as it was.
+TEST(UnansweredReport, AReportThatCannotBeWrittenIsShownFromMemoryAndNotAnEarlierOne)
+{
+    const std::string earlier = "<PRODUCT>Tumblewick</PRODUCT><CURRENTOBJECT>earlier</CURRENTOBJECT>";
+    const path folder = e2e::SessionFolder("crash-unwritable") / "state" / "tumblewick";
+    e2e::SessionOptions options;
+    options.environment.push_back("TUMBLEWICK_CRASH_TEST=race-fault");
+    options.environment.push_back("XDG_STATE_HOME=" + folder.parent_path().string());
+    options.asOtherUser = true;  // root writes to a read-only folder
+    options.prepare = [&](const path&) {
+        e2e::fs::create_directories(folder);
+        std::ofstream(folder / "crash-report.xml") << earlier;
+        e2e::fs::permissions(folder, e2e::fs::perms::owner_read | e2e::fs::perms::owner_exec);
+    };
+    const e2e::Session session = e2e::RunScripted("crash-unwritable", kIntoTheRace, options);
+    e2e::fs::permissions(folder, e2e::fs::perms::owner_all);
+    EXPECT_EQ(session.exitCode, 128 + 11) << session.err;
+    EXPECT_NE(session.err.find("crash report: cannot write"), std::string::npos) << session.err;
+    const size_t shown = session.err.find(kUnanswered);
+    ASSERT_NE(shown, std::string::npos) << session.err;
+    EXPECT_NE(session.err.find("CURRENTOBJECT: Board (Warm-Up)", shown), std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find("earlier"), std::string::npos) << session.err;
+    EXPECT_EQ(e2e::ReadFile(folder / "crash-report.xml"), earlier);
+}

@@ -23,7 +23,7 @@ std::string Fixture(const char* name)
 Bytes FixtureBytes(const char* name)
 {
     Bytes bytes;
-    EXPECT_TRUE(platform::ReadWholeFile(Fixture(name), bytes)) << name;
+    EXPECT_TRUE(platform::ReadWholeFile(Fixture(name), bytes, SIZE_MAX)) << name;
     return bytes;
 }
 

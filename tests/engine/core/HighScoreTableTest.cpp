@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -141,6 +143,42 @@ TEST_F(HighScoreFile, UnsortedOrOversizedFilesLeaveASoundTable)
     EXPECT_EQ(Scores(table), (std::vector<int32_t>{100, 100, 97, 94, 93}));
     EXPECT_STREQ(table.Name(0), "P30");
     EXPECT_STREQ(table.Name(1), "Tie");
+}
+
+// A file that is there but cannot be read (a FIFO, a folder, one larger than any table) leaves
+// the table as it was and is never saved over, however the table changes; a missing one is.
+TEST_F(HighScoreFile, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    const std::string file = root + "/DATA/HS.CFG";
+    const auto fifo = [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); };
+    const auto folder = [&] { fs::create_directories(file + "/inside"); };
+    const auto sparse = [&] {
+        WriteRecords({{5, "Big"}});
+        fs::resize_file(file, uintmax_t(2) << 30);
+    };
+    const std::vector<std::function<void()>> makers = {fifo, folder, sparse};
+    for (const auto& make : makers) {
+        fs::remove_all(file);
+        make();
+        const auto type = fs::status(file).type();
+        HighScoreTable table(5);
+        Fill(table);
+        EXPECT_FALSE(table.Load(path.c_str()));
+        EXPECT_TRUE(table.FileUnreadable());
+        EXPECT_EQ(table.Score(0), 70045);
+        table.Add("Zed", 1000000);
+        EXPECT_FALSE(table.Save(path.c_str()));
+        EXPECT_EQ(fs::status(file).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(file), uintmax_t(2) << 30);
+        }
+    }
+    fs::remove_all(file);
+    HighScoreTable table(5);
+    EXPECT_FALSE(table.Load(path.c_str()));
+    EXPECT_FALSE(table.FileUnreadable());
+    Fill(table);
+    EXPECT_TRUE(table.Save(path.c_str()));
 }
 
 TEST_F(HighScoreFile, FailedSaveKeepsThePreviousFile)

@@ -101,7 +101,7 @@ TEST(XmlReader, ReadsFilesAndYieldsNothingForAMissingOne)
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
     close(fd);
 
-    XmlReader reader(path);
+    XmlReader reader(path, 1u << 20);
     auto race = Next(reader);
     auto pad = Next(reader);
     auto last = Next(reader);
@@ -112,7 +112,7 @@ TEST(XmlReader, ReadsFilesAndYieldsNothingForAMissingOne)
     EXPECT_EQ(Next(reader), nullptr);
     unlink(path);
 
-    XmlReader missing("/tmp/does-not-exist/racedata.xml");
+    XmlReader missing("/tmp/does-not-exist/racedata.xml", 1u << 20);
     EXPECT_EQ(Next(missing), nullptr);
     missing.OpenString("<OK>1</OK>");  // a reader can be reused over a text
     auto ok = Next(missing);

@@ -332,6 +332,22 @@ TEST_F(ReportWindowTest, ARetryLeavesTheOutcomeToTheNextSend)
     EXPECT_EQ(Status(), kContacting + "Retrying...");
 }
 
+// A server that answers "retry" every time is asked again later each time (1, 2, 4, 8 and 16
+// seconds on), five times, and then the window says that the report could not be sent.
+TEST_F(ReportWindowTest, AServerThatAlwaysSaysRetryIsAskedAgainLaterAndThenNoMore)
+{
+    LoopbackServer server({{{"<RESULT>retry</RESULT>"}}});
+    UseServer(server.Port());
+    const uint32_t start = system->GetTickCount();
+    reporter->OnCommand(CrashReporter::SendButtonId, 0);
+    RunUntilHandled(10);
+    EXPECT_TRUE(reporter->handled);
+    EXPECT_EQ(server.Accepted(), 1 + CrashReporter::MaxRetries);
+    EXPECT_GE(system->GetTickCount() - start, 31000u) << "the waits between the requests, in virtual ms";
+    EXPECT_EQ(Status(), kNoResult);
+    EXPECT_TRUE(SendEnabled());
+}
+
 TEST_F(HeadlessTest, AWindowNobodySeesWaitsOnlyWhileAScriptIsLeftToAnswerIt)
 {
     // The Close button, in window pixels.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,12 +119,12 @@ TEST_F(FilesTest, WholeFileRoundTripAndLimits)
     const std::vector<uint8_t> bytes = {1, 2, 0, 255, 7};
     EXPECT_TRUE(platform::WriteWholeFile(root + "/out.bin", bytes));
     std::vector<uint8_t> back;
-    EXPECT_TRUE(platform::ReadWholeFile(root + "/OUT.BIN", back));
+    EXPECT_TRUE(platform::ReadWholeFile(root + "/OUT.BIN", back, SIZE_MAX));
     EXPECT_EQ(back, bytes);
     EXPECT_EQ(platform::FileSize(root + "/out.bin"), 5);
     EXPECT_FALSE(platform::ReadWholeFile(root + "/out.bin", back, 4));
     EXPECT_TRUE(back.empty());
-    EXPECT_FALSE(platform::ReadWholeFile(root + "/missing.bin", back));
+    EXPECT_FALSE(platform::ReadWholeFile(root + "/missing.bin", back, SIZE_MAX));
     EXPECT_EQ(platform::FileSize(root + "/missing.bin"), -1);
 }
 
@@ -170,23 +173,85 @@ TEST_F(FilesTest, TheFirstWriteIntoAFolderRemovesStaleTemporaries)
     EXPECT_TRUE(fs::is_directory(root + "/DATA/folder.tmp" + gone));
 }
 
-TEST_F(FilesTest, ReadingTheStartOfAFileAndKeepingACopy)
+TEST_F(FilesTest, KeepingACopy)
 {
     Touch("big.txt", "0123456789");
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(platform::ReadFileStart(root + "/big.txt", bytes, 4));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
-    EXPECT_TRUE(platform::ReadFileStart(root + "/big.txt", bytes, 10));
-    EXPECT_EQ(bytes.size(), 10u);
-    EXPECT_FALSE(platform::ReadFileStart(root + "/none.txt", bytes, 10));
-    EXPECT_TRUE(bytes.empty());
-
     EXPECT_TRUE(platform::KeepCopy(root + "/big.txt", root + "/big.kept"));
     Touch("big.txt", "changed");
     std::ifstream kept(root + "/big.kept");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "0123456789");
     EXPECT_FALSE(platform::KeepCopy(root + "/big.txt", root + "/big.kept"));  // never replaced
     EXPECT_FALSE(platform::KeepCopy(root + "/none.txt", root + "/none.kept"));
+}
+
+// Only regular files are opened, and no open waits: a FIFO with nobody at its other end, a
+// folder, a device, a file this user may not read, each is refused at once as not readable;
+// a file larger than the reader's maximum is refused as too large, a sparse one of 2 GB too.
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNoOpenWaits)
+{
+    ASSERT_EQ(mkfifo((root + "/fifo").c_str(), 0644), 0);
+    fs::create_directories(root + "/folder");
+    Touch("locked", "0123456789");
+    fs::permissions(root + "/locked", fs::perms::none);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    Touch("small", "0123456789");
+    {
+        std::ofstream sparse(root + "/sparse");
+    }
+    fs::resize_file(root + "/sparse", size_t(2) << 30);
+
+    using platform::ReadFailure;
+    struct Case {
+        const char* name;
+        size_t maxBytes;
+        ReadFailure failure;
+        bool otherUser;  // root reads every file: the locked one is tried as nobody
+    };
+    const Case cases[] = {
+        {"fifo", SIZE_MAX, ReadFailure::NotReadable, false},
+        {"folder", SIZE_MAX, ReadFailure::NotReadable, false},
+        {"/dev/zero", SIZE_MAX, ReadFailure::NotReadable, false},
+        {"locked", SIZE_MAX, ReadFailure::NotReadable, true},
+        {"missing", SIZE_MAX, ReadFailure::Missing, false},
+        {"small", 9, ReadFailure::TooLarge, false},
+        {"sparse", size_t(1) << 20, ReadFailure::TooLarge, false},
+        {"small", 10, ReadFailure::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.name[0] == '/' ? c.name : root + "/" + c.name;
+        // Each case runs in a child, so an open that waits is a failure and not a hang.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.otherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            std::vector<uint8_t> bytes{1};
+            ReadFailure failure = ReadFailure::None;
+            const bool read = platform::ReadWholeFile(path, bytes, c.maxBytes, &failure);
+            const bool opened = platform::File::Open(path, platform::FileMode::Read) != nullptr ||
+                                platform::File::Open(path, platform::FileMode::ReadWrite) != nullptr;
+            const bool refused = c.failure != ReadFailure::None && c.failure != ReadFailure::TooLarge;
+            // A copy of the large ones is the caller's choice (the settings make none).
+            const bool copied = c.failure != ReadFailure::TooLarge &&
+                                platform::KeepCopy(path, root + "/copy-" + std::to_string(getpid()));
+            const bool ok = read == (c.failure == ReadFailure::None) && failure == c.failure &&
+                            (read ? bytes.size() == 10 : bytes.empty()) && opened != refused &&
+                            (c.failure == ReadFailure::TooLarge || copied != refused);
+            _exit(ok ? 0 : 1);
+        }
+        int status = -1;
+        pid_t done = 0;
+        for (int wait = 0; wait < 3000 && (done = waitpid(child, &status, WNOHANG)) == 0; ++wait)
+            usleep(10000);
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the open is still waiting after 30 s";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    }
 }
 
 TEST_F(FilesTest, IncrementalReadsAndWrites)
@@ -219,7 +284,7 @@ TEST_F(FilesTest, IncrementalReadsAndWrites)
     EXPECT_TRUE(update->Write("B", 1));
     update->Close();
     std::vector<uint8_t> all;
-    ASSERT_TRUE(platform::ReadWholeFile(root + "/inc.bin", all));
+    ASSERT_TRUE(platform::ReadWholeFile(root + "/inc.bin", all, SIZE_MAX));
     EXPECT_EQ(std::string(all.begin(), all.end()), "aBcdefg");
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/music/Music.h"
 #include "platform/music/null/NullMusicLibrary.h"
 #include "platform/music/openmpt/OpenMptMusicLibrary.h"
 
@@ -48,6 +54,21 @@ TEST(MusicLibraryTest, ModuleLibraryErrorCodes)
     EXPECT_TRUE(library.Stop());
     EXPECT_TRUE(library.Free());
     EXPECT_FALSE(library.StopChannel(a));  // freed with the library
+}
+
+// A file no module reaches (2 GB, sparse) is not read at all: the load fails as a file that
+// cannot be opened, not as memory run out, and takes no memory.
+TEST(MusicLibraryTest, AFileLargerThanAnyModuleIsNotRead)
+{
+    char folder[] = "/tmp/tw-music-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/music.mo3";
+    std::ofstream{file};
+    std::filesystem::resize_file(file, uintmax_t(2) << 30);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(platform::ReadMusicFile(file.c_str(), &bytes), platform::kMusicErrorFileOpen);
+    EXPECT_TRUE(bytes.empty());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MusicLibraryTest, NullLibraryAdvancesPositions)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,9 +178,9 @@ TEST_F(FileSettingsTest, LinesThatCannotBeReadAreKept)
         EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
 }
 
-// A file too large to read whole gives what its start holds, and is kept under another name
-// before the first write replaces it.
-TEST_F(FileSettingsTest, AFileThatCannotBeReadWholeIsKeptAsideBeforeItIsReplaced)
+// A file larger than any settings file is not read at all, and is moved (not copied: a copy of
+// a sparse 2 GB file would fill the disk) under another name before the first write replaces it.
+TEST_F(FileSettingsTest, AFileLargerThanAnySettingsFileIsMovedAsideBeforeItIsReplaced)
 {
     const std::string folder = root + "/Quorvane/Tumblewick";
     const std::string file = folder + "/settings.txt";
@@ -197,24 +198,27 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadWholeIsKeptAsideBeforeItIsReplaced
         auto key = settings->OpenKey(SettingsScope::User, KeyPath);
         ASSERT_TRUE(key);
         uint8_t flag = 0;
-        EXPECT_TRUE(key->Query("DizzyRace", &flag, 1));
-        EXPECT_EQ(flag, 1);
+        EXPECT_FALSE(key->Query("DizzyRace", &flag, 1)) << "nothing of it is read";
         EXPECT_TRUE(key->Set("Session", ValueType::Binary, &session, 1));
     }
     EXPECT_EQ(ReadText(file + ".damaged"), original);
     EXPECT_FALSE(fs::exists(file + ".damaged2"));  // the file written anew reads whole
     const std::string text = ReadText(file);
-    EXPECT_NE(text.find("binary 01 DizzyRace\n"), std::string::npos);
+    EXPECT_EQ(text.find("DizzyRace"), std::string::npos);
     EXPECT_NE(text.find("binary 01 Session\n"), std::string::npos);
 
-    // A second damaged file does not replace the first one kept.
-    fs::resize_file(file, 17u << 20);
+    // A second one, of 2 GB in no disk space, does not replace the first one kept.
+    fs::resize_file(file, uintmax_t(2) << 30);
     auto key = settings->OpenKey(SettingsScope::User, KeyPath);
     ASSERT_TRUE(key);
     EXPECT_TRUE(key->Set("Session", ValueType::Binary, "\3", 1));
     key.reset();
     EXPECT_EQ(ReadText(file + ".damaged"), original);
-    EXPECT_EQ(fs::file_size(file + ".damaged2"), 17u << 20);
+    EXPECT_EQ(fs::file_size(file + ".damaged2"), uintmax_t(2) << 30);
+    struct stat info;
+    ASSERT_EQ(stat((file + ".damaged2").c_str(), &info), 0);
+    EXPECT_LT(uintmax_t(info.st_blocks) * 512, uintmax_t(1) << 20) << "moved, not copied";
+    EXPECT_LT(fs::file_size(file), uintmax_t(1) << 20);
 }
 
 // Keys of one file share its values, and a file changed on disk is read again.

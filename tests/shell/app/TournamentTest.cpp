@@ -48,7 +48,7 @@ protected:
     std::vector<uint8_t> SavedBytes()
     {
         std::vector<uint8_t> bytes;
-        platform::ReadWholeFile(Tournament::SaveFile, bytes);
+        platform::ReadWholeFile(Tournament::SaveFile, bytes, SIZE_MAX);
         return bytes;
     }
 

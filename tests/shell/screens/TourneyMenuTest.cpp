@@ -58,7 +58,7 @@ protected:
     static std::vector<uint8_t> Saved()
     {
         std::vector<uint8_t> bytes;
-        platform::ReadWholeFile(Tournament::SaveFile, bytes);
+        platform::ReadWholeFile(Tournament::SaveFile, bytes, SIZE_MAX);
         return bytes;
     }
 

@@ -116,7 +116,7 @@ TEST_F(VertexCacheTest, DamagedOrForeignFilesAreRebuilt)
 {
     Run(0.0f);
     std::vector<uint8_t> good;
-    ASSERT_TRUE(platform::ReadWholeFile(file, good));
+    ASSERT_TRUE(platform::ReadWholeFile(file, good, SIZE_MAX));
 
     std::vector<std::vector<uint8_t>> bad;
     for (size_t cut : {size_t(3), size_t(20), good.size() - 1}) bad.emplace_back(good.begin(), good.begin() + long(cut));
@@ -140,7 +140,7 @@ TEST_F(VertexCacheTest, DamagedOrForeignFilesAreRebuilt)
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->VertexCount(), 4) << i;
         std::vector<uint8_t> rewritten;
-        ASSERT_TRUE(platform::ReadWholeFile(file, rewritten));
+        ASSERT_TRUE(platform::ReadWholeFile(file, rewritten, SIZE_MAX));
         EXPECT_EQ(rewritten, good) << i;
     }
 }

@@ -104,7 +104,7 @@ TEST(DiskOutputTest, EffectThenSongAreHeardAndStopsAreSilent)
     }
 
     std::vector<uint8_t> raw;
-    ASSERT_TRUE(platform::ReadWholeFile(output, raw));
+    ASSERT_TRUE(platform::ReadWholeFile(output, raw, SIZE_MAX));
     std::vector<int> levels = Levels(raw);
     ASSERT_GT(levels.size(), 50u);
     std::vector<int> shape = Shape(levels);

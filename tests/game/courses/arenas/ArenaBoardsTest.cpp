@@ -198,33 +198,55 @@ TEST_F(ArenaBoardsTest, OddGravitySwitchTurnsGravityByItsTypeTags)
 // The west wall of the Odd arena: a ball rolled onto the pad before it turns its gravity toward
 // the wall and rests against it; steered up the wall it reaches the band at the top, turns back
 // down and drops to the floor.
-TEST_F(ArenaBoardsTest, OddArenaBallRollsOntoTheWallAndBackDown)
+// The Odd arena's west wall, which stands at a slant to the pull toward it: a ball that rolls over
+// the pad before it is pulled onto the wall and, left alone, never rests there but runs down the
+// slant, off the wall's open end, and falls; a ball on the wall halfway along, steered up it (and
+// along, against the slant), reaches the band at the top and drops back onto the floor whole.
+TEST_F(ArenaBoardsTest, OddArenaBallRollsOntoTheSlantedWallAndUpOrOffIt)
 {
-    Start(8);
-    for (int i = 1; i < 4; ++i)
-        BallOf(i)->frozen = true;
-    game->controllerChoice[0] = 0;   // a person, not steered by the computer
-    Ball* ball = BallOf(0);
-    ball->position = Vector(-200, 26, 300);
-    ball->body->velocity = Vector();
-    bool onWall = false, backDown = false;
-    float highest = 0.0f;
-    for (int tick = 0; tick < 1200 && !backDown; ++tick) {
-        if (ball->gravityMode == 0 && !onWall)
-            ball->Push(Vector(-0.12f, 0, 0), ball->strength);
-        else if (ball->gravityMode == 1 && ball->body->velocity.Length() < 1.0f)
-            onWall = true;
-        if (onWall && ball->gravityMode == 1)
-            ball->Push(Vector(0, 0.12f, 0), ball->strength);
-        highest = std::max(highest, ball->position.y);
-        backDown = onWall && ball->gravityMode == 0 && ball->position.y < 30.0f;
-        game->UpdateTurn();
+    // The west wall's face runs from (-600, -100) this way; the pad lies 150 to 260 out from it.
+    const Vector along(0.5f, 0.0f, 0.866f), out(0.866f, 0.0f, -0.5f);
+    for (const bool steered : {true, false}) {
+        SCOPED_TRACE(steered ? "steered up the wall" : "left alone");
+        Start(8);
+        for (int i = 1; i < 4; ++i)
+            BallOf(i)->frozen = true;
+        game->controllerChoice[0] = 0;   // a person, not steered by the computer
+        Ball* ball = BallOf(0);
+        // Halfway along the wall, well away from the north wall's pad: on the wall, or out on the
+        // floor beyond the pad.
+        ball->position = Vector(-600, 26, -100) + along * 450.0f + out * (steered ? ball->radius + 1 : 330.0f);
+        if (steered)
+            ball->SetGravityX();
+        const int broken = game->playerRecords[0].brokenBalls;
+        ball->body->velocity = Vector();
+        bool onWall = false, backDown = false, fell = false;
+        float highest = 0.0f, lowestZ = ball->position.z;
+        for (int tick = 0; tick < 1500 && !backDown && !fell; ++tick) {
+            onWall = onWall || ball->gravityMode == 1;
+            if (!onWall)
+                ball->Push(out * -0.12f, ball->strength);
+            else if (steered && ball->gravityMode == 1)
+                ball->Push(Vector(0, 0.12f, 0.12f), ball->strength);
+            if (onWall && ball->gravityMode == 1) {
+                highest = std::max(highest, ball->position.y);
+                lowestZ = std::min(lowestZ, ball->position.z);
+            }
+            backDown = onWall && ball->gravityMode == 0 && ball->position.y < 30.0f;
+            fell = !ball->reports || game->playerRecords[0].brokenBalls > broken;
+            game->UpdateTurn();
+        }
+        EXPECT_TRUE(onWall) << "the pad pulled it onto the wall";
+        if (steered) {
+            EXPECT_GT(highest, 400.0f) << "climbed to the top band";
+            EXPECT_TRUE(backDown);
+            EXPECT_TRUE(ball->reports) << "no fall: it dropped back onto the floor";
+            EXPECT_EQ(game->playerRecords[0].brokenBalls, broken);
+        } else {
+            EXPECT_TRUE(fell) << "still at " << ball->position.x << ", " << ball->position.y << ", " << ball->position.z;
+            EXPECT_LT(lowestZ, -100.0f) << "ran off the wall's open end";
+        }
     }
-    EXPECT_TRUE(onWall) << "came to rest against the wall, at " << ball->position.x;
-    EXPECT_GT(highest, 400.0f) << "climbed to the top band";
-    EXPECT_TRUE(backDown);
-    EXPECT_TRUE(ball->reports) << "no fall: it dropped back onto the floor";
-    EXPECT_EQ(game->playerRecords[0].brokenBalls, 0);
 }
 
 TEST_F(ArenaBoardsTest, BumpersKickByTheirArenasNumbersAndLightUp)

@@ -121,7 +121,7 @@ TEST_F(OptionsAudioTest, SlidersSilenceAndRestoreWhatIsHeardAtOnce)
     game.reset();
 
     std::vector<uint8_t> raw;
-    ASSERT_TRUE(platform::ReadWholeFile(output, raw));
+    ASSERT_TRUE(platform::ReadWholeFile(output, raw, SIZE_MAX));
     ASSERT_GT(raw.size(), size_t(kRate) * 4) << "at least a second of output";
     // Silence, the music, silence while its slider is at OFF, the music again, silence once it
     // stopped, the whistle, and nothing for the whistle played with the sound slider at OFF.
