@@ -350,7 +350,9 @@ TEST_F(GlRenderDeviceTest, EachPresentedFrameCountsTheFragmentsThatPassTheDepthT
         ASSERT_EQ(device->Present(), RenderResult::Ok);
         ASSERT_TRUE(LastFragmentCounts(*device, counts));
         EXPECT_EQ(counts.passed, frame.passed) << frame.first;
-        if (counts.invocations) EXPECT_GE(counts.invocations, uint64_t(2 * kSize * kSize)) << frame.first;
+        if (counts.invocations) {
+            EXPECT_GE(counts.invocations, uint64_t(2 * kSize * kSize)) << frame.first;
+        }
     }
     EXPECT_TRUE(CountFragments(*device, false));
     EXPECT_TRUE(LastFragmentCounts(*device, counts));
