@@ -107,7 +107,7 @@ void SkyRaceFrame(benchmark::State& state)
         game->BeginDraw();
         game->Draw();
         game->EndDraw();
-        game->Present();
+        game->graphics->device->Present();
     }
     state.counters["budget_ms"] = kDrawBudgetMs;
 }

@@ -1,6 +1,6 @@
 // Every race and every arena in a real window on the real clock, four balls on the board and
 // everything running, drawn at the course's busiest view, in windows of 800 x 600, 1280 x 1024
-// and 1920 x 1080 (the picture keeps its 4:3 aspect, with bars beside it).
+// and 1920 x 1080 (a window's picture fills it, whatever its aspect).
 //
 //   BM_RaceView/race:N/width:W    races 1-12: four players, player 1's ball steered by the race
 //                                 pilot along the course (the mouse is the strongest controller,
@@ -20,7 +20,7 @@
 // draw turn's CPU time the same for each draw turn. The scan runs in the first window size a
 // run gives a course; its other sizes draw the same view. `fragments_per_pixel` is what the
 // rasteriser shaded for the view's first frame (the fragments that passed the depth test, which
-// software OpenGL tests before shading) over the pixels of the picture: 1.0 is every pixel
+// software OpenGL tests before shading) over the window's pixels: 1.0 is every pixel
 // shaded once; `invocations_per_pixel` the fragment-shader invocations the driver counts, which
 // on software OpenGL are every 4 x 4 block a triangle touches, hidden or not.
 //
@@ -49,7 +49,6 @@
 #include "game/courses/races/RaceIdentity.h"
 #include "platform/image/PngEncoder.h"
 #include "platform/render/FragmentCount.h"
-#include "platform/system/ScreenFit.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tools/racepilot/RacePilot.h"
@@ -264,7 +263,7 @@ void SaveView(Game& game, const Course& course)
     game.DrawTurn();
 }
 
-// The fragments of the frame as it stands, drawn again, over the picture's pixels: those that
+// The fragments of the frame as it stands, drawn again, over the window's pixels: those that
 // passed the depth test, and the fragment-shader invocations the driver counts; zeros when it
 // cannot count them.
 struct PerPixel {
@@ -282,8 +281,7 @@ PerPixel FragmentsPerPixel(Game& game)
     platform::FragmentCounts counts;
     const bool counted = platform::LastFragmentCounts(device, counts);
     platform::CountFragments(device, false);
-    const platform::FitRect picture = platform::FitInside(800, 600, game.windowWidth, game.windowHeight);
-    const double pixels = double(picture.width) * double(picture.height);
+    const double pixels = double(game.windowWidth) * double(game.windowHeight);
     if (!counted || pixels <= 0.0)
         return {};
     return {double(counts.passed) / pixels, double(counts.invocations) / pixels};
