@@ -1,9 +1,10 @@
 // The later races on the sample data, past the countdown:
 //   OddRaceTick   one board tick of the Odd race with four players' balls rolling and the
 //                 launcher holding the board at its most balls (ten); goal 0.23 ms.
-//   SkyRaceFrame  one drawn frame of the Sky race on software OpenGL (SDL's offscreen driver)
-//                 with its clouds, pillars and popping peg field; the draw budget is 13.3 ms
-//                 (75 frames a second).
+//   SkyRaceFrame  one drawn and presented frame of the Sky race on software OpenGL (SDL's
+//                 offscreen driver, 640 x 480) with its clouds, pillars and popping peg field;
+//                 the draw budget is 13.3 ms (75 frames a second). The present waits for the
+//                 frame before, as a window's does, so each frame's rasterising is counted.
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +107,7 @@ void SkyRaceFrame(benchmark::State& state)
         game->BeginDraw();
         game->Draw();
         game->EndDraw();
+        game->graphics->device->Present();
     }
     state.counters["budget_ms"] = kDrawBudgetMs;
 }

@@ -1,12 +1,13 @@
-// Every race and every arena in the real 800 x 600 window on the real clock, four balls on the
-// board and everything running, drawn at the course's busiest view.
+// Every race and every arena in a real window on the real clock, four balls on the board and
+// everything running, drawn at the course's busiest view, in windows of 800 x 600, 1280 x 1024
+// and 1920 x 1080 (a window's picture fills it, whatever its aspect).
 //
-//   BM_RaceView/race:N    races 1-12: four players, player 1's ball steered by the race pilot
-//                         along the course (the mouse is the strongest controller, so the other
-//                         three balls take the same push on their own cameras), the view following
-//                         player 1.
-//   BM_ArenaView/arena:N  arenas 1-12: four computer players fighting; the timer is wound back
-//                         before it runs out.
+//   BM_RaceView/race:N/width:W    races 1-12: four players, player 1's ball steered by the race
+//                                 pilot along the course (the mouse is the strongest controller,
+//                                 so the other three balls take the same push on their own
+//                                 cameras), the view following player 1.
+//   BM_ArenaView/arena:N/width:W  arenas 1-12: four computer players fighting; the timer is wound
+//                                 back before it runs out.
 //
 // The busiest view: a scan first plays the course from GO (a race to player 1's goal, at most a
 // minute; an arena for twenty seconds) as fast as it goes, drawing a frame every eighth tick and
@@ -16,7 +17,12 @@
 // turns at the game's rates (capped) and with draws as fast as they go (uncapped). The update
 // and draw figures are those of the four seconds; CPU per frame is the whole process's (the
 // rasteriser's threads too) per drawn frame of the capped and of the uncapped slices, and the
-// draw turn's CPU time the same for each draw turn.
+// draw turn's CPU time the same for each draw turn. The scan runs in the first window size a
+// run gives a course; its other sizes draw the same view. `fragments_per_pixel` is what the
+// rasteriser shaded for the view's first frame (the fragments that passed the depth test, which
+// software OpenGL tests before shading) over the window's pixels: 1.0 is every pixel
+// shaded once; `invocations_per_pixel` the fragment-shader invocations the driver counts, which
+// on software OpenGL are every 4 x 4 block a triangle touches, hidden or not.
 //
 // TW_VIEW_TICK=T starts the view T ticks after GO instead of scanning for it (`view_tick`
 // of an earlier run); TW_VIEW_SHOTS=folder saves the view's first frame there.
@@ -26,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +48,7 @@
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "game/courses/races/RaceIdentity.h"
 #include "platform/image/PngEncoder.h"
+#include "platform/render/FragmentCount.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tools/racepilot/RacePilot.h"
@@ -63,6 +71,20 @@ constexpr int kCountdownLimit = 3000;
 constexpr uint32_t kSeed = 1;
 // A race's clocks are kept above this, so no clock runs out on the way.
 constexpr int kKeptClock = 1000;
+
+// The window sizes, by width.
+struct WindowSize {
+    int width, height;
+};
+constexpr WindowSize kWindowSizes[] = {{800, 600}, {1280, 1024}, {1920, 1080}};
+
+WindowSize SizeOfWidth(int width)
+{
+    for (const WindowSize& size : kWindowSizes)
+        if (size.width == width)
+            return size;
+    return kWindowSizes[0];
+}
 
 // One course as the benchmark plays it: set up from GO, steered before each update, kept
 // running between passes.
@@ -215,13 +237,17 @@ int BusiestTick(const std::vector<double>& draws)
 
 // With TW_VIEW_SHOTS naming a folder, the first frame of the view is saved there as a PNG
 // picture (race-N.png, arena-N.png): the same frame on every run, to compare drawing changes.
+// The first window size keeps the plain name; the others add theirs ("race-4-1920x1080").
 template <class Game>
 void SaveView(Game& game, const Course& course)
 {
     const char* folder = std::getenv("TW_VIEW_SHOTS");
     if (!folder || !*folder)
         return;
-    const std::string path = std::string(folder) + "/" + course.ShotName() + ".png";
+    std::string name = course.ShotName();
+    if (game.windowWidth != kWindowSizes[0].width)
+        name += "-" + std::to_string(game.windowWidth) + "x" + std::to_string(game.windowHeight);
+    const std::string path = std::string(folder) + "/" + name + ".png";
     game.graphics->device->RequestFrameCapture([path](const platform::FrameImage& frame) {
         std::vector<uint8_t> rgba(frame.pixels.size() * 4);
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
@@ -237,6 +263,37 @@ void SaveView(Game& game, const Course& course)
     game.DrawTurn();
 }
 
+// The fragments of the frame as it stands, drawn again, over the window's pixels: those that
+// passed the depth test, and the fragment-shader invocations the driver counts; zeros when it
+// cannot count them.
+struct PerPixel {
+    double passed = 0.0;
+    double invocations = 0.0;
+};
+
+template <class Game>
+PerPixel FragmentsPerPixel(Game& game)
+{
+    platform::RenderDevice& device = *game.graphics->device;
+    if (!platform::CountFragments(device, true))
+        return {};
+    game.DrawTurn();
+    platform::FragmentCounts counts;
+    const bool counted = platform::LastFragmentCounts(device, counts);
+    platform::CountFragments(device, false);
+    const double pixels = double(game.windowWidth) * double(game.windowHeight);
+    if (!counted || pixels <= 0.0)
+        return {};
+    return {double(counts.passed) / pixels, double(counts.invocations) / pixels};
+}
+
+// Where each course's view starts, found by the first scan of the run.
+std::map<std::string, int>& ViewTicks()
+{
+    static std::map<std::string, int> ticks;
+    return ticks;
+}
+
 template <class Game>
 void PlayCourse(benchmark::State& state, Game& game, Course& course)
 {
@@ -247,9 +304,15 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     }
     // TW_VIEW_TICK fixes where the view starts, for runs that must see the same frames.
     const char* fixedTick = std::getenv("TW_VIEW_TICK");
-    const int viewTick = fixedTick && *fixedTick
+    auto known = ViewTicks().find(course.ShotName());
+    if (known == ViewTicks().end()) {
+        const int tick = fixedTick && *fixedTick
                              ? std::max(0, std::atoi(fixedTick))
                              : std::max(0, BusiestTick(PlayFromGo(game, course, course.ScanTicks())) - kLeadInTicks);
+        known = ViewTicks().emplace(course.ShotName(), tick).first;
+    }
+    const int viewTick = known->second;
+    PerPixel fragments;
     Stretch capped, uncapped;
     for (auto _ : state) {
         if (!course.Begin()) {
@@ -258,6 +321,7 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
         }
         PlayFromGo(game, course, viewTick);
         SaveView(game, course);
+        fragments = FragmentsPerPixel(game);
         game.ClearTimes();
         // Capped and uncapped slices in turn, so both see the same views and the same load.
         for (int slice = 0; slice < kSlices; ++slice) {
@@ -290,14 +354,17 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     state.counters["cpu_uncapped_ms"] = uncapped.CpuMsPerFrame();
     state.counters["fps_capped"] = capped.Fps();
     state.counters["fps_uncapped"] = uncapped.Fps();
+    state.counters["fragments_per_pixel"] = fragments.passed;
+    state.counters["invocations_per_pixel"] = fragments.invocations;
     state.SetLabel(course.Title());
 }
 
-// Argument: the race or arena (1-12).
+// Arguments: the race or arena (1-12), the window's width (one of kWindowSizes).
 template <class Game, template <class> class Kind>
 void PlayView(benchmark::State& state)
 {
-    GameInAWindow<Game> window(state);
+    const WindowSize size = SizeOfWidth(int(state.range(1)));
+    GameInAWindow<Game> window(state, size.width, size.height);
     if (!window.game)
         return;
     Kind<TimedGame<Game>> course(*window.game, int(state.range(0)));
@@ -306,15 +373,21 @@ void PlayView(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(PlayView<DirectStartGame, RaceCourse>)
-    ->Name("BM_RaceView")
-    ->ArgName("race")
-    ->DenseRange(1, RaceIdentity::kRaceCount)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK(PlayView<ArenaGame, ArenaCourse>)
-    ->Name("BM_ArenaView")
-    ->ArgName("arena")
-    ->DenseRange(1, ArenaIdentity::kArenaCount)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+// Every course in every window size, all the courses in the first size first.
+void CoursesBySize(benchmark::internal::Benchmark* bench, const char* course, int count)
+{
+    std::vector<int64_t> widths;
+    for (const WindowSize& size : kWindowSizes)
+        widths.push_back(size.width);
+    bench->ArgNames({course, "width"})
+        ->ArgsProduct({benchmark::CreateDenseRange(1, count, 1), widths})
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+}
+
+BENCHMARK(PlayView<DirectStartGame, RaceCourse>)->Name("BM_RaceView")->Apply([](benchmark::internal::Benchmark* bench) {
+    CoursesBySize(bench, "race", RaceIdentity::kRaceCount);
+});
+BENCHMARK(PlayView<ArenaGame, ArenaCourse>)->Name("BM_ArenaView")->Apply([](benchmark::internal::Benchmark* bench) {
+    CoursesBySize(bench, "arena", ArenaIdentity::kArenaCount);
+});

@@ -179,14 +179,14 @@ struct WindowSession {
     WindowSession& operator=(const WindowSession&) = delete;
 };
 
-// The game in its 800 x 600 window, loaded, in a session of its own; no game (the case
-// skipped) without the sample data or a window.
+// The game in its window (800 x 600 unless given another size), loaded, in a session of its
+// own; no game (the case skipped) without the sample data or a window.
 template <class Game>
 struct GameInAWindow {
     WindowSession session;
     std::unique_ptr<TimedGame<Game>> game;
 
-    explicit GameInAWindow(benchmark::State& state)
+    explicit GameInAWindow(benchmark::State& state, int width = 800, int height = 600)
     {
         if (!session.ready) {
             state.SkipWithError("no sample data: run tw-content-gen");
@@ -195,8 +195,8 @@ struct GameInAWindow {
         game = std::make_unique<TimedGame<Game>>();
         game->registryKey->SetPath(game->registrySubKey);
         game->fullscreen = false;
-        game->windowWidth = 800;
-        game->windowHeight = 600;
+        game->windowWidth = width;
+        game->windowHeight = height;
         game->Initialize(nullptr, "tumblewick");
         if (!game->graphics || !game->graphics->device || !game->window) {
             state.SkipWithError("no window: run under a display (scripts/bench starts Xvfb)");

@@ -11,6 +11,7 @@
 #include "engine/diag/DebugLog.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Texture.h"
 #include "platform/files/ByteReader.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
@@ -592,6 +593,30 @@ void MeshWorld::DrawDeferred(const std::vector<MeshPart*>& list)
     graphics->EndDepthBias();
 }
 
+namespace {
+
+// Whether Graphics::SetMaterial switches blending on for the material.
+bool Blends(const Graphics& graphics, const Material& given)
+{
+    const Material* material = graphics.overrideMaterial ? graphics.overrideMaterial : &given;
+    const bool translucent = graphics.tint ? material->desc.diffuse.a * graphics.tintColor.a != 1.0f : material->translucent;
+    return (material->texture && material->texture->alpha) || translucent;
+}
+
+// Whether the depth test alone decides what an unblended part leaves of what was drawn before
+// it: not when depth writes are off, or a stencil test depends on what was drawn.
+bool DepthDecides(const Graphics& graphics)
+{
+    using platform::RenderState;
+    const platform::RenderDevice& device = *graphics.device;
+    const bool stencilTest = device.GetRenderState(RenderState::StencilEnable) != 0 &&
+                             device.GetRenderState(RenderState::StencilFunc) != uint32_t(platform::CompareFunc::Always);
+    return graphics.depthTest && graphics.depthWrite && !stencilTest &&
+           device.GetRenderState(RenderState::ZFunc) == uint32_t(platform::CompareFunc::LessEqual);
+}
+
+}  // namespace
+
 void MeshWorld::Draw(bool rootPass, int mode)
 {
     if (!graphics || !graphics->device) return;
@@ -600,6 +625,7 @@ void MeshWorld::Draw(bool rootPass, int mode)
         deferredTranslucent.clear();
         deferredOverlay.clear();
         if (data->worldVertexMode) graphics->Set3DMode();
+        if (!data->worldVertexMode || !DepthDecides(*graphics)) DrawBehind();
     }
     if (hasChildren) {
         for (auto& child : children) {
@@ -609,6 +635,7 @@ void MeshWorld::Draw(bool rootPass, int mode)
                 child->Draw(false, 1);
         }
     } else if (!data->worldVertexMode) {
+        root->DrawBehind();
         Model::DrawMesh(nullptr);
         return;
     } else if (mesh && (!rootPass || mode == 2 || IsVisible())) {
@@ -621,12 +648,27 @@ void MeshWorld::Draw(bool rootPass, int mode)
                 root->deferredOverlay.push_back(part.get());
             else if (part->transparent)
                 root->deferredTranslucent.push_back(part.get());
-            else
+            else {
+                // A blended part shows what is behind it: the backdrop must be there first.
+                if (root->drawBehindSolidParts && (!part->material || Blends(*graphics, *part->material)))
+                    root->DrawBehind();
                 DrawPartNow(part.get(), true);
+            }
         }
     }
+    if (rootPass) DrawBehind();
     if (rootPass && !deferredTranslucent.empty()) DrawDeferred(deferredTranslucent);
     for (MeshWorld* object : data->attachedObjects) object->Draw(true, 1);
+}
+
+void MeshWorld::DrawBehind()
+{
+    if (!drawBehindSolidParts) return;
+    const std::function<void()> draw = std::move(drawBehindSolidParts);
+    drawBehindSolidParts = nullptr;
+    draw();
+    graphics->SetWorld(transform);
+    graphics->Set3DMode();
 }
 
 void MeshWorld::DrawOverlays()

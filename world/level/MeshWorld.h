@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,11 +71,16 @@ public:
     bool shared = false;
     std::vector<MeshPart*> deferredTranslucent; // "T:" parts of this root's pass
     std::vector<MeshPart*> deferredOverlay;     // "O:" parts, drawn by DrawOverlays
+    // Run once by the next root pass, as soon as it has drawn the solid parts it draws before
+    // its first blended one (at its start when it keeps its parts' order): a backdrop drawn then
+    // at the far plane shows only where those parts leave it showing, as if it were drawn first.
+    std::function<void()> drawBehindSolidParts;
 
 protected:
     void CloneChild(MeshWorld* sourceChild, MeshWorld* newRoot);
     void DrawPartNow(MeshPart* part, bool checkAlpha);
     void DrawDeferred(const std::vector<MeshPart*>& list);
+    void DrawBehind();
     void BuildPartBuffers();
     void SetOwnTransform();
     void AddCell(const BoundingBox& cell, bool optimise);

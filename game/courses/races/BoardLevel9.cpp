@@ -207,14 +207,28 @@ void BoardLevel9::PopPattern(int pattern)
     }
 }
 
-void BoardLevel9::DrawClouds(Graphics* graphics)
+void BoardLevel9::DrawClouds(Graphics* graphics, bool atFarPlane)
 {
     if (!clouds)
         return;
     graphics->SetProjection(kNearPlane, kCloudFarPlane);
     graphics->SetDepthWrite(false);
     SwitchFog(graphics, false);
+    // At the far plane the depth test passes only where the depth buffer is still clear.
+    const platform::Viewport viewport = atFarPlane ? graphics->device->GetViewport() : platform::Viewport();
+    if (atFarPlane) {
+        platform::Viewport far = viewport;
+        far.minZ = far.maxZ;
+        graphics->device->SetViewport(far);
+    }
     clouds->DrawBillboard(cloudPosition.x, cloudPosition.y, cloudPosition.z, kCloudScale, nullptr);
+    if (atFarPlane)
+        graphics->device->SetViewport(viewport);
+    EndClouds(graphics);
+}
+
+void BoardLevel9::EndClouds(Graphics* graphics)
+{
     SwitchFog(graphics, true);
     graphics->SetDepthWrite(true);
     // The far plane stays at twice the normal reach for the rest of the frame.
@@ -223,8 +237,15 @@ void BoardLevel9::DrawClouds(Graphics* graphics)
 
 void BoardLevel9::DrawProps(Graphics* graphics)
 {
-    if (graphics)
-        DrawClouds(graphics);
+    // The clouds lie behind everything and are drawn without depth writes, so the level's
+    // solid parts cover them wherever they are drawn: the level draws them once it has drawn
+    // those parts, and they shade only the sky left showing (the picture is the same).
+    if (graphics && graphics->device && levelWorld && clouds) {
+        EndClouds(graphics);
+        levelWorld->drawBehindSolidParts = [this, graphics] { DrawClouds(graphics, true); };
+    } else if (graphics) {
+        DrawClouds(graphics, false);
+    }
     Board::DrawProps(graphics);
     if (pillarModel)
         DrawModelAtMarkers(*pillarModel, pillars);

@@ -53,7 +53,10 @@ public:
     std::unique_ptr<Sprite> clouds;
 
 private:
-    void DrawClouds(Graphics* graphics);
+    // The cloud sprite; at the far plane, so that it shows only where nothing is drawn yet.
+    void DrawClouds(Graphics* graphics, bool atFarPlane);
+    // The states the frame goes on with after the clouds.
+    void EndClouds(Graphics* graphics);
     void UpdatePegs();
     // The far plane the race's view reaches with the graphics' view distance factor.
     float NormalReach(const Graphics* graphics) const;

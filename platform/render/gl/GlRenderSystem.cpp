@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlRenderSystem.h"
 
+#include "platform/render/FragmentCount.h"
+
 #include "platform/crash/SystemFacts.h"
 #include "platform/image/PngEncoder.h"
 #include "platform/system/Script.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -55,6 +58,23 @@ struct GlContext {
     PFNGLFENCESYNCPROC fenceSync = nullptr;
     PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
     PFNGLDELETESYNCPROC deleteSync = nullptr;
+    // Queries, for counting fragments; null when there are none.
+    PFNGLGENQUERIESPROC genQueries = nullptr;
+    PFNGLDELETEQUERIESPROC deleteQueries = nullptr;
+    PFNGLBEGINQUERYPROC beginQuery = nullptr;
+    PFNGLENDQUERYPROC endQuery = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC getQueryObjectuiv = nullptr;
+    bool pipelineStatistics = false;   // ARB_pipeline_statistics_query
+};
+
+// ARB_pipeline_statistics_query's counter of fragment-shader invocations.
+constexpr GLenum kFragmentShaderInvocations = 0x82F4;
+
+// One count over the frame being drawn.
+struct FrameQuery {
+    GLenum target;
+    GLuint name = 0;
+    uint64_t last = 0;   // the count of the frame presented last
 };
 
 // How long Present waits at most for the frame before (a hung driver must not hang the game).
@@ -324,6 +344,11 @@ public:
 
     ~GlRenderDevice() override {
         if (pendingFrame_) context_->deleteSync(pendingFrame_);
+        for (FrameQuery& query : fragmentQueries_) {
+            if (!query.name) continue;
+            if (countingFragments_) context_->endQuery(query.target);
+            context_->deleteQueries(1, &query.name);
+        }
         context_->alive = false;
         context_->device = nullptr;
         SDL_GL_DeleteContext(context_->context);
@@ -392,9 +417,50 @@ public:
             capture_ = nullptr;
             if (ReadBackBuffer(image)) callback(image);
         }
+        if (countingFragments_) {
+            TakeFragmentCounts();
+            for (FrameQuery& query : CountedQueries()) context_->beginQuery(query.target, query.name);
+        }
         SDL_GL_SwapWindow(window_);
         Throttle();
         return RenderResult::Ok;
+    }
+
+    bool CountFragments(bool on) {
+        if (on == countingFragments_) return true;
+        if (!context_->genQueries) return !on;
+        Flush();
+        for (FrameQuery& query : CountedQueries()) {
+            if (!on) {
+                context_->endQuery(query.target);
+                continue;
+            }
+            if (!query.name) context_->genQueries(1, &query.name);
+            context_->beginQuery(query.target, query.name);
+        }
+        countingFragments_ = on;
+        return true;
+    }
+    bool LastFragmentCounts(FragmentCounts& out) const {
+        if (!hasFragmentCounts_) return false;
+        out.passed = fragmentQueries_[0].last;
+        out.invocations = context_->pipelineStatistics ? fragmentQueries_[1].last : 0;
+        return true;
+    }
+
+    // The samples passed, and the invocations where the driver counts them.
+    std::span<FrameQuery> CountedQueries() {
+        return std::span<FrameQuery>(fragmentQueries_, context_->pipelineStatistics ? 2 : 1);
+    }
+    // Ends the frame's queries and waits for their counts: the frame's rasterising ends here.
+    void TakeFragmentCounts() {
+        for (FrameQuery& query : CountedQueries()) {
+            context_->endQuery(query.target);
+            GLuint count = 0;
+            context_->getQueryObjectuiv(query.name, GL_QUERY_RESULT, &count);
+            query.last = count;
+        }
+        hasFragmentCounts_ = true;
     }
 
     // At most one frame waits for the rasteriser, as behind a real swap chain. A swap that
@@ -1193,6 +1259,9 @@ private:
     uint32_t batchVertices_ = 0;
     int drawsThisFrame_ = 0;
     int handOverAt_ = 0;   // the draw after which the frame so far is handed over; 0: none
+    FrameQuery fragmentQueries_[2] = {{GL_SAMPLES_PASSED}, {kFragmentShaderInvocations}};
+    bool countingFragments_ = false;   // the queries run over the frame being drawn
+    bool hasFragmentCounts_ = false;
 };
 
 GlTexture::~GlTexture() {
@@ -1273,6 +1342,19 @@ PixelFormat FormatFromSdl(uint32_t sdlFormat) {
     }
 }
 
+// The query functions are GL 1.5's; without all of them no fragments are counted.
+void LoadQueries(GlContext& context) {
+    context.pipelineStatistics = SDL_GL_ExtensionSupported("GL_ARB_pipeline_statistics_query");
+    context.genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    context.deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+    context.beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    context.endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    context.getQueryObjectuiv =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    if (!context.deleteQueries || !context.beginQuery || !context.endQuery || !context.getQueryObjectuiv)
+        context.genQueries = nullptr;
+}
+
 class GlRenderSystem : public RenderSystem {
 public:
     GlRenderSystem() = default;
@@ -1341,6 +1423,7 @@ public:
             context->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
             if (!context->fenceSync || !context->clientWaitSync || !context->deleteSync) context->fenceSync = nullptr;
         }
+        LoadQueries(*context);
         if (result) *result = RenderResult::Ok;
         auto device = std::make_unique<GlRenderDevice>(sdlWindow, context, parameters);
         context->device = device.get();
@@ -1365,6 +1448,16 @@ void KeepHeapForDraws() {
 }
 
 }  // namespace
+
+bool CountFragments(RenderDevice& device, bool on) {
+    auto* gl = dynamic_cast<GlRenderDevice*>(&device);
+    return gl ? gl->CountFragments(on) : !on;
+}
+
+bool LastFragmentCounts(const RenderDevice& device, FragmentCounts& out) {
+    const auto* gl = dynamic_cast<const GlRenderDevice*>(&device);
+    return gl && gl->LastFragmentCounts(out);
+}
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem() {
     KeepHeapForDraws();

@@ -1,6 +1,7 @@
 // The OpenGL device on SDL's offscreen driver, driven directly: texture contents kept in GL
 // alone, and states that must take effect on their own.
 
+#include "platform/render/FragmentCount.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/system/System.h"
 
@@ -329,6 +330,33 @@ TEST_F(GlRenderDeviceTest, TheColourWriteMaskKeepsChannelsAndDepthIsStillWritten
         DrawScreenQuad(step.argb, 0.0f, 1.0f, step.z);
         ExpectNear(Centre(), step.want);
     }
+}
+
+// A presented frame's fragments: those behind what is already drawn fail the depth test and
+// are not counted as passed; the driver's invocations count both quads whatever their order.
+TEST_F(GlRenderDeviceTest, EachPresentedFrameCountsTheFragmentsThatPassTheDepthTest) {
+    FragmentCounts counts;
+    EXPECT_FALSE(LastFragmentCounts(*device, counts));
+    ASSERT_TRUE(CountFragments(*device, true));
+    device->SetRenderState(RenderState::ZEnable, 1);
+    const struct {
+        float first, second;
+        uint64_t passed;
+    } frames[] = {{0.25f, 0.5f, kSize * kSize}, {0.5f, 0.25f, 2 * kSize * kSize}};
+    for (const auto& frame : frames) {
+        device->Clear(ClearTarget | ClearZBuffer, 0xff000000u, 1.0f, 0);
+        DrawScreenQuad(0xffff0000u, 0.0f, 1.0f, frame.first);
+        DrawScreenQuad(0xff00ff00u, 0.0f, 1.0f, frame.second);
+        ASSERT_EQ(device->Present(), RenderResult::Ok);
+        ASSERT_TRUE(LastFragmentCounts(*device, counts));
+        EXPECT_EQ(counts.passed, frame.passed) << frame.first;
+        if (counts.invocations) {
+            EXPECT_GE(counts.invocations, uint64_t(2 * kSize * kSize)) << frame.first;
+        }
+    }
+    EXPECT_TRUE(CountFragments(*device, false));
+    EXPECT_TRUE(LastFragmentCounts(*device, counts));
+    EXPECT_EQ(counts.passed, uint64_t(2 * kSize * kSize));
 }
 
 TEST_F(GlRenderDeviceTest, NormalizeNormalsTakesEffectOnItsOwn) {

@@ -134,6 +134,46 @@ TEST_F(MeshWorldDrawTest, DeferredPartsComeLastAndEventPartsNever)
     EXPECT_EQ(DrawnReds(again), (std::vector<float>{0.1f}));
 }
 
+// The backdrop hook runs once, as soon as the solid parts before the first blended one are
+// drawn (a tint with alpha makes every part blended), or first of all when depth writes are off;
+// the parts keep their order.
+TEST_F(MeshWorldDrawTest, TheBackdropWaitsForTheSolidPartsBeforeTheFirstBlendedOne)
+{
+    content::WorldFile file;
+    content::WorldNode low, high, glass, lower, top;
+    low.parts = {content::MakePart("low", Red(0.1f), {Floor(-600)})};
+    high.parts = {content::MakePart("high", Red(0.2f), {Floor(0)})};
+    glass.parts = {content::MakePart("glass", Red(0.3f, 0.5f), {Floor(-100)})};
+    lower.parts = {content::MakePart("lower", Red(0.4f), {Floor(-900)})};
+    top.parts = {content::MakePart("top", Red(0.5f), {Floor(100)})};
+    file.root.children = {low, high, glass, lower, top};
+    MeshWorld world(graphics.get(), Write("backdrop", file).c_str());
+    const std::vector<float> all = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    const struct {
+        bool depthWrites;
+        float tintAlpha;
+        size_t before;   // the parts drawn before the hook
+    } cases[] = {{true, 1.0f, 2}, {false, 1.0f, 0}, {true, 0.5f, 0}};
+    for (const auto& c : cases) {
+        graphics->SetDepthWrite(c.depthWrites);
+        graphics->tint = c.tintAlpha != 1.0f;
+        graphics->tintColor = Color(1.0f, 1.0f, 1.0f, c.tintAlpha);
+        const size_t start = backend->calls.size();
+        size_t hookAt = 0;
+        int hooks = 0;
+        world.drawBehindSolidParts = [&] {
+            hookAt = backend->calls.size();
+            ++hooks;
+        };
+        world.Draw(true, 1);
+        EXPECT_EQ(hooks, 1);
+        EXPECT_FALSE(world.drawBehindSolidParts);
+        EXPECT_EQ(DrawnReds(start), all) << c.depthWrites << " " << c.tintAlpha;
+        EXPECT_EQ(DrawnReds(start).size() - DrawnReds(hookAt).size(), c.before) << c.depthWrites << " " << c.tintAlpha;
+    }
+    graphics->tint = false;
+}
+
 TEST_F(MeshWorldDrawTest, InvisiblePartsAndTintAlphaZero)
 {
     content::WorldFile file;

@@ -198,8 +198,20 @@ TEST_F(SkyRaceTest, TheTrapdoorTriggerOpensItAndTheSkySeesHalfAsFar)
     EXPECT_FLOAT_EQ(graphics->fogStart, (f * 1000 + 1000) / 2);
     EXPECT_FLOAT_EQ(graphics->fogEnd, normal / 2);
     EXPECT_FLOAT_EQ(graphics->farPlane, normal / 2);
+    const size_t start = backend->calls.size();
     sky.DrawProps(graphics.get());
     EXPECT_FLOAT_EQ(graphics->farPlane, normal * 2) << "after the clouds the far plane stays at twice the normal";
+    // The level drew the clouds at the far plane, where they show only where nothing covers
+    // them yet, and the depth range came back.
+    EXPECT_FALSE(sky.levelWorld->drawBehindSolidParts);
+    std::vector<platform::Viewport> viewports;
+    for (size_t i = start; i < backend->calls.size(); ++i)
+        if (backend->calls[i].kind == platform::RecordedKind::Viewport)
+            viewports.push_back(backend->calls[i].viewport);
+    ASSERT_EQ(viewports.size(), 2u);
+    EXPECT_EQ(viewports[0].minZ, 1.0f);
+    EXPECT_EQ(viewports[0].maxZ, 1.0f);
+    EXPECT_EQ(viewports[1].minZ, 0.0f);
     EXPECT_FLOAT_EQ(graphics->nearPlane, 20);
     EXPECT_TRUE(graphics->fogEnabled);
 }
