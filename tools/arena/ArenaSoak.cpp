@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/gadget/Gadget.h"
 #include "engine/gadget/GadgetManager.h"
@@ -31,7 +34,18 @@ long ResidentKb()
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&))
+long HeapInUseKb()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
+}
+
+ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&),
+                          int drawEvery)
 {
     ArenaSoak soak;
     const auto wanted = int64_t(minutes * kTicksPerMinute);
@@ -43,6 +57,7 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
         ArenaFight::Options options;
         options.arena = n % ArenaIdentity::kArenaCount + 1;
         options.seed = seed + uint32_t(n);
+        options.drawEvery = drawEvery;
         {
             ArenaFight fight(game, options);
             fight.Play();
@@ -60,7 +75,7 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, double minutes, uint32_t seed, bool (
             for (int i = 0; i < game.gadgetManager->gadgets.Count(); ++i)
                 static_cast<Gadget*>(game.gadgetManager->gadgets.Get(i))->Kill();
             game.UpdateTurn();
-            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), endedByRules});
+            soak.fights.push_back({options.arena, fight.ticks, ResidentKb(), HeapInUseKb(), endedByRules});
         }
         if (progress && !progress(soak.fights.back()))
             break;

@@ -19,11 +19,13 @@ struct ArenaSoak {
         int arena;
         int ticks;
         long residentKb;
+        long heapInUseKb;   // what the program's allocations hold of it
         bool endedByRules;
     };
 
-    // minutes: game time at 88 ticks a second.
-    static ArenaSoak Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&) = nullptr);
+    // minutes: game time at 88 ticks a second; a frame is drawn every drawEvery ticks.
+    static ArenaSoak Play(ArenaGame& game, double minutes, uint32_t seed, bool (*progress)(const Fight&) = nullptr,
+                          int drawEvery = 4);
 
     // Highest resident memory of the first round of twelve fights and of all later fights.
     long FirstRoundPeakKb() const;
@@ -40,3 +42,6 @@ struct ArenaSoak {
 
 // The process's resident memory in kilobytes (0 where it cannot be read).
 long ResidentKb();
+// Kilobytes the allocator has handed out and not been given back (0 where it cannot tell): when
+// the resident memory grows and this does not, the growth is the allocator's keeping, not a leak.
+long HeapInUseKb();

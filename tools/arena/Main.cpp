@@ -1,9 +1,12 @@
 // build/tw-play-arena N [SEED]: plays arena N (1-12) with four computer players to its end on the
 // data in the current folder, without a window and on the virtual clock; prints the scores and
 // the winner, and exits 0 only when the fight ended by its rules.
-// build/tw-play-arena --soak MINUTES [SEED]: fights the twelve arenas in turn, back to back, in
-// whole rounds for that much game time and two rounds at least; prints the resident memory after every fight, and exits 0 only when every
-// fight ended by its rules and the memory stayed flat after the first round.
+// build/tw-play-arena --soak MINUTES [SEED] [--window]: fights the twelve arenas in turn, back to
+// back, in whole rounds for that much game time and two rounds at least; prints the resident memory
+// after every fight, and exits 0 only when every fight ended by its rules and the memory stayed
+// flat after the first round. With --window the fights are drawn in a real 800 x 600 window
+// (on the display in DISPLAY), a frame every tick, as fast as they go: the window, the driver and
+// the drawing path are then in the measure.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,17 +20,19 @@
 
 namespace {
 
+constexpr int kWindowWidth = 800, kWindowHeight = 600;
+
 int Usage()
 {
     std::fprintf(stderr, "usage: tw-play-arena N [SEED]   (N = 1 to 12)\n"
-                         "       tw-play-arena --soak MINUTES [SEED]\n");
+                         "       tw-play-arena --soak MINUTES [SEED] [--window]\n");
     return 2;
 }
 
 bool ShowFight(const ArenaSoak::Fight& fight)
 {
-    std::printf("arena %2d: %6d ticks, %s, resident %ld kB\n", fight.arena, fight.ticks,
-                fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb);
+    std::printf("arena %2d: %6d ticks, %s, resident %ld kB (allocations %ld kB)\n", fight.arena, fight.ticks,
+                fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb, fight.heapInUseKb);
     std::fflush(stdout);
     return true;
 }
@@ -37,6 +42,9 @@ bool ShowFight(const ArenaSoak::Fight& fight)
 int main(int argc, char** argv)
 {
     const bool soak = argc > 1 && std::strcmp(argv[1], "--soak") == 0;
+    const bool windowed = soak && argc > 2 && std::strcmp(argv[argc - 1], "--window") == 0;
+    if (windowed)
+        --argc;
     const int first = soak ? 2 : 1;
     if (argc < first + 1 || argc > first + 2)
         return Usage();
@@ -46,18 +54,28 @@ int main(int argc, char** argv)
         return Usage();
     const uint32_t seed = argc > first + 1 ? uint32_t(std::strtoul(argv[first + 1], nullptr, 10)) : uint32_t(arena);
 
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
+    setenv("TUMBLEWICK_VIDEO", windowed ? "sdl" : "headless", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
     setenv("TUMBLEWICK_CLOCK", "virtual", 1);
     setenv("TUMBLEWICK_SETTINGS", "memory", 1);
     GlobalObjects::Construct();
     auto game = std::make_unique<ArenaGame>();
     game->registryKey->SetPath(game->registrySubKey);
+    if (windowed) {
+        game->windowed = true;
+        game->fullscreen = false;
+        game->windowWidth = kWindowWidth;
+        game->windowHeight = kWindowHeight;
+    }
     game->Initialize(nullptr, "tumblewick");
+    if (windowed && !game->window) {
+        std::fprintf(stderr, "tw-play-arena: no window to draw in (is DISPLAY set?)\n");
+        return 1;
+    }
 
     bool ok = false;
     if (soak) {
-        const ArenaSoak result = ArenaSoak::Play(*game, minutes, seed, ShowFight);
+        const ArenaSoak result = ArenaSoak::Play(*game, minutes, seed, ShowFight, windowed ? 1 : 4);
         std::fputs(result.Report().c_str(), stdout);
         ok = result.AllEndedByRules() && result.MemoryFlat();
     } else {
