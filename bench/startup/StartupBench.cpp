@@ -1,7 +1,17 @@
-// Start-up of the game on the generated sample data, on SDL's offscreen driver with the real
-// clock: time from the game object's construction to the loading screen's first frame, the
-// time of every queued item's load (each should fit in one draw interval, 13 ms, so the
-// loading screen keeps its frame rate), and the peak memory of the real program once
+// Start-up of the game on the generated sample data.
+//
+// As a player meets it, each run in a process of its own, in a real window (the display in
+// DISPLAY; scripts/bench starts Xvfb where there is none):
+// - BM_ExecToFirstFrame: the real program from its exec to its first frame on the screen (the
+//   screen's centre pixel is watched), at its default settings (full screen), and the CPU time
+//   the program had used by then.
+// - BM_FreshProcessLoading: the loading screen of a fresh process, every queued item loaded in an
+//   update turn after a drawn frame as the running game does, with each item's first-time costs
+//   (fresh memory, the driver's first uploads); each item should fit in one draw interval, 13 ms,
+//   so the loading screen keeps its frame rate.
+// In one process, on SDL's offscreen driver with the real clock: time from the game object's
+// construction to the loading screen's first frame, the time of every queued item's load back
+// to back (warm repeats after the first iteration), and the peak memory of the real program once
 // everything is loaded.
 //
 //     bench_startup [--benchmark_filter=...]      (after tw-content-gen has written build/data)
@@ -12,14 +22,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "bench/startup/ChildProcess.h"
+#include "bench/startup/ScreenProbe.h"
 #include "engine/app/GlobalObjects.h"
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/gadget/LoaderItem.h"
@@ -31,6 +48,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kDrawIntervalMs = 13.0;
+// The goal for the first frame of a start.
+constexpr double kFirstFrameGoalMs = 300.0;
+// A start that shows nothing for this long has failed.
+constexpr double kFirstFrameLimitMs = 20000.0;
+constexpr auto kScreenPollInterval = std::chrono::milliseconds(1);
+// The variable that makes a process of this benchmark the fresh-process loading's child, naming
+// the file it reports to.
+constexpr const char* kLoadingChildReport = "TW_BENCH_LOADING_CHILD_REPORT";
+constexpr const char* kLoadingChildCase = "LoadingInAFreshProcess";
+constexpr size_t kSlowestItems = 3;
+constexpr int kLoadingWindowWidth = 800, kLoadingWindowHeight = 600;
 
 // The main loop's passes, one by one.
 class StartupGame : public GameApp {
@@ -42,6 +70,21 @@ public:
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
 // A folder of its own with the sample data: linked (vertex caches as the data folder has
@@ -203,5 +246,204 @@ void BM_PeakMemoryAfterLoading(benchmark::State& state)
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(BM_PeakMemoryAfterLoading)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A start as a player makes it: the game's own defaults (a real window, the real clock, the
+// sound device), its data folder and fresh settings of its own; none of the benchmark's
+// variables.
+std::vector<std::string> PlayerEnvironment(const fs::path& dir)
+{
+    return {"TUMBLEWICK_VIDEO=",   "SDL_VIDEODRIVER=",    "TUMBLEWICK_CLOCK=",         "TUMBLEWICK_AUDIO=",
+            "TUMBLEWICK_INPUT=",   "TUMBLEWICK_SCRIPT=",  "TUMBLEWICK_SCRIPT_LOG=",    "TUMBLEWICK_SETTINGS=",
+            "TUMBLEWICK_DEBUG_SOCKET=", "TUMBLEWICK_MACHINE_SETTINGS=",
+            "TUMBLEWICK_DATA=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+}
+
+void FreshSettings(const fs::path& dir)
+{
+    fs::remove_all(dir / "config");
+    fs::create_directories(dir / "config");
+}
+
+// Waits, within a bound, until the screen's pixel is `colour` again.
+void WaitForPixel(ScreenProbe& screen, int x, int y, uint32_t colour)
+{
+    const Clock::time_point start = Clock::now();
+    while (screen.Pixel(x, y) != colour && Milliseconds(start, Clock::now()) < 2000.0)
+        std::this_thread::sleep_for(kScreenPollInterval);
+}
+
+// The real program from its exec until its first frame is on the screen: the screen's centre
+// turns from what it showed before (and from black, an empty window) to the loading screen.
+void BM_ExecToFirstFrame(benchmark::State& state)
+{
+    ScreenProbe screen;
+    if (!screen.Ready()) {
+        state.SkipWithError("no display: run under one (scripts/bench starts Xvfb)");
+        return;
+    }
+    const fs::path dir = PrepareFolder("exec-first-frame", false);
+    const int x = screen.Width() / 2, y = screen.Height() / 2;
+    std::vector<double> walls, cpus;
+    for (auto _ : state) {
+        FreshSettings(dir);
+        const uint32_t before = screen.Pixel(x, y);
+        const Clock::time_point start = Clock::now();
+        ChildProcess game(TW_BINARY_DIR "/tumblewick", {}, PlayerEnvironment(dir), dir.string());
+        double wall = -1.0, cpu = 0.0;
+        while (game.Running() && Milliseconds(start, Clock::now()) < kFirstFrameLimitMs) {
+            const uint32_t pixel = screen.Pixel(x, y);
+            if (pixel != before && pixel != 0) {
+                wall = Milliseconds(start, Clock::now());
+                cpu = game.CpuMs();
+                break;
+            }
+            std::this_thread::sleep_for(kScreenPollInterval);
+        }
+        game.Kill();
+        game.Wait();
+        WaitForPixel(screen, x, y, before);
+        if (wall < 0.0) {
+            state.SkipWithError("the game showed no frame");
+            return;
+        }
+        walls.push_back(wall);
+        cpus.push_back(cpu);
+        state.SetIterationTime(wall / 1000.0);
+    }
+    state.counters["runs"] = double(walls.size());
+    state.counters["first_frame_median_ms"] = Percentile(walls, 0.5);
+    state.counters["first_frame_min_ms"] = Percentile(walls, 0.0);
+    state.counters["first_frame_max_ms"] = Percentile(walls, 1.0);
+    state.counters["under_300ms"] =
+        double(std::count_if(walls.begin(), walls.end(), [](double ms) { return ms < kFirstFrameGoalMs; }));
+    state.counters["cpu_median_ms"] = Percentile(cpus, 0.5);
+    state.counters["cpu_max_ms"] = Percentile(cpus, 1.0);
+}
+BENCHMARK(BM_ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The running game's loading screen, its update turns timed: an item's time is that of the
+// update turn in which the queue moved on past it.
+class LoadingGame : public GameApp {
+public:
+    using App::BeginRun;
+    using App::RunPass;
+
+    void Update() override
+    {
+        auto* loader = dynamic_cast<LoaderGadget*>(loadingScreen);
+        const int index = loader ? loader->index : -1;
+        const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
+        GameApp::Update();
+        if (loader && loader->index != index && index < loader->items.Count()) {
+            const auto* item = static_cast<const LoaderItem*>(loader->items.Get(index));
+            report << Milliseconds(start, Clock::now()) << ' ' << ThreadCpuMs() - cpu << ' ' << item->kind.Text()
+                   << ' ' << item->name.Text() << '\n';
+        }
+    }
+
+    bool Loaded()
+    {
+        auto* loader = dynamic_cast<LoaderGadget*>(loadingScreen);
+        return !loader || loader->index >= loader->items.Count();
+    }
+
+    std::ostringstream report;
+};
+
+// The child's side of BM_FreshProcessLoading, in a process of its own: the game as its program
+// starts it (the program-wide objects, the game, its start) in an 800 x 600 window, the loading
+// screen run on the main loop to its end; one line per item to the report file: milliseconds, CPU milliseconds, kind,
+// name.
+void LoadingInAFreshProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        GlobalObjects::Construct();
+        auto game = std::make_unique<LoadingGame>();
+        // A window rather than the full screen: without a window manager a full-screen window
+        // is never made active, and an inactive one draws nothing.
+        game->fullscreen = false;
+        game->windowWidth = kLoadingWindowWidth;
+        game->windowHeight = kLoadingWindowHeight;
+        game->Initialize(nullptr, "tumblewick");
+        game->BeginRun();
+        while (!game->Loaded() && game->RunPass()) {
+        }
+        std::ofstream(std::getenv(kLoadingChildReport)) << game->report.str();
+        game.reset();
+    }
+}
+
+const bool loadingChildRegistered = [] {
+    if (std::getenv(kLoadingChildReport))
+        benchmark::RegisterBenchmark(kLoadingChildCase, LoadingInAFreshProcess)->Iterations(1);
+    return true;
+}();
+
+// The loading screen in fresh processes, each a new start of this benchmark that runs
+// LoadingInAFreshProcess: the longest item of each start, how many starts had an item over the
+// draw interval, and the items whose CPU time was the highest in any start.
+void BM_FreshProcessLoading(benchmark::State& state)
+{
+    if (!ScreenProbe().Ready()) {
+        state.SkipWithError("no display: run under one (scripts/bench starts Xvfb)");
+        return;
+    }
+    const fs::path dir = PrepareFolder("fresh-loading", false);
+    const fs::path report = dir / "items.txt";
+    std::vector<double> longest;
+    int startsOver = 0, itemsOver = 0, items = 0;
+    std::map<std::string, std::pair<double, double>> worst;   // item: highest ms, highest CPU ms
+    for (auto _ : state) {
+        FreshSettings(dir);
+        fs::remove(report);
+        std::vector<std::string> environment = PlayerEnvironment(dir);
+        environment.push_back(std::string(kLoadingChildReport) + "=" + report.string());
+        ChildProcess child("/proc/self/exe", {"--benchmark_filter=^" + std::string(kLoadingChildCase) + "/"},
+                           environment, dir.string());
+        if (child.Wait() != 0) {
+            state.SkipWithError("the fresh process did not load to its end");
+            return;
+        }
+        std::ifstream lines(report);
+        double ms = 0.0, cpuMs = 0.0, longestHere = 0.0;
+        std::string kind, name;
+        int overHere = 0, itemsHere = 0;
+        while (lines >> ms >> cpuMs >> kind && std::getline(lines, name)) {
+            ++itemsHere;
+            longestHere = std::max(longestHere, ms);
+            overHere += ms > kDrawIntervalMs;
+            auto& figures = worst[kind + name];
+            figures.first = std::max(figures.first, ms);
+            figures.second = std::max(figures.second, cpuMs);
+        }
+        if (itemsHere == 0) {
+            state.SkipWithError("the fresh process reported no item");
+            return;
+        }
+        items = itemsHere;
+        longest.push_back(longestHere);
+        itemsOver += overHere;
+        startsOver += overHere > 0;
+        state.SetIterationTime(longestHere / 1000.0);
+    }
+    std::vector<std::pair<std::string, std::pair<double, double>>> slowest(worst.begin(), worst.end());
+    std::sort(slowest.begin(), slowest.end(),
+              [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    std::string label;
+    for (size_t i = 0; i < std::min(kSlowestItems, slowest.size()); ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, " CPU %.1f ms (%.1f ms)", slowest[i].second.second, slowest[i].second.first);
+        label += (i ? ", " : "most CPU: ") + slowest[i].first + text;
+    }
+    state.SetLabel(label);
+    state.counters["starts"] = double(longest.size());
+    state.counters["items"] = items;
+    state.counters["longest_item_ms"] = Percentile(longest, 1.0);
+    state.counters["longest_item_median_ms"] = Percentile(longest, 0.5);
+    state.counters["starts_over_13ms"] = startsOver;
+    state.counters["items_over_13ms"] = itemsOver;
+}
+BENCHMARK(BM_FreshProcessLoading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

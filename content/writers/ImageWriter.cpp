@@ -45,7 +45,8 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 Bytes EncodePng(const Image& image, bool alpha) {
-    return platform::EncodePng(image.width, image.height, image.rgba.data(), alpha);
+    // The game's pictures decode at every start: each is kept in its smallest layout.
+    return platform::EncodePng(image.width, image.height, image.rgba.data(), alpha, platform::PngPacking::Smallest);
 }
 
 bool ReadPng(const Bytes& data, Image& image) {

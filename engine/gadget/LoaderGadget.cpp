@@ -10,6 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
+#include "platform/image/ImagePrefetch.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
@@ -59,14 +60,50 @@ void LoadSound(App* app, LoaderItem* item)
     Store(item, app->soundSystem ? app->soundSystem->LoadSound(item->name.Text(), item->extraChannels) : nullptr);
 }
 
+// The picture a texture load of the name reads: none when a shared load finds it loaded.
+void AddPicture(const Graphics* graphics, const char* name, bool share, std::vector<std::string>& paths)
+{
+    if (!share || !graphics->FindTexture(name))
+        paths.push_back(Texture::PicturePath(graphics, name));
+}
+
+std::vector<std::string> TexturePictures(const Graphics* graphics, const LoaderItem* item)
+{
+    std::vector<std::string> paths;
+    AddPicture(graphics, item->name.Text(), item->share, paths);
+    return paths;
+}
+
+std::vector<std::string> SpritePictures(const Graphics* graphics, const LoaderItem* item)
+{
+    std::vector<std::string> paths;
+    AddPicture(graphics, item->name.Text(), true, paths);
+    return paths;
+}
+
+std::vector<std::string> FontPictures(const Graphics* graphics, const LoaderItem* item)
+{
+    std::vector<std::string> paths;
+    for (const std::string& page : Font::PageNames(item->name.Text()))
+        AddPicture(graphics, page.c_str(), true, paths);
+    return paths;
+}
+
 struct LoaderKind {
     const char* kind;
     void (*load)(App* app, LoaderItem* item);
+    // The picture files a load reads, for kinds that read them straight.
+    std::vector<std::string> (*pictures)(const Graphics* graphics, const LoaderItem* item);
 };
 
 constexpr LoaderKind LoaderKinds[] = {
-    {"TEX", LoadTexture},       {"MESH", LoadMesh}, {"WMESH", LoadWorldMesh}, {"BCMESH", LoadCollisionMesh},
-    {"SPRITE", LoadSprite},     {"FONT", LoadFont}, {"SOUND", LoadSound},
+    {"TEX", LoadTexture, TexturePictures},
+    {"MESH", LoadMesh, nullptr},
+    {"WMESH", LoadWorldMesh, nullptr},
+    {"BCMESH", LoadCollisionMesh, nullptr},
+    {"SPRITE", LoadSprite, SpritePictures},
+    {"FONT", LoadFont, FontPictures},
+    {"SOUND", LoadSound, nullptr},
 };
 
 }  // namespace
@@ -141,6 +178,18 @@ void LoaderGadget::LoadItem(LoaderItem* item)
     }
 }
 
+void LoaderGadget::PrefetchPictures(const LoaderItem* item) const
+{
+    if (!app || !app->graphics)
+        return;
+    for (const LoaderKind& kind : LoaderKinds) {
+        if (kind.pictures && std::strcmp(kind.kind, item->kind.Text()) == 0) {
+            platform::PrefetchImageFiles(kind.pictures(app->graphics, item));
+            return;
+        }
+    }
+}
+
 void LoaderGadget::OK()
 {
     if (app) {
@@ -164,12 +213,20 @@ void LoaderGadget::Update()
         OK();
         return;
     }
+    if (!firstPrefetched && index < items.Count()) {
+        firstPrefetched = true;
+        PrefetchPictures(static_cast<const LoaderItem*>(items.Get(index)));
+    }
     if (!frameDrawn)
         return;
     frameDrawn = false;
     if (index < items.Count())
         LoadItem(static_cast<LoaderItem*>(items.Get(index)));
     ++index;
+    if (index < items.Count())
+        PrefetchPictures(static_cast<const LoaderItem*>(items.Get(index)));
+    else if (index == items.Count())
+        platform::DropPrefetchedImages();
     if (items.Count() > 0)
         progress = static_cast<float>(index) / static_cast<float>(items.Count());
     if (index == items.Count())

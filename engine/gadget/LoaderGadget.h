@@ -40,5 +40,9 @@ public:
 
 private:
     LoaderItem* Queue(const char* kind, void* destination, const char* name);
+    // Starts decoding the pictures the item will read, on a thread of their own, so that it
+    // happens while the frames before the item's load are drawn and waited for.
+    void PrefetchPictures(const LoaderItem* item) const;
     bool emptyQueueDone = false;
+    bool firstPrefetched = false;
 };

@@ -21,6 +21,10 @@ constexpr unsigned char kLineBreak = 10;
 // that sums of them stay in range.
 constexpr int kMaxGlyphPixels = 1 << 16;
 
+std::string PageName(const std::string& folder, int page) {
+    return folder + "\\data" + std::to_string(page) + ".png";
+}
+
 int GlyphPixels(double value) {
     return TruncateToInt(value, -kMaxGlyphPixels, kMaxGlyphPixels);
 }
@@ -33,6 +37,19 @@ struct GlyphRecord {
 };
 
 }  // namespace
+
+std::vector<std::string> Font::PageNames(const char* folder) {
+    const std::string base = folder ? folder : "";
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> names;
+    if (!platform::ReadWholeFile(base + "\\font.description", bytes, kMaxDescriptionBytes)) return names;
+    platform::ByteReader reader(bytes);
+    int32_t pageCount = 0;
+    reader.ReadI32(pageCount);
+    if (reader.Failed() || pageCount < 0 || pageCount > kMaxPages) return names;
+    for (int i = 0; i < pageCount; ++i) names.push_back(PageName(base, i));
+    return names;
+}
 
 Font::Font(Graphics* owner, const char* folder) : graphics(owner) {
     const std::string base = folder ? folder : "";
@@ -59,7 +76,7 @@ Font::Font(Graphics* owner, const char* folder) : graphics(owner) {
     if (reader.Failed()) return;
 
     for (int i = 0; i < pageCount; ++i)
-        pages.Add(graphics->LoadTexture((base + "\\data" + std::to_string(i) + ".png").c_str(), true));
+        pages.Add(graphics->LoadTexture(PageName(base, i).c_str(), true));
 
     lineHeight = 0;
     for (const GlyphRecord& record : records) {

@@ -5,6 +5,8 @@
 #include "engine/core/Vector.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 class Graphics;
 class Sprite;
@@ -24,6 +26,8 @@ class Font {
 public:
     // A missing or malformed description gives an empty font that draws nothing.
     Font(Graphics* graphics, const char* folder);
+    // The names of the page pictures the folder's description lists (none when it cannot be read).
+    static std::vector<std::string> PageNames(const char* folder);
     virtual ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

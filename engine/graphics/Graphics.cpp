@@ -633,16 +633,21 @@ void Graphics::SetTint(float r, float g, float b, float a) {
 
 void Graphics::SetTintAlpha(float a) { SetTint(1.0f, 1.0f, 1.0f, a); }
 
+Texture* Graphics::FindTexture(const char* name) const {
+    if (!name) name = "";
+    for (int i = 0; i < textures.Count(); ++i) {
+        Texture* texture = static_cast<Texture*>(textures.Get(i));
+        if (strcasecmp(texture->name.Text(), name) == 0) return texture;
+    }
+    return nullptr;
+}
+
 Texture* Graphics::LoadTexture(const char* name, bool share) {
     if (!name) name = "";
     if (share) {
-        int slot = textures.NextCursor();
-        for (void* item = textures.First(slot); item; item = textures.Next(slot)) {
-            Texture* texture = static_cast<Texture*>(item);
-            if (strcasecmp(texture->name.Text(), name) == 0) {
-                ++texture->referenceCount;
-                return texture;
-            }
+        if (Texture* texture = FindTexture(name)) {
+            ++texture->referenceCount;
+            return texture;
         }
     }
     Texture* texture = new Texture(this, name);

@@ -87,6 +87,8 @@ public:
     void SetTintAlpha(float a);
     // Shares a loaded texture of the same name (ignoring case) when share is set, else loads.
     Texture* LoadTexture(const char* name, bool share);
+    // The first listed texture of the name (compared regardless of case), or null.
+    Texture* FindTexture(const char* name) const;
 
     // ---- transforms, viewport, picking ----
     void SetWorld(const Matrix* matrix);

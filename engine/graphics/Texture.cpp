@@ -45,7 +45,9 @@ std::unique_ptr<DeviceTexture> LoadPicture(platform::RenderDevice* device, const
         result = RenderResult::InvalidCall;
         return nullptr;
     }
-    platform::DecodedImage image;
+    // One picture buffer for every load: a fresh one of a large picture's size would cost the
+    // first touch of each of its pages again, load after load.
+    static platform::DecodedImage image;
     switch (platform::LoadImageFile(path, image)) {
         case platform::ImageResult::Ok: break;
         case platform::ImageResult::Missing: result = RenderResult::InvalidCall; return nullptr;
@@ -70,6 +72,37 @@ std::unique_ptr<DeviceTexture> LoadPictureRetry(platform::RenderDevice* device, 
     return texture;
 }
 
+// Where a name's picture is: the first of up to three folders that has it (the last folder tried
+// when none has), and whether a hand-made mip chain lies beside it in any folder tried.
+struct PictureSearch {
+    std::string prefix, path, base, extension;
+    bool mipChain = false;
+};
+
+PictureSearch FindPicture(const Graphics* graphics, const std::string& file) {
+    std::string prefixes[3];
+    if (graphics && graphics->textureFolder.HasText()) {
+        prefixes[0] = std::string(graphics->textureFolder.Text()) + "\\";
+        prefixes[1] = "textures\\";
+        prefixes[2] = "";
+    } else {
+        prefixes[0] = "textures\\";
+        prefixes[1] = "";
+        prefixes[2] = "";
+    }
+    PictureSearch search;
+    const size_t dot = file.find('.');
+    search.base = dot == std::string::npos ? file : file.substr(0, dot);
+    search.extension = dot == std::string::npos ? "" : file.substr(dot + 1);
+    for (const std::string& candidate : prefixes) {
+        search.prefix = candidate;
+        if (platform::FileExists(candidate + search.base + "-mip1." + search.extension)) search.mipChain = true;
+        search.path = candidate + file;
+        if (platform::FileExists(search.path)) break;
+    }
+    return search;
+}
+
 bool HasAlphaFormat(PixelFormat format) {
     return format == PixelFormat::A8R8G8B8 || format == PixelFormat::A4R4G4B4 || format == PixelFormat::A8R3G3B2;
 }
@@ -83,28 +116,9 @@ Texture::Texture(Graphics* owner, const char* fileName) : graphics(owner) {
     referenceCount = 1;
     platform::RenderDevice* device = graphics ? graphics->device.get() : nullptr;
 
-    std::string prefixes[3];
-    if (graphics && graphics->textureFolder.HasText()) {
-        prefixes[0] = std::string(graphics->textureFolder.Text()) + "\\";
-        prefixes[1] = "textures\\";
-        prefixes[2] = "";
-    } else {
-        prefixes[0] = "textures\\";
-        prefixes[1] = "";
-        prefixes[2] = "";
-    }
-    const size_t dot = file.find('.');
-    const std::string base = dot == std::string::npos ? file : file.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? "" : file.substr(dot + 1);
-
-    bool mipChain = false;
-    std::string prefix, path;
-    for (const std::string& candidate : prefixes) {
-        prefix = candidate;
-        if (platform::FileExists(candidate + base + "-mip1." + extension)) mipChain = true;
-        path = candidate + file;
-        if (platform::FileExists(path)) break;
-    }
+    const PictureSearch search = FindPicture(graphics, file);
+    const std::string& prefix = search.prefix;
+    const std::string& path = search.path;
 
     RenderResult result = RenderResult::Ok;
     ownedTexture = LoadPictureRetry(device, path, result);
@@ -119,7 +133,7 @@ Texture::Texture(Graphics* owner, const char* fileName) : graphics(owner) {
     width = int(w);
     height = int(h);
     deviceTexture = ownedTexture.get();
-    if (!mipChain) return;
+    if (!search.mipChain) return;
 
     ownedTexture.reset();
     deviceTexture = nullptr;
@@ -130,7 +144,7 @@ Texture::Texture(Graphics* owner, const char* fileName) : graphics(owner) {
         return;
     }
     for (int i = 1; i <= kMaxMipFiles; ++i) {
-        const std::string mipPath = prefix + base + "-mip" + std::to_string(i) + "." + extension;
+        const std::string mipPath = prefix + search.base + "-mip" + std::to_string(i) + "." + search.extension;
         if (!platform::FileExists(mipPath)) break;
         pictures.push_back(LoadPictureRetry(device, mipPath, result));
         if (!pictures.back()) {
@@ -152,6 +166,10 @@ Texture::Texture(Graphics* owner, const char* fileName) : graphics(owner) {
 }
 
 Texture::~Texture() { ownedTexture.reset(); }
+
+std::string Texture::PicturePath(const Graphics* graphics, const char* name) {
+    return FindPicture(graphics, name ? name : "").path;
+}
 
 void Texture::Release() {
     if (--referenceCount > 0) return;

@@ -4,6 +4,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include <memory>
+#include <string>
 
 class Graphics;
 
@@ -19,6 +20,9 @@ public:
 
     // One reference less; the last one removes the texture from the Graphics list and deletes it.
     void Release();
+
+    // The picture file a new Texture of the name reads first (the folder search's choice).
+    static std::string PicturePath(const Graphics* graphics, const char* name);
 
     // What draws: the loaded texture, or another texture's when game code points it there
     // (not owned through this pointer). Null when loading failed: drawing is then untextured.

@@ -31,7 +31,7 @@ struct MaskChannel {
 // at 16 and 32 bits), bottom-up or top-down. Every offset, size and palette index is
 // checked against the file.
 ImageResult DecodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
-    out = DecodedImage{};
+    out.Clear();
     ByteReader reader(data, size);
     uint8_t b = 0, m = 0;
     uint32_t fileSize = 0, reserved = 0, pixelOffset = 0, headerSize = 0;

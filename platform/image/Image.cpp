@@ -1,6 +1,7 @@
 #include "platform/image/Image.h"
 
 #include "platform/files/Files.h"
+#include "platform/image/ImagePrefetch.h"
 
 #include <cstring>
 
@@ -18,7 +19,7 @@ bool StartsWith(const uint8_t* data, size_t size, const char* signature, size_t 
 }  // namespace
 
 ImageResult DecodeImage(const uint8_t* data, size_t size, DecodedImage& out) {
-    out = DecodedImage{};
+    out.Clear();
     if (!data) return ImageResult::Corrupt;
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return DecodePng(data, size, out);
     if (StartsWith(data, size, "\xff\xd8", 2)) return DecodeJpeg(data, size, out);
@@ -27,7 +28,13 @@ ImageResult DecodeImage(const uint8_t* data, size_t size, DecodedImage& out) {
 }
 
 ImageResult LoadImageFile(std::string_view path, DecodedImage& out) {
-    out = DecodedImage{};
+    ImageResult result = ImageResult::Missing;
+    if (TakePrefetchedImage(path, result, out)) return result;
+    return ReadImageFile(path, out);
+}
+
+ImageResult ReadImageFile(std::string_view path, DecodedImage& out) {
+    out.Clear();
     std::vector<uint8_t> bytes;
     if (!FileExists(path)) return ImageResult::Missing;
     if (!ReadWholeFile(path, bytes, kMaxImageFileBytes)) return ImageResult::Corrupt;

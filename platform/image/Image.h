@@ -35,6 +35,13 @@ struct DecodedImage {
     uint32_t height = 0;
     bool hasAlpha = false;
     std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;
+
+    // No picture, but the pixel buffer kept for the next one.
+    void Clear() {
+        width = height = 0;
+        hasAlpha = false;
+        pixels.clear();
+    }
 };
 
 // Pictures larger than this on either side are refused.
@@ -49,6 +56,8 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out);
 ImageResult DecodeBmp(const uint8_t* data, size_t size, DecodedImage& out);
 
 // Reads a file through the path resolver and decodes it.
+ImageResult ReadImageFile(std::string_view path, DecodedImage& out);
+// The same, or the picture decoded ahead for the path (ImagePrefetch.h) when there is one.
 ImageResult LoadImageFile(std::string_view path, DecodedImage& out);
 
 }  // namespace platform

@@ -23,7 +23,7 @@ void OnMessage(j_common_ptr) {}  // warnings stay quiet
 }  // namespace
 
 ImageResult DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
-    out = DecodedImage{};
+    out.Clear();
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);

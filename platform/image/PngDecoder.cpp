@@ -88,7 +88,7 @@ bool ReadPng(png_structp png, png_infop info, PngRead& read)
 // is not: it would catch nothing more, and takes a third of a picture's decoding time.
 ImageResult DecodePng(const uint8_t* data, size_t size, DecodedImage& out)
 {
-    out = DecodedImage{};
+    out.Clear();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {

@@ -18,11 +18,13 @@
 #include "engine/input/Controller.h"
 #include "game/ball/TimeTrialGhost.h"
 #include "platform/files/Files.h"
+#include "platform/image/ImagePrefetch.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"
 #include "shell/app/RaceScriptSteps.h"
 #include "shell/app/Tournament.h"
 #include "shell/menus/MainMenu.h"
+#include "shell/screens/LoadingScreen.h"
 #include "shell/screens/MenuBackdrop.h"
 
 namespace {
@@ -34,6 +36,7 @@ constexpr int kLogicalHeight = 600;
 constexpr int kHighScoreCapacity = 5;
 constexpr const char* kMusicModule = "music\\music.mo3";
 constexpr const char* kJukebox = "jukebox.xml";
+constexpr const char* kShadowPicture = "shadow.png";
 
 struct DefaultScore {
     const char* name;
@@ -119,6 +122,11 @@ GameApp::~GameApp()
 void GameApp::Initialize(void* moduleInstance, const char* text)
 {
     trace = "Initialize(1)";
+    // The first frame's pictures decode on a thread of their own while the window and the
+    // drawing driver start.
+    std::vector<std::string> firstPictures = LoadingScreen::FirstFramePictures();
+    firstPictures.push_back(Texture::PicturePath(nullptr, kShadowPicture));
+    platform::PrefetchImageFiles(std::move(firstPictures));
     App::Initialize(moduleInstance, text);
     if (dataFolderMissing)
         platform::CurrentSystem().ShowMessageBox(kDataFolderCaption, kDataFolderText);
@@ -144,7 +152,7 @@ void GameApp::Initialize(void* moduleInstance, const char* text)
 
     trace = "Initialize(6)";
     if (graphics)
-        shadowTexture = graphics->LoadTexture("shadow.png", true);
+        shadowTexture = graphics->LoadTexture(kShadowPicture, true);
     ++loadDone;
 
     trace = "Initialize(7)";

@@ -15,6 +15,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture.h"
 #include "platform/files/Files.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
@@ -26,6 +27,10 @@ constexpr const char* kPrompt = "CLICK HERE TO PLAY!";
 constexpr const char* kMakerWebSite = "https://www.quorvane.com/";
 constexpr int kLinkLifetime = 1000;
 constexpr const char* kDefaultLogoPicture = "textures\\quorvanelogo.png";
+constexpr const char* kColouredLogoPicture = "Loader.png";
+constexpr const char* kGreyLogoPicture = "Loader(Grey).png";
+constexpr const char* kSwirlPicture = "Loadingswirl.png";
+constexpr const char* kBackgroundPicture = "loaderbkg.png";
 constexpr int kDefaultLogoX = 672;
 constexpr int kDefaultLogoY = 472;
 constexpr uint32_t kLogoTextSize = 1024;
@@ -57,15 +62,24 @@ int ToInt(const char* text)
 
 }  // namespace
 
+std::vector<std::string> LoadingScreen::FirstFramePictures()
+{
+    std::vector<std::string> paths;
+    for (const char* name : {kColouredLogoPicture, kGreyLogoPicture, kSwirlPicture, kBackgroundPicture,
+                             kDefaultLogoPicture})
+        paths.push_back(Texture::PicturePath(nullptr, name));
+    return paths;
+}
+
 LoadingScreen::LoadingScreen(GameApp* game)
     : LoaderGadget(game), game(game), promptRegion(290, 560, 220, 30), makerRegion(736, 536, 64)
 {
     name = "LoadingScreen Gadget";
     if (Graphics* graphics = game->graphics) {
-        colouredLogo = new Sprite(graphics, "Loader.png");
-        greyLogo = new Sprite(graphics, "Loader(Grey).png");
-        swirl = new Sprite(graphics, "Loadingswirl.png");
-        background = new Sprite(graphics, "loaderbkg.png");
+        colouredLogo = new Sprite(graphics, kColouredLogoPicture);
+        greyLogo = new Sprite(graphics, kGreyLogoPicture);
+        swirl = new Sprite(graphics, kSwirlPicture);
+        background = new Sprite(graphics, kBackgroundPicture);
     }
     game->loaderSprite = colouredLogo;
     game->loaderBackgroundSprite = background;

@@ -5,6 +5,9 @@
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/gadget/MouseRegion.h"
 
+#include <string>
+#include <vector>
+
 class GameApp;
 class Sprite;
 
@@ -31,6 +34,9 @@ public:
     // True for a relative path to a picture inside the game's folders: no absolute path,
     // drive, ".." component or other file kind.
     static bool IsLogoPicturePath(const char* path);
+    // The picture files the loading screen draws from its first frame on, as a texture load
+    // of each finds them (no command-line texture folder yet).
+    static std::vector<std::string> FirstFramePictures();
 
     GameApp* game;
     Sprite* colouredLogo = nullptr;   // handed to the game

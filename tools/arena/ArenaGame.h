@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "shell/app/GlobalResourceQueue.h"
 
@@ -11,9 +12,15 @@ class ArenaGame : public GameApp {
 public:
     void LoadResources() override { LoadGlobalResourcesAtOnce(*this, this); }
 
-    // The main loop's two turns: the world transform is reset before each, as it is there.
+    // The main loop's two turns: the world transform is reset before each, as it is there. In a
+    // window the update turn first takes the window's messages, as each pass of the loop does.
     void UpdateTurn()
     {
+        if (windowed) {
+            platform::Message message;
+            while (platform::CurrentSystem().PeekMessage(message))
+                WindowProc(message);
+        }
         ResetWorld();
         Update();
     }
@@ -33,4 +40,5 @@ public:
     }
 
     int raceOverCount = 0;
+    bool windowed = false;   // a real window, whose messages are taken
 };

@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "tools/arena/ArenaFight.h"
@@ -26,6 +29,16 @@ long ResidentKb()
     const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
     std::fclose(statm);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+long HeapInUseKb()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
 }
 
 ArenaSoak ArenaSoak::Play(ArenaGame& game, const Plan& plan, bool (*progress)(const Fight&))
@@ -50,7 +63,7 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, const Plan& plan, bool (*progress)(co
             if (!endedByRules)
                 soak.failures.push_back(fight.Report());
             fight.Leave();
-            soak.fights.push_back({options.arena, options.seed, fight.ticks, ResidentKb(), endedByRules});
+            soak.fights.push_back({options.arena, options.seed, fight.ticks, ResidentKb(), HeapInUseKb(), endedByRules});
         }
         if (progress && !progress(soak.fights.back()))
             break;

@@ -22,6 +22,7 @@ struct ArenaSoak {
         uint32_t seed;
         int ticks;
         long residentKb;
+        long heapInUseKb;   // what the program's allocations hold of it
         bool endedByRules;
     };
 
@@ -51,3 +52,6 @@ struct ArenaSoak {
 
 // The process's resident memory in kilobytes (0 where it cannot be read).
 long ResidentKb();
+// Kilobytes the allocator has handed out and not been given back (0 where it cannot tell): when
+// the resident memory grows and this does not, the growth is the allocator's keeping, not a leak.
+long HeapInUseKb();

@@ -6,6 +6,9 @@
 // seeded with SEED + n); prints the resident memory after every fight, and exits 0 only when
 // every fight ended by its rules within ten minutes of game time and the memory stayed flat
 // after the first round.
+// With --window the fights are drawn in a real 800 x 600 window (on the display in DISPLAY), a
+// frame every tick, as fast as they go: the window, the driver and the drawing path are then in
+// the measure.
 // TW_PLAY_ARENA_DRAW_EVERY=N draws a frame every N ticks (default 4; 0 never).
 #include <cstdio>
 #include <cstdlib>
@@ -20,17 +23,20 @@
 
 namespace {
 
+constexpr int kWindowWidth = 800, kWindowHeight = 600;
+
 int Usage()
 {
     std::fprintf(stderr, "usage: tw-play-arena N [SEED]   (N = 1 to 12)\n"
-                         "       tw-play-arena --soak MINUTES [SEED [ROUNDS]]\n");
+                         "       tw-play-arena --soak MINUTES [SEED [ROUNDS]] [--window]\n");
     return 2;
 }
 
 bool ShowFight(const ArenaSoak::Fight& fight)
 {
-    std::printf("arena %2d seed %u: %6d ticks, %s, resident %ld kB\n", fight.arena, fight.seed, fight.ticks,
-                fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb);
+    std::printf("arena %2d seed %u: %6d ticks, %s, resident %ld kB (allocations %ld kB)\n", fight.arena,
+                fight.seed, fight.ticks, fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb,
+                fight.heapInUseKb);
     std::fflush(stdout);
     return true;
 }
@@ -40,6 +46,9 @@ bool ShowFight(const ArenaSoak::Fight& fight)
 int main(int argc, char** argv)
 {
     const bool soak = argc > 1 && std::strcmp(argv[1], "--soak") == 0;
+    const bool windowed = soak && argc > 2 && std::strcmp(argv[argc - 1], "--window") == 0;
+    if (windowed)
+        --argc;
     const int first = soak ? 2 : 1;
     if (argc < first + 1 || argc > first + (soak ? 3 : 2))
         return Usage();
@@ -52,14 +61,24 @@ int main(int argc, char** argv)
     // The frames drawn cost more than the fight itself; they change its random draws.
     const char* drawEvery = std::getenv("TW_PLAY_ARENA_DRAW_EVERY");
 
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
+    setenv("TUMBLEWICK_VIDEO", windowed ? "sdl" : "headless", 1);
     setenv("TUMBLEWICK_AUDIO", "null", 1);
     setenv("TUMBLEWICK_CLOCK", "virtual", 1);
     setenv("TUMBLEWICK_SETTINGS", "memory", 1);
     GlobalObjects::Construct();
     auto game = std::make_unique<ArenaGame>();
     game->registryKey->SetPath(game->registrySubKey);
+    if (windowed) {
+        game->windowed = true;
+        game->fullscreen = false;
+        game->windowWidth = kWindowWidth;
+        game->windowHeight = kWindowHeight;
+    }
     game->Initialize(nullptr, "tumblewick");
+    if (windowed && !game->window) {
+        std::fprintf(stderr, "tw-play-arena: no window to draw in (is DISPLAY set?)\n");
+        return 1;
+    }
 
     bool ok = false;
     if (soak) {
@@ -67,6 +86,7 @@ int main(int argc, char** argv)
         plan.minutes = minutes;
         plan.rounds = rounds;
         plan.seed = seed;
+        plan.drawEvery = windowed ? 1 : plan.drawEvery;
         if (drawEvery)
             plan.drawEvery = std::atoi(drawEvery);
         const ArenaSoak result = ArenaSoak::Play(*game, plan, ShowFight);

@@ -185,6 +185,10 @@ public:
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // The levels it has, before any storage: told later, the driver would take a one-level
+        // texture for a whole mip chain and allocate and clear a third more memory for it.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
         // Storage only: a level is uploaded once, when it is first written. Until then it reads
         // as zeros, as a new texture does.
         for (uint32_t i = 0; i < levels; ++i) {
@@ -197,8 +201,6 @@ public:
             width = std::max(1u, width / 2);
             height = std::max(1u, height / 2);
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     }
     ~GlTexture() override;
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
@@ -59,6 +61,31 @@ int ButtonFromSdl(Uint8 button) {
   }
 }
 
+// SDL asks for the session bus while its video starts (input methods, the screen saver). With
+// none to reach (no address given, no socket at the standard place) D-Bus's client would try to
+// start one by running dbus-launch: a fork of the whole program that holds up the start by a
+// tenth of a second or more, and where dbus-launch is installed a bus daemon left behind. SDL is
+// given an address that fails at once instead, and the environment is as it was after its start.
+class NoSessionBusLaunch {
+ public:
+  NoSessionBusLaunch() {
+    if (std::getenv(kVariable)) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info;
+    if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &info) == 0) return;
+    set_ = setenv(kVariable, "unix:path=/nonexistent/no-session-bus", 0) == 0;
+  }
+  ~NoSessionBusLaunch() {
+    if (set_) unsetenv(kVariable);
+  }
+  NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
+  NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+  bool set_ = false;
+};
+
 // Keys that also type a control character, as the Windows keyboard translation does.
 bool TypesControlCharacter(int key) {
   return key == vk::Back || key == vk::Tab || key == vk::Return || key == vk::Escape;
@@ -68,6 +95,7 @@ class SdlSystem : public SystemBase {
  public:
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const NoSessionBusLaunch noBusLaunch;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "tumblewick: no display to open a window on: %s\n", SDL_GetError());
       return;

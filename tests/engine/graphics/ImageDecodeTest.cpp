@@ -1,7 +1,12 @@
 #include "content/writers/ImageWriter.h"
 #include "platform/image/Image.h"
+#include "platform/image/PngEncoder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using platform::DecodedImage;
 using platform::ImageResult;
@@ -104,4 +109,41 @@ TEST(ImageDecodeTest, DamagedFilesFailCleanly) {
     valid[58] = 0;
     ASSERT_EQ(Decode(valid, out), ImageResult::Ok);
     EXPECT_EQ(out.pixels[0], 0xff1e140au);
+}
+
+// The game's pictures are written in their smallest layout (a palette, or grey); each must read
+// back as the same pixels with the same alpha flag as the RGB(A) form it replaces.
+TEST(ImageDecodeTest, SmallestPngLayoutReadsBackAsTheRgbaForm) {
+    struct Case {
+        const char* what;
+        uint32_t (*pixel)(int x, int y);
+    };
+    const Case cases[] = {
+        {"a few colours with alpha", [](int x, int y) { return 0x10203000u | uint32_t((x * 7 + y) % 5 * 60); }},
+        {"white with every alpha (a font page)", [](int x, int y) { return 0xffffff00u | uint32_t((x + y * 16) & 0xff); }},
+        {"opaque greys", [](int x, int y) { return uint32_t((x * 3 + y) & 0xff) * 0x01010100u | 0xffu; }},
+        {"grey with alpha, more than 256 kinds", [](int x, int y) { return uint32_t(x & 0xff) * 0x01010100u | uint32_t(y * 13 & 0xff); }},
+        {"more than 256 colours", [](int x, int y) { return uint32_t(x) << 24 | uint32_t(y) << 16 | 0x4000ffu; }},
+    };
+    for (const Case& c : cases) {
+        content::Image image(64, 40);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint32_t rgba = c.pixel(x, y);
+                uint8_t* p = image.At(x, y);
+                for (int i = 0; i < 4; ++i) p[i] = uint8_t(rgba >> (24 - 8 * i));
+            }
+        for (const bool alpha : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (alpha ? ", with alpha" : ", opaque"));
+            const std::vector<uint8_t> plain = platform::EncodePng(image.width, image.height, image.rgba.data(), alpha);
+            const content::Bytes smallest = content::EncodePng(image, alpha);
+            DecodedImage expected, packed;
+            ASSERT_EQ(platform::DecodeImage(plain.data(), plain.size(), expected), ImageResult::Ok);
+            ASSERT_EQ(Decode(smallest, packed), ImageResult::Ok);
+            EXPECT_EQ(packed.hasAlpha, expected.hasAlpha);
+            EXPECT_EQ(packed.width, expected.width);
+            EXPECT_TRUE(std::equal(packed.pixels.begin(), packed.pixels.end(), expected.pixels.begin(),
+                                   expected.pixels.end()));
+        }
+    }
 }
