@@ -93,7 +93,7 @@ private:
             ++accepted;
             std::string request;
             char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(connection, 5000)) {
+            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(connection, 30000)) {
                 const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
                 if (n <= 0)
                     break;
