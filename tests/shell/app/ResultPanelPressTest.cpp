@@ -1,7 +1,7 @@
 // The result panels with the game's own controllers and press latches: the keys still held from
 // steering are no new press, letting go and pressing again is, and so is a click however short.
 
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"

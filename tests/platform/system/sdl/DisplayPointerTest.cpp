@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/system/sdl/DisplayPointer.h"
-#include "tests/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
