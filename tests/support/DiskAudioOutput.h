@@ -4,6 +4,7 @@
 // clock of a test that listens to it: waiting for so many milliseconds of output, not of wall
 // time, keeps each stretch of sound as long however slowly a loaded machine runs the audio thread.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,11 +18,11 @@ class DiskAudioOutput {
 public:
     explicit DiskAudioOutput(std::string file) : file_(std::move(file)) {}
 
-    // Waits until ms more of the mix have been written since the last wait (or the start);
-    // false when the bound passes first.
+    // Waits until ms more of the mix have been written, counted from the call or from the end
+    // of the last wait, whichever is later; false when the bound passes first.
     bool Wait(int ms, std::chrono::seconds bound = std::chrono::seconds(60))
     {
-        mark_ += std::uintmax_t(ms) * kRate / 1000 * kFrameBytes;
+        mark_ = std::max(mark_, Written()) + std::uintmax_t(ms) * kRate / 1000 * kFrameBytes;
         const auto end = std::chrono::steady_clock::now() + bound;
         while (Written() < mark_) {
             if (std::chrono::steady_clock::now() >= end)
