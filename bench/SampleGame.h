@@ -17,7 +17,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 template <class Game = DirectStartGame>
 class SampleGame {

@@ -1,15 +1,90 @@
 # Project build helpers.
 #
 # Every folder that holds code has a small CMakeLists.txt:
-#   tw_module(DEPS <modules or imported targets>...)   in platform/, engine/, world/, game/, shell/, content/
-#   tw_test(LABEL unit|gl|e2e LIBS <modules>...)       in tests/... (this folder's .cpp files only)
-#   tw_bench(LIBS <modules>...)                        in bench/...
-# A module is named after its folder: engine/core -> engine_core. Its sources are every
-# .cpp below that folder (backend sub-folders included), except Main.cpp files.
+#   tw_layer(DEPS <targets>...)                        engine/, world/, game/, shell/: the layer is one library
+#   tw_module(DEPS <modules or imported targets>...)   platform/..., content/..., tools/...: one library a folder
+#   tw_test(LABEL unit|gl|e2e LIBS <targets>...)       tests/... (this folder's .cpp files only)
+#   tw_bench(LIBS <targets>...)                        bench/...
+# A module is named after its folder (platform/files -> platform_files), a layer after its own
+# (engine). Its sources are every .cpp below that folder (backend sub-folders included), except
+# Main.cpp files. Tests, benches and tools link the one library they test, or tumblewick_game:
+# the whole game but its main.
+#
+# The libraries follow the layers: platform < engine < world < game < shell. Each names in DEPS
+# only what it uses, from its own layer or below; naming a library of a layer above, or of
+# content/, tools/, tests/ or bench/, is a configure error, and a use of a library not named is
+# a link error of the library's link check (tw_link_check). The one exception the layering
+# keeps: the engine's loader creates meshes, worlds and collision meshes, so the engine names
+# the world (its graphics holds the world's camera and lights, which are inline).
+set(TW_LAYERS platform engine world game shell)
+set(TW_UPWARD_EXCEPTIONS "engine>world")
 
-set(TW_GAME_LIBRARIES "" CACHE INTERNAL "")
+# The layer of a target name (engine_x and engine are both the engine); empty for imported targets
+# and for names outside the layers.
+function(tw_layer_of target out)
+  string(REGEX MATCH "^[a-z]+" prefix "${target}")
+  if(prefix IN_LIST TW_LAYERS)
+    set(${out} ${prefix} PARENT_SCOPE)
+  elseif(prefix MATCHES "^(content|tools|tests|bench)$")
+    set(${out} ${prefix} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
 
-# Adds every folder below root that has a CMakeLists.txt (not looking further inside it).
+# Fails the configure step when a library of the layers names one above it or outside the layers.
+function(tw_check_deps name)
+  tw_layer_of(${name} own)
+  if(NOT own IN_LIST TW_LAYERS)
+    return()
+  endif()
+  list(FIND TW_LAYERS ${own} own_rank)
+  foreach(dep ${ARGN})
+    tw_layer_of(${dep} layer)
+    if(layer STREQUAL "")
+      continue()
+    endif()
+    if(NOT layer IN_LIST TW_LAYERS)
+      message(FATAL_ERROR "${name} may not use ${dep}: ${layer}/ is outside the layers")
+    endif()
+    list(FIND TW_LAYERS ${layer} rank)
+    if(rank GREATER own_rank AND NOT "${own}>${layer}" IN_LIST TW_UPWARD_EXCEPTIONS)
+      message(FATAL_ERROR "${name} may not use ${dep}: ${layer} is a layer above ${own}")
+    endif()
+  endforeach()
+endfunction()
+
+# A program that holds every object of the library, so that each use of a library the library
+# does not name fails to link, whichever objects a test or the game happens to pull in.
+function(tw_link_check name)
+  if(TW_SANITIZE OR TW_FUZZ)
+    return()
+  endif()
+  get_target_property(type ${name} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  set(main ${CMAKE_BINARY_DIR}/link-checks/Main.cpp)
+  if(NOT EXISTS ${main})
+    file(WRITE ${main} "int main() { return 0; }\n")
+  endif()
+  add_executable(tw_links_${name} ${main})
+  target_link_options(tw_links_${name} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${name}>"
+                      "LINKER:--no-whole-archive")
+  target_link_libraries(tw_links_${name} PRIVATE ${name})
+  set_target_properties(tw_links_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link-checks)
+endfunction()
+
+# Adds root when it has a CMakeLists.txt, else every folder below it that has one (not looking
+# further inside such a folder).
+function(tw_add_folder root)
+  if(EXISTS ${root}/CMakeLists.txt)
+    add_subdirectory(${root})
+  else()
+    tw_add_subdirectories(${root})
+  endif()
+endfunction()
+
 function(tw_add_subdirectories root)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${root}/*)
   list(SORT children)
@@ -30,6 +105,23 @@ function(tw_name_from_folder out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
+function(tw_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  tw_check_deps(${name} ${ARG_DEPS})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    tw_link_check(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
 function(tw_module)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
   if(ARG_NAME)
@@ -37,29 +129,25 @@ function(tw_module)
   else()
     tw_name_from_folder(name)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    # Engine modules call each other; repeat them on link lines so static cycles resolve.
-    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-  endif()
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(NOT rel MATCHES "^(content|tools|tests|bench)")
-    set(TW_GAME_LIBRARIES ${TW_GAME_LIBRARIES} ${name} CACHE INTERNAL "")
-  endif()
+  tw_library(${name} DEPS ${ARG_DEPS})
+endfunction()
+
+# One library for a whole layer, named after it: the modules of a layer call each other.
+function(tw_layer)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  tw_library(${name} DEPS ${ARG_DEPS})
 endfunction()
 
 # One test executable per test folder; every gtest case becomes a ctest test with the label.
 # gl tests run on SDL's offscreen video driver; sanitizer builds keep unit tests only.
+# DATA names the cases (gtest patterns: Suite.*, *Param.Case/*) that play on or check the whole
+# sample data: they get the label data and a time-out that holds on a loaded two-core machine,
+# and the sanitizer build leaves them out, except those named in SANITIZED_DATA as well.
+# TIMEOUT, where given, replaces the time-out of the test command for every case.
+set(TW_DATA_TIMEOUT 3600)
 function(tw_test)
-  cmake_parse_arguments(ARG "" "NAME;LABEL;TIMEOUT" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;LABEL;TIMEOUT" "LIBS;ENV;DATA;SANITIZED_DATA" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -73,9 +161,6 @@ function(tw_test)
     string(REGEX REPLACE "^tests_" "" folder ${folder})
     set(name test_${folder})
   endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
-  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -85,6 +170,9 @@ function(tw_test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TARGET sample_data)
+    add_dependencies(${name} sample_data)
+  endif()
   # Settings written by tests stay inside the build tree.
   set(env ${ARG_ENV} TW_SOURCE_DIR=${CMAKE_SOURCE_DIR} TW_BINARY_DIR=${CMAKE_BINARY_DIR}
       XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config)
@@ -96,14 +184,39 @@ function(tw_test)
   else()
     list(APPEND env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   endif()
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  set(data ${ARG_DATA} ${ARG_SANITIZED_DATA})
+  set(filter "")
+  if(TW_SANITIZE AND ARG_DATA)
+    list(JOIN ARG_DATA ":" filter)
+    set(filter "-${filter}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    TEST_FILTER "${filter}"
+    PROPERTIES ${properties})
   # The discovery script cannot carry a list-valued property, so the environment is set by a
   # second include file, read after the discovered test list.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
   file(WRITE ${env_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  if(data)
+    # gtest patterns as regular expressions over the discovered names.
+    set(patterns "")
+    foreach(pattern ${data})
+      string(REPLACE "." "\\\\." pattern "${pattern}")
+      string(REPLACE "*" ".*" pattern "${pattern}")
+      list(APPEND patterns "^${pattern}$")
+    endforeach()
+    list(JOIN patterns "|" regex)
+    file(APPEND ${env_file} "foreach(test IN LISTS ${name}_TESTS)\n"
+                            "  if(test MATCHES \"${regex}\")\n"
+                            "    set_tests_properties(\${test} PROPERTIES LABELS data TIMEOUT ${TW_DATA_TIMEOUT})\n"
+                            "  endif()\nendforeach()\n")
+  endif()
   if(ARG_LABEL STREQUAL "e2e")
     # End-to-end sessions share the generated data folder (and its vertex caches).
     file(APPEND ${env_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK sample_data)\nendif()\n")
@@ -138,3 +251,18 @@ endfunction()
 
 add_custom_target(unit_tests)
 add_custom_target(benchmarks)
+
+# The sample data: build/data, made by the content generator as a step of the build (scripts/data
+# is its front door). The sanitizer build reads the normal build's data instead (scripts/test).
+function(tw_sample_data)
+  if(TW_SANITIZE OR TW_FUZZ)
+    return()
+  endif()
+  set(stamp ${CMAKE_BINARY_DIR}/data/.generated)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:tw-content-gen> -DDATA=${CMAKE_BINARY_DIR}/data
+            -P ${CMAKE_SOURCE_DIR}/cmake/GenerateData.cmake
+    DEPENDS tw-content-gen ${CMAKE_SOURCE_DIR}/cmake/GenerateData.cmake
+    COMMENT "Generating the sample data in ${CMAKE_BINARY_DIR}/data")
+  add_custom_target(sample_data ALL DEPENDS ${stamp})
+endfunction()

@@ -8,7 +8,7 @@
 #include "game/board/Board.h"
 #include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
 

@@ -15,7 +15,7 @@
 #include "game/board/PlayerRecord.h"
 #include "game/courses/races/RaceIdentity.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "tools/racepilot/RacePilot.h"
 
 namespace {

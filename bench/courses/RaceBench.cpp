@@ -16,7 +16,7 @@
 #include "game/courses/races/BoardLevel9.h"
 #include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/objects/WobblyTile.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/objects/AttachedOf.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "world/level/MeshWorld.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 namespace window_bench {
 

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace content {
@@ -27,7 +29,8 @@ std::string Lower(std::string s) {
 }
 
 // The data set is generated once per build of this test and shared by its test processes:
-// a fresh copy is made in a private folder and renamed into place, so parallel runs never see half a set.
+// a fresh copy is made in a private folder and renamed into place, so parallel runs never see half a set,
+// and the processes take turns (a lock file), so that one generates it while the others wait for it.
 class DataSet : public ::testing::Test {
 protected:
     static bool Current(const fs::path& folder, fs::file_time_type built) {
@@ -46,6 +49,13 @@ protected:
         std::error_code error;
         fs::file_time_type built = fs::last_write_time("/proc/self/exe", error);
         if (error) built = fs::file_time_type::max();
+        if (Current(root, built)) return;
+        fs::create_directories(tests, error);
+        struct Turn {
+            int fd;
+            ~Turn() { if (fd >= 0) ::close(fd); }  // closing gives the turn to the next process
+        } turn{::open((tests / "content-data.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+        if (turn.fd >= 0) ::flock(turn.fd, LOCK_EX);
         if (Current(root, built)) return;
         fs::path fresh = tests / ("content-data-" + std::to_string(::getpid()));
         fs::remove_all(fresh, error);

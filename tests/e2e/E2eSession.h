@@ -121,9 +121,11 @@ struct SessionOptions {
     // > 0: the game is killed with SIGKILL after this many seconds of real time (else it gets
     // stopAfterSeconds before it is stopped)
     int killAfterSeconds = 0;
-    // the real time a session that hangs is given before it is stopped; a long script on the
-    // virtual clock draws every frame of it, which software OpenGL on a busy machine makes slow
-    int stopAfterSeconds = 120;
+    // the real time a session that hangs is given before it is stopped: only a guard against a
+    // hang, far past what a loaded two-core machine takes (a long script on the virtual clock
+    // draws every frame of it, which software OpenGL on a busy machine makes slow), and under
+    // the test command's time-out, so that a hang still ends with the session's log
+    int stopAfterSeconds = 1000;
     // the settings folder and its files cannot be written; the game runs as a user to whom
     // that applies (a session started by root runs it as nobody)
     bool readOnlySettings = false;

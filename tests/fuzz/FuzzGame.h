@@ -22,7 +22,7 @@
 #include "shell/app/GameApp.h"
 #include "shell/app/Tournament.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 
 #include "game/board/RumbleBoard.h"
 #include "game/courses/arenas/ArenaIdentity.h"
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 

@@ -123,7 +123,6 @@ TEST(TournamentSession, TheFinalRaceOpensTheWinnerScreenAndTheTournamentDoesNotC
 {
     e2e::SessionOptions options;
     options.replace["DATA/TOURNAMENT.SAV"] = BeforeTheFinal();
-    options.stopAfterSeconds = 300;   // the Master race and four screens: some 5000 frames
     const e2e::Session s = RunTournament("tournament-final",
                                Press("Y", 1, 500) + "+1500 screenshot master.png\n" + Press("RETURN") +
                                "+7000 goal\n+6500 screenshot complete.png\n" + Press("RETURN") +

@@ -1,6 +1,6 @@
 #include "engine/core/String.h"
 #include "engine/core/TextFormatter.h"
-#include "tests/AddressSpaceLimit.h"
+#include "tests/support/AddressSpaceLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -201,11 +201,8 @@ protected:
     // Passes of the window's loop until the outcome of a send is shown.
     void RunUntilHandled(uint32_t step = 1)
     {
-        for (int i = 0; i < 20000 && !reporter->handled; ++i) {
-            reporter->RunPass();
-            system->GetClock().Advance(step);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+        LoopbackServer::RunOnVirtualClock([&] { reporter->RunPass(); }, [&] { return reporter->handled; },
+                                          [&] { system->GetClock().Advance(step); });
         reporter->RunPass();
     }
 
@@ -320,11 +317,8 @@ TEST_F(ReportWindowTest, ARetryLeavesTheOutcomeToTheNextSend)
     LoopbackServer server({retry, silent});
     UseServer(server.Port());
     reporter->OnCommand(CrashReporter::SendButtonId, 0);
-    for (int i = 0; i < 20000 && server.Accepted() < 2; ++i) {
-        reporter->RunPass();
-        system->GetClock().Advance(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    LoopbackServer::RunOnVirtualClock([&] { reporter->RunPass(); }, [&] { return server.Accepted() >= 2; },
+                                      [&] { system->GetClock().Advance(1); });
     reporter->RunPass();
     EXPECT_EQ(server.Accepted(), 2);
     EXPECT_FALSE(reporter->handled);

@@ -43,18 +43,13 @@ protected:
         return "http://reports.test:" + std::to_string(port) + "/cgi-bin/errorreport.cgi" + query;
     }
 
-    // Polls until the request ends, the virtual clock moving step ms a pass while real time
-    // lets the server work; the virtual time it took.
+    // Polls until the request ends, the virtual clock moving step ms a pass while the servers
+    // are quiet (real time lets them work); the virtual time it took.
     uint32_t Finish(WebClient& client, uint32_t step = 1)
     {
         const uint32_t start = system->GetTickCount();
-        for (int i = 0; i < 20000 && client.IsBusy(); ++i) {
-            client.Poll();
-            if (!client.IsBusy())
-                break;
-            system->GetClock().Advance(step);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+        LoopbackServer::RunOnVirtualClock([&] { client.Poll(); }, [&] { return !client.IsBusy(); },
+                                          [&] { system->GetClock().Advance(step); });
         return system->GetTickCount() - start;
     }
 

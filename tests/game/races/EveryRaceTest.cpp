@@ -1,4 +1,4 @@
-#include "tests/game/races/RaceStart.h"
+#include "tests/support/RaceStart.h"
 
 #include "game/courses/races/RaceIdentity.h"
 #include "game/objects/ClothFlag.h"

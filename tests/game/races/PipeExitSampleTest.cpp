@@ -1,7 +1,7 @@
 // The Odd race's jump pipes on the sample course: a ball that pops up out of a pipe's far end
 // passes into its pop-out zone, which plays the pop and keeps the landing from counting as a fall.
 
-#include "tests/game/races/RaceStart.h"
+#include "tests/support/RaceStart.h"
 
 #include "world/level/MeshWorld.h"
 

@@ -1,4 +1,4 @@
-#include "tests/game/races/RaceStart.h"
+#include "tests/support/RaceStart.h"
 
 #include <algorithm>
 #include <cmath>

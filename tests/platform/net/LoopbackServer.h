@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP-like server on the loopback address for tests: it takes connections one after
 // another, reads each request up to its empty line and answers it as told. It stops by
-// itself when destroyed.
+// itself when destroyed. A test that runs a client on a virtual clock moves the clock only while
+// every server is quiet (AllQuiet), so that a server's real time, however long a loaded machine
+// makes it, never counts against the client's time-outs.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,11 +43,19 @@ public:
         socklen_t length = sizeof address;
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
+        {
+            std::lock_guard<std::mutex> lock(LiveMutex());
+            Live().push_back(this);
+        }
         worker = std::thread([this] { Serve(); });
     }
 
     ~LoopbackServer()
     {
+        {
+            std::lock_guard<std::mutex> lock(LiveMutex());
+            std::erase(Live(), this);
+        }
         stopping = true;
         if (worker.joinable())
             worker.join();
@@ -58,6 +68,41 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex);
         return requests;
+    }
+
+    // No connection waits to be taken and none is being answered: what is left to happen is the
+    // client's (or a silent server's wait).
+    bool Quiet() const
+    {
+        pollfd waiting{listener, POLLIN, 0};
+        return !answering && poll(&waiting, 1, 0) == 0;
+    }
+
+    static bool AllQuiet()
+    {
+        std::lock_guard<std::mutex> lock(LiveMutex());
+        for (const LoopbackServer* server : Live())
+            if (!server->Quiet())
+                return false;
+        return true;
+    }
+
+    // Runs pass() until done(), moving the virtual clock (advance()) after each pass while every
+    // server is quiet; bounded by 20000 moves and by two minutes of real time.
+    template <class Pass, class Done, class Advance>
+    static void RunOnVirtualClock(Pass pass, Done done, Advance advance)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int moves = 0; moves < 20000 && std::chrono::steady_clock::now() - start < std::chrono::minutes(2);) {
+            pass();
+            if (done())
+                return;
+            if (AllQuiet()) {
+                advance();
+                ++moves;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
     }
 
     // A port on which nobody listens: taken and given back at once.
@@ -86,14 +131,17 @@ private:
         for (int round = 0; round < 3000 && !stopping; ++round) {
             if (!WaitReadable(listener, 20))
                 continue;
+            answering = true;  // before the connection leaves the listener's queue
             const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0)
+            if (connection < 0) {
+                answering = false;
                 continue;
+            }
             const Answer answer = answers.empty() ? Answer{} : answers[std::min<size_t>(accepted, answers.size() - 1)];
             ++accepted;
             std::string request;
             char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(connection, 5000)) {
+            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(connection, 30000)) {
                 const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
                 if (n <= 0)
                     break;
@@ -104,6 +152,7 @@ private:
                 requests.push_back(request);
             }
             if (answer.silent) {
+                answering = false;
                 while (!stopping)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -115,6 +164,8 @@ private:
                     open = send(connection, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL) >= 0;
                 }
             } while (answer.endless && open && !stopping && !answer.pieces.empty());
+            if (answer.keepOpen)
+                answering = false;
             while (answer.keepOpen && !stopping)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (answer.reset) {
@@ -122,6 +173,7 @@ private:
                 setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             }
             close(connection);
+            answering = false;
         }
     }
 
@@ -130,7 +182,19 @@ private:
     int port = 0;
     std::atomic<int> accepted{0};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> answering{false};
     mutable std::mutex mutex;
     std::vector<std::string> requests;
     std::thread worker;
+
+    static std::vector<LoopbackServer*>& Live()
+    {
+        static std::vector<LoopbackServer*> live;
+        return live;
+    }
+    static std::mutex& LiveMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
 };

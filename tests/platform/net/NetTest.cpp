@@ -19,10 +19,17 @@ namespace {
 
 constexpr uint32_t kLoopback = 0x7f000001;
 
+// Polls are bounded by real time, far past what an answer takes on a loaded machine.
+bool Waited(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::steady_clock::now() - start > std::chrono::seconds(30);
+}
+
 HostLookup::State Settle(HostLookup& lookup, NetAddress& address)
 {
     HostLookup::State state = HostLookup::State::Pending;
-    for (int i = 0; i < 2000 && (state = lookup.Poll(address)) == HostLookup::State::Pending; ++i)
+    const auto start = std::chrono::steady_clock::now();
+    while ((state = lookup.Poll(address)) == HostLookup::State::Pending && !Waited(start))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return state;
 }
@@ -30,7 +37,8 @@ HostLookup::State Settle(HostLookup& lookup, NetAddress& address)
 NetConnection::Progress Connected(NetConnection& connection)
 {
     NetConnection::Progress progress = NetConnection::Progress::Pending;
-    for (int i = 0; i < 2000 && (progress = connection.PollConnect()) == NetConnection::Progress::Pending; ++i)
+    const auto start = std::chrono::steady_clock::now();
+    while ((progress = connection.PollConnect()) == NetConnection::Progress::Pending && !Waited(start))
         connection.Wait(1);
     return progress;
 }
@@ -80,7 +88,7 @@ TEST(Net, AConnectionSendsReceivesAndSeesThePeerClose)
     EXPECT_EQ(sent, request.size());
     std::string reply;
     char buffer[8];  // small: the reply comes in several reads
-    for (int i = 0; i < 5000; ++i) {
+    for (const auto start = std::chrono::steady_clock::now(); !Waited(start);) {
         const long n = connection->Receive(buffer, sizeof buffer);
         if (n == 0)
             break;

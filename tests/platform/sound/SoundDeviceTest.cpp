@@ -64,13 +64,15 @@ TEST(SoundDeviceTest, MixedBuffersPlayFromTheStartAndEnd)
     platform::SdlSoundDevice device(mixer);
     EXPECT_EQ(device.CreateStaticBuffer(Pcm(1, 16, 22050), 1), nullptr);
 
-    // 10 ms of sound.
-    std::unique_ptr<platform::SoundBuffer> buffer = device.CreateStaticBuffer(Pcm(1, 16, 22050), 441);
+    // Two seconds of sound: the audio thread mixes in real time, so a check straight after
+    // Play sees it playing however loaded the machine is.
+    constexpr uint32_t kBytes = 2 * 22050 * 2;
+    std::unique_ptr<platform::SoundBuffer> buffer = device.CreateStaticBuffer(Pcm(1, 16, 22050), kBytes);
     ASSERT_NE(buffer, nullptr);
     uint32_t size = 0;
     auto* samples = static_cast<uint8_t*>(buffer->Lock(&size));
     ASSERT_NE(samples, nullptr);
-    EXPECT_EQ(size, 441u);
+    EXPECT_EQ(size, kBytes);
     std::memset(samples, 0x40, size);
     EXPECT_TRUE(buffer->Unlock());
     std::unique_ptr<platform::SoundBuffer> copy = buffer->Duplicate();
@@ -80,8 +82,11 @@ TEST(SoundDeviceTest, MixedBuffersPlayFromTheStartAndEnd)
     EXPECT_TRUE(buffer->Play(false));
     EXPECT_TRUE(copy->Play(true));
     EXPECT_TRUE(buffer->IsPlaying());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(buffer->IsPlaying());  // a one-shot ends by itself
+    // A one-shot ends by itself: wait for it, with a bound far past its length.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (buffer->IsPlaying() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(buffer->IsPlaying());
     EXPECT_TRUE(copy->IsPlaying());
     EXPECT_TRUE(buffer->Play(false));   // and plays again from its start
     EXPECT_TRUE(buffer->IsPlaying());

@@ -1,4 +1,4 @@
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 
 #include <cstring>
 #include <functional>

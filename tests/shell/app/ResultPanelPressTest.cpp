@@ -2,7 +2,7 @@
 // latch clear and any button down is a new press, a key still held from steering too, once per
 // hold; a click counts however short.
 
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"

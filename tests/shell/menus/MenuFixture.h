@@ -11,7 +11,7 @@
 #include "engine/input/Keyboard.h"
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 #include "tests/shell/menus/MenuGame.h"
 
 class MenuFixture : public SampleDataGameTest<MenuGame> {

@@ -10,7 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "platform/files/Files.h"
-#include "tests/AddressSpaceLimit.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/RenderMesh.h"

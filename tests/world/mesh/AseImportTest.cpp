@@ -11,7 +11,7 @@
 #include "world/mesh/Mesh.h"
 #include "world/mesh/Model.h"
 #include "world/mesh/RenderMesh.h"
-#include "tests/AddressSpaceLimit.h"
+#include "tests/support/AddressSpaceLimit.h"
 
 namespace {
 

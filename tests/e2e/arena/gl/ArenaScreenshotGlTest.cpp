@@ -16,7 +16,7 @@
 #include "tests/gl/FramePixels.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 // Each arena on the real OpenGL device of an offscreen window with four computer players a while
 // after GO: the arena, the balls and the score balls in the corners are drawn. TW_ARENA_SHOTS

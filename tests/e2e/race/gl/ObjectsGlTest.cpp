@@ -48,7 +48,7 @@
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "tests/game/objects/AttachedOf.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "tests/gl/FramePixels.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"

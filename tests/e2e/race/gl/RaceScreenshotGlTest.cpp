@@ -11,7 +11,7 @@
 #include "game/board/Board.h"
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
-#include "tests/game/races/GlGame.h"
+#include "tests/support/GlGame.h"
 #include "tests/gl/FramePixels.h"
 #include "tools/racepilot/RacePilot.h"
 

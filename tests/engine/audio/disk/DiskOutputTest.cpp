@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -17,6 +15,7 @@
 #include "platform/files/Files.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/DiskAudioOutput.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ constexpr int WindowFrames = Rate / 50;  // 20 ms
 std::string Fixture(const char* name)
 {
     return std::string(TW_AUDIO_FIXTURES) + "/" + name;
-}
-
-void Wait(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // Loudness of each 20 ms of raw 16-bit stereo output: 0 silent, 1 quiet, 2 loud.
@@ -72,6 +66,7 @@ TEST(DiskOutputTest, EffectThenSongAreHeardAndStopsAreSilent)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     unsetenv("TUMBLEWICK_AUDIO");
+    tw_test::DiskAudioOutput mix(output);
 
     platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
     platform::MemorySettings settings;
@@ -90,17 +85,17 @@ TEST(DiskOutputTest, EffectThenSongAreHeardAndStopsAreSilent)
         Sound* beep = sounds.LoadSound(Fixture("beep").c_str(), 0);
         ASSERT_EQ(beep->channels.Count(), 1);
 
-        Wait(200);
+        ASSERT_TRUE(mix.Wait(200));
         SoundChannel* channel = beep->NextChannel();
         channel->PlayLooping(1.0f);
-        Wait(400);
+        ASSERT_TRUE(mix.Wait(400));
         channel->Stop();
-        Wait(500);
+        ASSERT_TRUE(mix.Wait(500));
         music->PlaySong(true, "Title");
-        Wait(600);
+        ASSERT_TRUE(mix.Wait(600));
         platform::MusicHandle handle = music->handle;
         musics.library->StopChannel(handle);
-        Wait(400);
+        ASSERT_TRUE(mix.Wait(400));
     }
 
     std::vector<uint8_t> raw;

@@ -21,7 +21,7 @@
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "world/mesh/Model.h"
 #include "tests/gl/FramePixels.h"
 

@@ -10,7 +10,7 @@
 #include "game/board/RaceCompletePopup.h"
 #include "game/board/TimeTrialResultPopup.h"
 #include "platform/render/RenderDevice.h"
-#include "tests/game/races/GlGame.h"
+#include "tests/support/GlGame.h"
 #include "tests/gl/FramePixels.h"
 
 #include <gtest/gtest.h>

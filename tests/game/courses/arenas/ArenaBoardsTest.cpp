@@ -39,7 +39,7 @@
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tests/game/PartHits.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/MaterialList.h"
 #include "world/mesh/MeshPart.h"

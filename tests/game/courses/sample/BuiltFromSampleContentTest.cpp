@@ -3,7 +3,7 @@
 // own: a keyword that a board's table leaves out, or builds on the wrong difficulty, shows here
 // as a missing or extra object.
 
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/SampleDataGameTest.h"
 
 #include <gtest/gtest.h>
 

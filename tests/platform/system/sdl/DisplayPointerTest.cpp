@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/system/sdl/DisplayPointer.h"
-#include "tests/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ Point ReadFrom(platform::DisplayPointer& pointer)
 {
     Point p;
     pointer.Read(p.x, p.y);
+    return p;
+}
+
+// Reads until the pointer is at `wanted` or `bound` has passed: the server orders the requests of
+// one connection, not those of two, so a move sent on another connection may be answered later.
+Point ReadUntilAt(platform::DisplayPointer& pointer, Point wanted,
+                  std::chrono::steady_clock::duration bound = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    Point p = ReadFrom(pointer);
+    while (!(p == wanted) && std::chrono::steady_clock::now() < end)
+        p = ReadFrom(pointer);
     return p;
 }
 
@@ -69,8 +83,9 @@ TEST_F(DisplayPointerTest, AMoveHeldBackIsSentBySendWithoutARead)
 {
     const Point start = ReadFrom(*game);
     game->Move(start.x, start.y, 450, 350);
+    ASSERT_NE(start, (Point{450, 350}));
     game->Send();
-    EXPECT_EQ(ReadFrom(*hand), (Point{450, 350}));
+    EXPECT_EQ(ReadUntilAt(*hand, Point{450, 350}), (Point{450, 350}));
 }
 
 TEST(DisplayPointer, NoServerNoPointer)

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/Music.h"
@@ -20,13 +18,12 @@
 #include "platform/files/Files.h"
 #include "shell/menus/OptionsMenu.h"
 #include "tests/shell/menus/MenuFixture.h"
+#include "tests/support/DiskAudioOutput.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kWindowFrames = kRate / 50;   // 20 ms
-
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Each 20 ms of raw 16-bit stereo output, folded into runs: true loud, false silent.
 std::vector<bool> Shape(const std::vector<uint8_t>& raw)
@@ -103,21 +100,22 @@ TEST_F(OptionsAudioTest, SlidersSilenceAndRestoreWhatIsHeardAtOnce)
     auto* menu = new OptionsMenu(game.get(), "MAIN");
     game->gadgetManager->Add(menu);
     game->Update();
+    tw_test::DiskAudioOutput mix(output);
 
-    Wait(300);
+    ASSERT_TRUE(mix.Wait(300));
     game->gameMusic->PlaySong(true, "Main Theme");
-    Wait(600);
+    ASSERT_TRUE(mix.Wait(600));
     Slide(*menu, "MV", -1);     // music off
-    Wait(600);
+    ASSERT_TRUE(mix.Wait(600));
     Slide(*menu, "MV", +1);     // music at full volume
-    Wait(600);
+    ASSERT_TRUE(mix.Wait(600));
     game->musicSystem->library->StopChannel(game->gameMusic->handle);
-    Wait(400);
+    ASSERT_TRUE(mix.Wait(400));
     whistle->Play(1.0f);
-    Wait(700);
+    ASSERT_TRUE(mix.Wait(700));
     Slide(*menu, "SV", -1);     // sound off: a sound played now is not heard
     whistle->Play(1.0f);
-    Wait(700);
+    ASSERT_TRUE(mix.Wait(700));
     game.reset();
 
     std::vector<uint8_t> raw;

@@ -13,7 +13,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 #include "tests/gl/AppFrame.h"
 
 class GlGame {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/RegistryKey.h"
-#include "tests/game/races/DirectStartGame.h"
+#include "tests/support/DirectStartGame.h"
 
 template <class Game>
 class SampleDataGameTest : public ::testing::Test {

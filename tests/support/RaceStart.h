@@ -18,8 +18,8 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/races/DirectStartGame.h"
-#include "tests/game/races/SampleDataGameTest.h"
+#include "tests/support/DirectStartGame.h"
+#include "tests/support/SampleDataGameTest.h"
 
 class RaceStart : public SampleDataGameTest<DirectStartGame> {
 protected:
