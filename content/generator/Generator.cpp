@@ -46,7 +46,8 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
     }
     result.files = out.Files();
     result.ok = !out.Failed();
-    if (!result.ok) result.message = "some files could not be written under " + outDir;
+    for (const std::string& fault : out.Faults()) result.message += (result.message.empty() ? "" : "\n") + fault;
+    if (!result.ok && result.message.empty()) result.message = "some files could not be written under " + outDir;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "content/generator/LevelMap.h"
 #include "content/generator/MeshKit.h"
 #include "content/generator/Output.h"
+#include "content/generator/levels/LevelKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,17 @@ WorldFile PopPost(const Material& side) {
     return ObjectWorldOf({{"post", side, post}, {"postcap", Col(0.95f, 0.95f, 1, 1, 0.6f), FlatDisc({0, 45.5f, 0}, 40, 12)}});
 }
 
+}  // namespace
+
+WorldFile PopupSignWorld() {
+    Strips face = {Quad({-60, 60, -6}, {0, 120, 0}, {120, 0, 0})};  // seen from -z
+    return ObjectWorldOf({{"post", kWood, BoxShape({-6, 0, -4}, {6, 70, 4})},
+                          {"frame", kWood, BoxShape({-64, 56, -5}, {64, 184, 5})},
+                          {"face", Tex("arrow1.png"), face}});
+}
+
+namespace {
+
 struct PieceSpec {
     const char* name;
     WorldFile (*make)();
@@ -146,12 +158,7 @@ const PieceSpec kPieces[] = {
      }},
     {"Levels\\Level4-Trapdoor1", [] { return ObjectWorldOf({{"N:TRAPDOOR", kWood, BoxShape({-60, -8, 0}, {60, 0, 47.5f}, 64)}}); }},
     {"Levels\\Level4-Trapdoor2", [] { return ObjectWorldOf({{"N:TRAPDOOR", kWood, BoxShape({-60, -8, -47.5f}, {60, 0, 0}, 64)}}); }},
-    {"Levels\\PopupSign", [] {
-         Strips face = {Quad({-60, 60, -6}, {0, 120, 0}, {120, 0, 0})};  // seen from -z
-         return ObjectWorldOf({{"post", kWood, BoxShape({-6, 0, -4}, {6, 70, 4})},
-                               {"frame", kWood, BoxShape({-64, 56, -5}, {64, 184, 5})},
-                               {"face", Tex("arrow1.png"), face}});
-     }},
+    {"Levels\\PopupSign", PopupSignWorld},
     {"Levels\\Level6-Lifter", [] {
          std::vector<PartSpec> parts = LifterDeck("lifter", kHazard);
          parts.push_back({"piston" + kDecor, kChrome, Rod({0, -20, 0}, {0, -260, 0}, 22, 22, 8)});

@@ -53,6 +53,11 @@ bool Output::Texture(const std::string& name, const Image& image) {
     return ok;
 }
 
+void Output::Refuse(const std::string& fault) {
+    std::lock_guard<std::mutex> guard(lock);
+    faults.push_back(fault);
+}
+
 void Output::Sheet(const std::string& label, const Image& image) {
     std::lock_guard<std::mutex> guard(lock);
     sheet.push_back({label, image});

@@ -23,7 +23,10 @@ public:
     // mip chain: the game then samples one level, which software renderers draw much faster.
     bool Texture(const std::string& gameName, const Image& image);
     void Sheet(const std::string& label, const Image& image);
-    bool Failed() const { return failures > 0; }
+    // Content that breaks a rule of the game's: the data set is not made.
+    void Refuse(const std::string& fault);
+    bool Failed() const { return failures > 0 || !faults.empty(); }
+    const std::vector<std::string>& Faults() const { return faults; }
     int Files() const { return files; }
     TextRaster& Raster() { return raster; }
 
@@ -39,6 +42,7 @@ private:
     std::mutex lock;
     int files = 0;
     int failures = 0;
+    std::vector<std::string> faults;
     void Count(bool ok);
 };
 

@@ -468,13 +468,16 @@ std::vector<PictureSpec> Pictures() {
         return c.image;
     });
     add("textures\\Winner2p.png", [](TextRaster& r) { return Label(256, 128, "WINNER!", C(0.2f, 0.8f, 0.3f), kWhite, r, 40); });
-    // Big enough to carry a number in the 72-point font.
+    // Drawn at its own size the ball is 148 across, big enough to carry a number in the
+    // 72-point font and to fit a screen corner when centred 75 in from both edges; stretched to
+    // 150 for three or four players it is 87 across, so that balls placed 65 apart on a diagonal
+    // do not meet and those in the corners keep inside the screen.
     add("textures\\scoreball.png", [](TextRaster&) {
-        Canvas c(128, 128);
+        Canvas c(256, 256);
         // Near white, so that the player colour it is drawn in shows.
-        c.RadialGradient(48, 44, 80, C(1, 1, 1), C(0.6f, 0.6f, 0.65f));
-        Canvas mask(128, 128);
-        mask.Disc(64, 64, 62, kWhite);
+        c.RadialGradient(109, 104, 95, C(1, 1, 1), C(0.6f, 0.6f, 0.65f));
+        Canvas mask(256, 256);
+        mask.Disc(128, 128, 74, kWhite);
         for (std::size_t i = 3; i < c.image.rgba.size(); i += 4) c.image.rgba[i] = mask.image.rgba[i];
         return c.image;
     });

@@ -125,11 +125,11 @@ void App::Initialize(void* moduleInstance, const char* text)
 void App::InitializeGraphics()
 {
     // A stored screen size the device cannot make would fail every start: it gives way once
-    // to the mode every machine has, and the player is told.
+    // to the mode every machine has, and the player is told. Each failure is told once, by
+    // the messages here, which carry the device's own text: the device shows no box of its own.
     const bool safeMode = windowWidth == kSafeWidth && windowHeight == kSafeHeight && !fullscreen;
-    graphics->reportFailures = safeMode;
+    graphics->reportFailures = false;
     graphics->Initialize(window, windowWidth, windowHeight, fullscreen);
-    graphics->reportFailures = true;
     if (graphics->initializeFailed && !safeMode) {
         char text[512];
         std::snprintf(text, sizeof text,
@@ -145,6 +145,7 @@ void App::InitializeGraphics()
         if (!graphics->initializeFailed)
             Sys().ShowMessageBox("Screen Size", text);
     }
+    graphics->reportFailures = true;
     if (graphics->initializeFailed)
         FailGraphics();
 }
@@ -153,19 +154,21 @@ void App::FailGraphics()
 {
     const char* name = appName.Text();
     char text[512];
-    // Without a window there is nothing to draw on; with one, OpenGL itself would not start.
+    // Without a window there is nothing to draw on, and what the device said about the missing
+    // window would only mislead; with one, OpenGL itself would not start, and its reason is told.
     const bool noWindow = !Sys().HasMainWindow();
+    const std::string why = Sys().WindowFailure();
     if (noWindow)
         std::snprintf(text, sizeof text,
                       "%s was not able to open its window!  %s requires a graphical desktop (an X11 or Wayland"
                       " display) to run.  Please start it from a desktop session, or set DISPLAY to the display"
-                      " to use.",
-                      name, name);
+                      " to use.%s%s%s",
+                      name, name, why.empty() ? "" : "  (", why.c_str(), why.empty() ? "" : ")");
     else
         std::snprintf(text, sizeof text,
                       "%s was not able to initialize OpenGL!  %s requires OpenGL 2.1 or better to run."
-                      "  Please install a current graphics driver for this machine.",
-                      name, name);
+                      "  Please install a current graphics driver for this machine.  (%s)",
+                      name, name, graphics->failureText.c_str());
     Sys().ShowMessageBox(noWindow ? "Window Initialization Error" : "OpenGL Initialization Error", text);
     // A start-up that could not show anything has failed.
     Sys().Exit(kFatalExitCode);

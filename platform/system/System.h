@@ -89,6 +89,9 @@ class System {
   virtual bool CreateMainWindow(const WindowDesc& desc) = 0;
   virtual void DestroyMainWindow() = 0;
   virtual bool HasMainWindow() const = 0;
+  // Why the last window could not be made, for the one message that says so; empty when it was
+  // made or there is nothing to add.
+  virtual std::string WindowFailure() const { return {}; }
   // Re-styles and places the window (fullscreen popup or framed window), then shows it.
   virtual void SetMainWindowStyle(bool fullscreen, int x, int y, int width, int height) = 0;
   virtual void MoveMainWindow(int x, int y) = 0;

@@ -790,6 +790,47 @@ TEST_F(DataSet, TournamentScreenPicturesFitTheirPlaces) {
     EXPECT_LE(205 + low.bottom * scale, 410);
 }
 
+// The score balls of the party choosers and the arena's corners: at its own size centred 75 in
+// from the edges, and stretched to 150 x 150 at the three- and four-player places of the arena
+// chooser, a ball keeps inside the screen and the chooser's yellow band, and no two meet.
+TEST_F(DataSet, ScoreBallsKeepInsideTheScreenAndClearOfEachOther) {
+    ASSERT_TRUE(result.ok) << result.message;
+    Image ball;
+    ASSERT_TRUE(ReadPng(LoadFile(Find("textures\\scoreball.png")), ball));
+    const Rows rows = InkRows(ball, 0, ball.width);
+    ASSERT_GE(rows.top, 0);
+    int left = ball.width, right = -1;
+    for (int y = rows.top; y <= rows.bottom; ++y)
+        for (int x = 0; x < ball.width; ++x)
+            if (ball.At(x, y)[3] > 128) left = std::min(left, x), right = std::max(right, x);
+    struct Disc {
+        float x, y, radius;
+    };
+    // The ink as a disc on the screen when the picture is drawn over the rectangle (x, y, w, h).
+    auto drawn = [&](float x, float y, float w, float h) {
+        const float sx = w / float(ball.width), sy = h / float(ball.height);
+        return Disc{x + (float(left + right + 1) / 2) * sx, y + (float(rows.top + rows.bottom + 1) / 2) * sy,
+                    std::max(float(right + 1 - left) * sx, float(rows.bottom + 1 - rows.top) * sy) / 2};
+    };
+    auto inside = [](const Disc& d, float x0, float y0, float x1, float y1) {
+        return d.x - d.radius >= x0 && d.y - d.radius >= y0 && d.x + d.radius <= x1 && d.y + d.radius <= y1;
+    };
+    const float w = float(ball.width), h = float(ball.height);
+    for (const auto& [x, y] : {std::pair{75.0f, 75.0f}, std::pair{75.0f, 525.0f}, std::pair{725.0f, 75.0f}, std::pair{725.0f, 525.0f}}) {
+        const Disc d = drawn(x - float(ball.width / 2), y - float(ball.height / 2), w, h);
+        EXPECT_TRUE(inside(d, 0, 0, x < 400 ? 167 : 800, 600)) << "the ball centred at " << x << ", " << y;
+    }
+    std::vector<Disc> small;
+    for (const auto& [x, y] : {std::pair{-25.0f, -25.0f}, std::pair{40.0f, 40.0f}, std::pair{-25.0f, 475.0f}, std::pair{40.0f, 410.0f}}) {
+        small.push_back(drawn(x, y, 150, 150));
+        EXPECT_TRUE(inside(small.back(), 0, 0, 167, 600)) << "the small ball at " << x << ", " << y;
+    }
+    for (std::size_t i = 0; i < small.size(); ++i)
+        for (std::size_t j = i + 1; j < small.size(); ++j)
+            EXPECT_GT(std::hypot(small[i].x - small[j].x, small[i].y - small[j].y), small[i].radius + small[j].radius)
+                << "small balls " << i + 1 << " and " << j + 1 << " meet";
+}
+
 // A won tournament's screen draws "Winner.png" stretched to (276, 15, 458, 303) and the mascot at
 // its own size centred at (401, 95): the mascot stands on the picture, where no lettering is.
 TEST_F(DataSet, TheWinnersMascotStandsOnItsPictureClearOfTheLettering) {

@@ -48,9 +48,9 @@ TEST(StartUp, ADataFolderThatIsNotThereIsRefusedWithAMessage)
     EXPECT_NE(session.err.find("/no/such/folder is not a folder"), std::string::npos) << session.err;
 }
 
-// With no display the game says so and ends at once; it never runs unseen (the script's quit
-// would end it with exit code 0).
-TEST(StartUp, WithoutADisplayItSaysSoAndEnds)
+// With no display the game says so, once, and ends at once; it never runs unseen (the script's
+// quit would end it with exit code 0).
+TEST(StartUp, WithoutADisplayItSaysSoOnceAndEnds)
 {
     e2e::SessionOptions options;
     options.video = "sdl";
@@ -58,8 +58,13 @@ TEST(StartUp, WithoutADisplayItSaysSoAndEnds)
         options.environment.push_back(unset);
     const Session session = e2e::RunScripted("start-no-display", "3000 quit\n", options);
     EXPECT_EQ(session.exitCode, 1) << session.err;
-    EXPECT_NE(session.err.find("no display"), std::string::npos) << session.err;
-    EXPECT_FALSE(LogLines(session.log, "message box").empty()) << session.log;
+    const std::string said = "was not able to open its window!";
+    const std::size_t first = session.err.find(said);
+    EXPECT_NE(first, std::string::npos) << session.err;
+    EXPECT_EQ(session.err.find(said, first + 1), std::string::npos) << session.err;
+    for (const char* other : {"Graphics::Initialize", "Invalid call", "tumblewick:"})
+        EXPECT_EQ(session.err.find(other), std::string::npos) << "told again: " << session.err;
+    EXPECT_EQ(LogLines(session.log, "message box").size(), 1u) << session.log;
 }
 
 TEST(StartUp, AScreenshotThatCannotBeWrittenEndsTheSessionWithCodeTwo)

@@ -35,10 +35,15 @@ inline void SecretUnlock(Course& c, Vec3 at) {
     c.Piece("locktile", Tex("locktile.png"), {Quad(tile - Vec3{40, 0, 40}, Vec3{0, 0, 80}, Vec3{80, 0, 0})});
 }
 
-// A sign by the rail (its post clear of a ball passing on that side) and a few extras every
-// race has room for.
+// The side of the course (+1 or -1 along its Side()) away from the race camera, which looks on
+// from behind and from the right of a +z leg, the left of a -x leg: a sign there never stands
+// between the camera and a ball on the course.
+inline float AwayFromCamera(const Course& c) { return Dot(c.Side(), {1, 0, -1}) > 0 ? -1.0f : 1.0f; }
+
+// A sign by the rail on the side away from the camera (its post clear of a ball passing on that
+// side) and a few extras every race has room for.
 inline void Extras(Course& c, float fraction) {
-    c.Marker("SIGN", c.OnLast(fraction, -155), c.Heading());
+    c.Marker("SIGN", c.OnLast(fraction, 155 * AwayFromCamera(c)), c.Heading());
     c.Marker("BADBALL<CHASE>500</CHASE>", c.OnLast(fraction + 0.3f, 80, 0));
 }
 
@@ -80,6 +85,9 @@ WorldFile Race9();
 WorldFile Race10();
 WorldFile Race11();
 WorldFile Race12(Vec3& partyBridgeLow, Vec3& partyBridgeHigh);
+
+// The pop-up sign's world, which stands raised at a level's SIGN markers once a ball comes near.
+WorldFile PopupSignWorld();
 
 // Writes a level and its map for the contact sheet.
 void WriteLevel(Output& out, const std::string& file, const WorldFile& world);

@@ -9,7 +9,8 @@ WorldFile Race2() {
     c.Start();
     int bumper = 1;
     for (int i = 0; i < 4; ++i) {
-        c.Flat(400, 420);
+        // the safe spot before the bumpers, where none stands between the ball and the camera
+        c.Flat(400, 420, true, nullptr, 0.2f);
         // one bumper of each pair stands on the line: a ball that runs into it is kicked on
         Bumper(c, bumper++, c.OnLast(0.45f, i % 2 ? 40 : -40));
         Bumper(c, bumper++, c.OnLast(0.75f, i % 2 ? -95 : 95));

@@ -16,8 +16,9 @@ WorldFile Race3() {
     c.Gap(400);
     c.Flat(500);
     ReleaseGuard(c);
+    // The sign stands on the side away from the camera, clear of the enemy ball's way.
+    c.Marker("SIGN", c.OnLast(0.15f, 155 * AwayFromCamera(c)), c.Heading());
     // An enemy ball waits by the rail past the bridge and chases a ball that comes near.
-    c.Marker("SIGN", c.OnLast(0.3f, -155), c.Heading());
     c.Marker("BADBALL<CHASE>300</CHASE>", c.OnLast(0.45f, 120, 0));
     c.Marker("SECRET", c.OnLast(0.6f, -120));
     c.Turn('Z');

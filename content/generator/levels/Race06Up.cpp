@@ -85,7 +85,8 @@ WorldFile Race6() {
     ReleaseGuard(c);
     const Vec3 net = c.OnLast(0.33f, 0, 40);
     c.Zone("E:TRAJECTORY<X>0</X><Y>-8</Y><Z>4</Z>", net + Vec3{0, 360, 0}, {160, 380, 50});
-    c.Piece("net(NOCOLLIDE)", Col(0.9f, 0.9f, 1, 0.25f, 1), BoxShape(net - Vec3{160, 20, 2}, net + Vec3{160, 740, 2}));
+    // Drawn over the balls, like the vacuum tube's glass: a ball behind the net shows through it.
+    c.Piece("O:net(NOCOLLIDE)", Col(0.9f, 0.9f, 1, 0.25f, 1), BoxShape(net - Vec3{160, 20, 2}, net + Vec3{160, 740, 2}));
     const Vec3 wall = c.Cursor() + c.Forward() * 320;
     c.Piece("backstop", Tex("cliff.png"),
             BoxShape(wall - c.Side() * 175, wall + c.Forward() * 40 + c.Side() * 175 + Vec3{0, 900, 0}, 128));

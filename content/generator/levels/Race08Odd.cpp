@@ -44,7 +44,7 @@ void PipeExit(Course& c, const std::string& marker, float fraction, float side =
 // switch on the far floor turns gravity back down. Spots on the wall take a ball back in that
 // gravity; a limit far out beyond the wall catches a ball that falls off it.
 void WallRide(Course& c, char type) {
-    constexpr float kApproach = 350, kGap = 450, kLanding = 350, kDrop = 20, kWallHeight = 320, kThick = 40;
+    constexpr float kApproach = 350, kGap = 450, kLanding = 350, kDrop = 20, kWallHeight = 320, kThick = 40, kWallEnd = 0.4f;
     const Vec3 gravity = type == 'X' ? Vec3{-1, 0, 0} : Vec3{0, 0, 1};
     const float wallSide = Dot(gravity, c.Side()) > 0 ? 1.0f : -1.0f;
     const std::string mark = type == 'X' ? "[X]" : "[Z]";
@@ -64,8 +64,10 @@ void WallRide(Course& c, char type) {
     c.Zone("E:GRAVITY<TYPE>NORMAL</TYPE>", c.OnLast(0.2f, 0, 40), Extent(c, 40, 60, kWidth / 2));
     c.Zone("E:NODIZZY<TIME>150</TIME>", c.OnLast(0.2f, 0, 40), Extent(c, 40, 60, kWidth / 2));
 
+    // The wall ends a little past the switch: beyond it, it would stand between the camera and
+    // the floor that follows.
     const Vec3 out = c.Side() * (wallSide * kThick);
-    c.Piece("wall", kWall, BoxBetween(from + face, c.Cursor() + face + out, floorY - 300, floorY + kWallHeight));
+    c.Piece("wall", kWall, BoxBetween(from + face, c.OnLast(kWallEnd) + face + out, floorY - 300, floorY + kWallHeight));
     const Vec3 middle = (from + c.Cursor()) * 0.5f + face + gravity * 800;
     const Vec3 wide = Extent(c, 1500 + (kApproach + kGap + kLanding) / 2, 1500, 40);
     c.Zone(type == 'X' ? "E:LIMITX" : "E:LIMITZ", middle, wide);
@@ -75,7 +77,9 @@ void WallRide(Course& c, char type) {
 // the mouth; past the far end it grows again.
 void ShrinkTunnel(Course& c) {
     constexpr float kLength = 700, kFrom = 280, kTo = 600, kLow = 40;
-    c.Flat(kLength, kWidth);
+    // A ball put back here starts before the switch: in the tunnel a ball of full size would
+    // stick in its roof, hidden from the camera.
+    c.Flat(kLength, kWidth, true, nullptr, 100 / kLength);
     c.Zone("E:SHRINK", c.OnLast(150 / kLength, 0, 30), Extent(c, 30, 30, kWidth / 2));
     c.Marker("SHRINKCENTER", c.OnLast(235 / kLength, 0, 14));
     const Vec3 a = c.OnLast(kFrom / kLength, -kWidth / 2), b = c.OnLast(kTo / kLength, kWidth / 2);
@@ -119,8 +123,10 @@ WorldFile Race8() {
     c.Turn('X');
     DropLifter(c);
     // The lower floor: a pipe in it swallows what falls in.
+    // Its safe spot lies well past the lintel, which hides the floor just beyond it, and short of
+    // the pad at its end.
     FloorHole swallow{250, 110, 35, 35};
-    c.Flat(500, kWidth, true, &swallow);
+    c.Flat(500, kWidth, true, &swallow, 0.75f);
     c.Zone("E:SWALLOW", c.OnLast(0.5f, 110, -80), Extent(c, 35, 20, 35));
     PipePad(c, "N:JUMPSECOND", 500);
     c.Gap(300);

@@ -91,7 +91,9 @@ WorldFile Race9() {
     c.Flat(400);
     SecretUnlock(c, c.OnLast(0.6f, 120));
     c.Turn('Z');
-    c.Flat(300);
+    // Its safe spot lies far enough in that the flange at the pipe's mouth does not stand
+    // between the ball and the camera.
+    c.Flat(300, 320, true, nullptr, 0.75f);
     c.Goal(300, 320, Course::GoalSign::Round);
     return c.Finish();
 }

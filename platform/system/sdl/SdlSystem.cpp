@@ -96,8 +96,9 @@ class SdlSystem : public SystemBase {
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const NoSessionBusLaunch noBusLaunch;
+    // The game tells the player once that it has no window; these say why.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "tumblewick: no display to open a window on: %s\n", SDL_GetError());
+      windowFailure_ = std::string("no display to open a window on: ") + SDL_GetError();
       return;
     }
     // Without a display SDL falls back to a driver that shows nothing; a game nobody can see
@@ -106,8 +107,6 @@ class SdlSystem : public SystemBase {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!offscreen && (!asked || !*asked) && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-      std::fprintf(stderr,
-                   "tumblewick: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       return;
     }
@@ -141,9 +140,10 @@ class SdlSystem : public SystemBase {
     }
     window_ = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (!window_) {
-      std::fprintf(stderr, "tumblewick: cannot create the window: %s\n", SDL_GetError());
+      windowFailure_ = std::string("the window could not be made: ") + SDL_GetError();
       return false;
     }
+    windowFailure_.clear();
     pointer_ = DisplayPointer::For(window_);
     SetClientSize(desc.width, desc.height);
     Log("window \"" + desc.title + "\" " + Describe(desc.fullscreen));
@@ -158,6 +158,7 @@ class SdlSystem : public SystemBase {
   }
 
   bool HasMainWindow() const override { return window_ != nullptr; }
+  std::string WindowFailure() const override { return window_ ? std::string() : windowFailure_; }
 
   // Full screen covers the desktop at its own mode, whatever modes the display has; the client
   // area is scaled to fit it. The window is also placed over the desktop by hand, since without
@@ -428,6 +429,7 @@ class SdlSystem : public SystemBase {
 
   bool offscreen_;
   bool video_ = false;
+  std::string windowFailure_;
   mutable bool pointerKnown_ = false;
   mutable int pointerX_ = 0, pointerY_ = 0;
   std::unique_ptr<DisplayPointer> pointer_;

@@ -114,8 +114,9 @@ TEST_F(AppGraphicsTest, DrawTurnsClearDrawAndPresentAndSurviveALostDevice)
     EXPECT_GT(backend->Count(RecordedKind::Present), presents + 1);
 }
 
-// The last box says what could not start here: the window (no display) or OpenGL.
-TEST_F(AppGraphicsTest, AStartThatCannotDrawSaysWhatFailedAndEndsWithAFailureCode)
+// One box says what could not start here: the window (no display) or OpenGL, with the device's
+// reason; the device's own text is not told again in a box of its own.
+TEST_F(AppGraphicsTest, AStartThatCannotDrawSaysWhatFailedOnceAndEndsWithAFailureCode)
 {
     const struct {
         bool window;
@@ -133,9 +134,12 @@ TEST_F(AppGraphicsTest, AStartThatCannotDrawSaysWhatFailedAndEndsWithAFailureCod
         system->RefuseWindows(!c.window);
         backend->config.failCreateDevice = 1000;
         ExpectFatalStart();
-        ASSERT_FALSE(system->MessageBoxes().empty());
+        ASSERT_EQ(system->MessageBoxes().size(), 1u);
         EXPECT_EQ(system->MessageBoxes().back().first, c.caption);
         EXPECT_EQ(system->MessageBoxes().back().second.rfind(c.text, 0), 0u);
+        const std::string deviceText = platform::RenderResultText(platform::RenderResult::NotAvailable);
+        EXPECT_EQ(system->MessageBoxes().back().second.find(deviceText) != std::string::npos, c.window)
+            << system->MessageBoxes().back().second;
         for (const auto& box : system->MessageBoxes())
             EXPECT_EQ(box.second.find("DirectX"), std::string::npos) << box.second;
     }
@@ -193,12 +197,13 @@ TEST_F(AppGraphicsTest, AStoredScreenSizeTheDeviceCannotMakeFallsBackToASafeWind
     EXPECT_EQ(app->graphics->width, 640);
 }
 
-TEST_F(AppGraphicsTest, WhenTheSafeWindowFailsTooStartUpEndsWithTheDeviceMessage)
+TEST_F(AppGraphicsTest, WhenTheSafeWindowFailsTooStartUpEndsWithOneMessageThatGivesTheDevicesReason)
 {
     StoreWindow(1280, 1024, false);
     backend->config.failCreateDevice = 6;
     ExpectFatalStart();
-    ASSERT_EQ(system->MessageBoxes().size(), 2u);
-    EXPECT_EQ(system->MessageBoxes()[0].first, "Graphics::Initialize");
-    EXPECT_EQ(system->MessageBoxes()[1].first, "OpenGL Initialization Error");
+    ASSERT_EQ(system->MessageBoxes().size(), 1u);
+    EXPECT_EQ(system->MessageBoxes()[0].first, "OpenGL Initialization Error");
+    EXPECT_NE(system->MessageBoxes()[0].second.find(platform::RenderResultText(platform::RenderResult::NotAvailable)),
+              std::string::npos);
 }
