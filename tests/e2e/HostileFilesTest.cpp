@@ -1,4 +1,4 @@
-// The real game with hostile things where it reads its files: a FIFO that nobody writes to, a
+// The game with hostile things where it reads its files: a FIFO that nobody writes to, a
 // folder, a 2 GB file (sparse: it takes no disk space), a table its user may not read. Nothing
 // waits for ever, nothing is read that no file of its kind could hold, and a file that cannot
 // be read is never written over.

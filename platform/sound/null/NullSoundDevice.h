@@ -14,7 +14,7 @@ struct NullSoundEvent {
   enum Kind { kCreate, kDuplicate, kPlay, kPlayLooping, kStop, kVolume, kRelease };
   Kind kind;
   int buffer;  // id of the buffer, in creation order from 0
-  int value;   // volume for kVolume, the original's id for kDuplicate
+  int value;   // volume for kVolume, the source buffer's id for kDuplicate
 };
 
 struct NullSoundBufferRecord {

@@ -370,13 +370,16 @@ TEST_F(BoardTest, PauseRequestsOpenTheMenuAndPauseTheBoard)
     Tick(1);
     EXPECT_EQ(host.pauseMenus, 0) << "blocked once time has run out";
     board->noPause = false;
-    records[0].finishState = Board::ShowResult;
-    Tick(1);
-    EXPECT_EQ(host.pauseMenus, 0) << "blocked while the result shows";
-    records[0].finishState = Board::Racing;
     host.pauseMenu = false;
-    Tick(1);
-    EXPECT_EQ(host.pauseMenus, 1);
+    // Only the result and its popups refuse a pause; the fade-out after them (done) allows it.
+    for (int state = Board::Racing; state <= Board::FinishDone; ++state) {
+        records[0].finishState = state;
+        host.pauseMenus = 0;
+        Tick(1);
+        bool refused = state == Board::ShowResult || state == Board::WaitPopups;
+        EXPECT_EQ(host.pauseMenus, refused ? 0 : 1) << "finish state " << state;
+    }
+    records[0].finishState = Board::Racing;
     EXPECT_FALSE(board->paused) << "without a menu to unpause it the board keeps running";
     host.pressed = false;
     host.pauseMenu = true;
