@@ -185,6 +185,10 @@ function(tw_test)
     list(APPEND env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   endif()
   set(properties LABELS ${ARG_LABEL})
+  # Long sessions start first, so that no one of them is left running alone at the end.
+  if(ARG_LABEL STREQUAL "e2e")
+    list(APPEND properties COST 100)
+  endif()
   if(ARG_TIMEOUT)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
   endif()
@@ -214,12 +218,8 @@ function(tw_test)
     list(JOIN patterns "|" regex)
     file(APPEND ${env_file} "foreach(test IN LISTS ${name}_TESTS)\n"
                             "  if(test MATCHES \"${regex}\")\n"
-                            "    set_tests_properties(\${test} PROPERTIES LABELS data TIMEOUT ${TW_DATA_TIMEOUT})\n"
+                            "    set_tests_properties(\${test} PROPERTIES LABELS data TIMEOUT ${TW_DATA_TIMEOUT} COST 200)\n"
                             "  endif()\nendforeach()\n")
-  endif()
-  if(ARG_LABEL STREQUAL "e2e")
-    # End-to-end sessions share the generated data folder (and its vertex caches).
-    file(APPEND ${env_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK sample_data)\nendif()\n")
   endif()
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(unit_tests ${name})

@@ -88,8 +88,8 @@ public:
     void AimCamera(Ball* ball, bool useLocus);
     // After a tournament: the high-score entry or table (the winner screen calls it as it closes).
     void ShowHighScoreScreen();
-    // The secret unlock spot of a tournament race was found by the ball: its arena is unlocked.
-    void UnlockArena(Ball* finder);
+    // The secret unlock spot of a tournament race was found: its arena is unlocked.
+    void UnlockArena();
     // The lock tile shows whether the arena of this race is unlocked.
     void ApplyArenaLockTile();
     // Hook for the arena score: a player's ball fell out past the limit.

@@ -71,7 +71,7 @@ struct Board::TriggerTable {
     };
 
     static void Secret(Board& board, Ball&, const TriggerHit& hit, const std::string&) { board.MarkSecretFound(hit); }
-    static void UnlockSecret(Board& board, Ball& ball, const TriggerHit&, const std::string&) { board.UnlockArena(&ball); }
+    static void UnlockSecret(Board& board, Ball&, const TriggerHit&, const std::string&) { board.UnlockArena(); }
 
     static void NoDizzy(Board&, Ball& ball, const TriggerHit&, const std::string& name)
     {
@@ -313,7 +313,7 @@ void Board::ShowGoalSigns(bool lit)
     }
 }
 
-void Board::UnlockArena(Ball* finder)
+void Board::UnlockArena()
 {
     if (host->raceIndex < kFirstArenaRace || host->raceIndex > kLastArenaRace)
         return;
@@ -323,9 +323,9 @@ void Board::UnlockArena(Ball* finder)
     Play(host->resources->soundUnlock, 1.0f);
     unlocked = true;
     ShowPicture(host->resources->lockTileTexture, host->resources->lockTileUnlockedTexture);
-    // Over the ball that found it, whichever view was drawn last.
-    if (finder)
-        finder->SetPopupText("ARENA UNLOCKED!");
+    // Over the ball of the view drawn last, whichever player found it.
+    if (viewBall)
+        viewBall->SetPopupText("ARENA UNLOCKED!");
 }
 
 void Board::ApplyArenaLockTile()

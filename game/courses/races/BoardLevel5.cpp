@@ -138,11 +138,9 @@ void BoardLevel5::OnBallEvent(Ball* ball, const TriggerHit& hit)
 
 void BoardLevel5::RingBell(const Ball& ball)
 {
+    // Every touching tick rings it again and sets the extra time again, with a popup of its own.
     if (bell)
         bell->Ring();
-    // The time is paid once a race to each player; the bell swings at every touch.
-    if (!ball.HasPlayer() || ball.playerNumber >= BoardHost::kPlayerCount || bellPaid[ball.playerNumber])
-        return;
-    bellPaid[ball.playerNumber] = true;
-    GiveExtraTime(ball);
+    if (ball.HasPlayer())
+        GiveExtraTime(ball);
 }

@@ -31,7 +31,6 @@ public:
     List bridgeGroup2;
     List judges;                    // Judge*, listed once alerted
     Bell* bell = nullptr;           // the last one built
-    bool bellPaid[BoardHost::kPlayerCount] = {};
 
 private:
     // The hard-only triggers of the hammer and the saws; false for other names.

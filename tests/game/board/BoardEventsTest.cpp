@@ -254,9 +254,9 @@ TEST_F(BoardEventsTest, UnlockSecretUnlocksTheArenaOfTheRaceOnce)
     EXPECT_TRUE(host.arenaUnlocked[1]);
     EXPECT_EQ(Plays(&GlobalResources::soundUnlock), 1);
     EXPECT_EQ(pictures[0]->deviceTexture, pictures[2]->deviceTexture);
-    ASSERT_TRUE(PlayerBall()->popupText) << "shown over the ball that found it";
-    EXPECT_EQ(*PlayerBall()->popupText, "ARENA UNLOCKED!");
-    EXPECT_FALSE(PlayerBall(1)->popupText);
+    ASSERT_TRUE(PlayerBall(1)->popupText) << "shown over the ball of the view drawn last";
+    EXPECT_EQ(*PlayerBall(1)->popupText, "ARENA UNLOCKED!");
+    EXPECT_FALSE(PlayerBall()->popupText);
     records[1].inactive = true;
 
     MakeBoard();

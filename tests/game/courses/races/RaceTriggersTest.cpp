@@ -316,7 +316,7 @@ TEST_F(RaceTriggersTest, ExpertJudgesWaitForTheAlertAndShowScores)
     }
 }
 
-TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
+TEST_F(RaceTriggersTest, BellRingsAndSetsTheExtraTimeAtEveryTouch)
 {
     records[1].inactive = false;
     Race(7, {MakeMarker("BELL", {0, 330, 900})});
@@ -324,6 +324,7 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
     Bell* bell = expert.bell;
     ASSERT_NE(bell, nullptr);
     const int before[] = {records[0].clock + records[0].PendingTime(), records[1].clock + records[1].PendingTime()};
+    const int popupsBefore = board->popups.Count();
     for (int touch = 0; touch < 3; ++touch) {
         bell->swing = 0.0f;
         board->OnBallEvent(PlayerBall(0), Hit("E:BELL"));
@@ -331,7 +332,8 @@ TEST_F(RaceTriggersTest, BellSwingsAtEveryTouchButPaysEachPlayerOnce)
         EXPECT_EQ(bell->phase, 90.0f);
     }
     board->OnBallEvent(PlayerBall(1), Hit("E:BELL"));
-    EXPECT_EQ(records[0].clock + records[0].PendingTime() - before[0], 500);
+    EXPECT_EQ(board->popups.Count() - popupsBefore, 4) << "a popup at every touch";
+    EXPECT_EQ(records[0].clock + records[0].PendingTime() - before[0], 500) << "set again, not added";
     EXPECT_EQ(records[1].clock + records[1].PendingTime() - before[1], 500);
 
     // In a practice race the bell swings but pays nothing.
