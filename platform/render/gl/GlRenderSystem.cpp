@@ -792,15 +792,27 @@ private:
         GLsizei width, height;
     };
 
-    // Places a back-buffer rectangle in the window's drawable, from the bottom. When the window
-    // is not the back buffer's size (full screen on a larger desktop), the back buffer is scaled
-    // to fit the drawable with its aspect kept, centred between bars.
-    GlRect ToDrawable(const Viewport& viewport) const {
+    struct DrawableSizes {
+        int width, height;          // the window's drawable
+        int backWidth, backHeight;  // the back buffer's
+        bool Scaled() const { return backWidth > 0 && backHeight > 0 && (backWidth != width || backHeight != height); }
+    };
+
+    DrawableSizes Sizes() const {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window_, &width, &height);
         const int backWidth = parameters_.backBufferWidth > 0 ? int(parameters_.backBufferWidth) : width;
         const int backHeight = parameters_.backBufferHeight > 0 ? int(parameters_.backBufferHeight) : height;
-        if (backWidth <= 0 || backHeight <= 0 || (backWidth == width && backHeight == height)) {
+        return {width, height, backWidth, backHeight};
+    }
+
+    // Places a back-buffer rectangle in the window's drawable, from the bottom. When the window
+    // is not the back buffer's size (full screen on a larger desktop), the back buffer is scaled
+    // to fit the drawable with its aspect kept, centred between bars.
+    GlRect ToDrawable(const Viewport& viewport) const {
+        const DrawableSizes sizes = Sizes();
+        const auto [width, height, backWidth, backHeight] = sizes;
+        if (!sizes.Scaled()) {
             return {GLint(viewport.x), GLint(height) - GLint(viewport.y) - GLint(viewport.height),
                     GLsizei(viewport.width), GLsizei(viewport.height)};
         }
@@ -962,7 +974,11 @@ private:
             // Pixels (y down, whole numbers at pixel centres) of the whole target, as the
             // viewport sees them; depth as given. A centre exactly on a top edge is inside and
             // one on a bottom edge outside: the small lift makes GL break such ties that way.
-            const float left = float(viewport_.x) - 0.5f, top = float(viewport_.y) - 0.5f + kTieLift;
+            // Scaled to a larger drawable, the picture is the back buffer's stretched: a quad on
+            // whole coordinates covers its pixels' areas there, so nothing is moved (moved, the
+            // first row and column of the drawable would stay uncovered).
+            const float half = Sizes().Scaled() ? 0.0f : 0.5f;
+            const float left = float(viewport_.x) - half, top = float(viewport_.y) - half + kTieLift;
             const float w = float(viewport_.width), h = float(viewport_.height);
             const float m[16] = {2.0f / w, 0, 0, 0,
                                  0, -2.0f / h, 0, 0,

@@ -464,8 +464,14 @@ TEST_F(GlRenderDeviceTest, TheBackBufferFillsALargerWindowBetweenBars) {
         ASSERT_EQ(int(frame.height), c.height);
         auto at = [&](int x, int y) { return frame.pixels[size_t(y) * frame.width + size_t(x)] & 0xffffffu; };
         const int pictureWidth = c.width - 2 * c.barX, pictureHeight = c.height - 2 * c.barY;
+        const int right = c.barX + pictureWidth - 1, bottom = c.barY + pictureHeight - 1;
         EXPECT_EQ(at(c.barX, c.barY), 0xff0000u);
-        EXPECT_EQ(at(c.barX + pictureWidth - 1, c.barY + pictureHeight - 1), 0xff0000u);
+        EXPECT_EQ(at(right, bottom), 0xff0000u);
+        // A screen quad over the whole back buffer covers the picture to its four edges.
+        DrawScreenQuad(0xff0000ffu);
+        ASSERT_TRUE(device->ReadBackBuffer(frame));
+        for (const auto& [x, y] : {std::pair{c.barX, c.barY}, {right, c.barY}, {c.barX, bottom}, {right, bottom}})
+            EXPECT_EQ(at(x, y), 0x0000ffu) << "at " << x << "," << y;
         if (c.barX > 0) {
             EXPECT_EQ(at(c.barX - 1, c.height / 2), 0u);
             EXPECT_EQ(at(c.width - c.barX, c.height / 2), 0u);
