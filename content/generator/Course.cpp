@@ -114,10 +114,11 @@ void Course::Rails(const std::vector<Vec3>& top, const std::vector<int>& edges) 
     Dress(dressing);
 }
 
-void Course::FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges) {
+void Course::FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges, const Dressing& marks) {
     Strip topFace;
     Strips sides = SlabBody(top, floorThickness, &topFace, look.floorRepeat, look.sideRepeat);
     Add({"side", look.side, sides}, true);
+    Dress(marks);
     Add({"floor", look.floor, {topFace}}, true);
     Rails(top, railEdges);
     if (top.size() == 4 && railEdges.size() == 2) Tube(top);
@@ -131,7 +132,9 @@ void Course::Tube(const std::vector<Vec3>& top) {
     Dress(tube);
 }
 
-void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges) { FloorSlab(top, edges); }
+void Course::Slab(const std::vector<Vec3>& top, const std::vector<int>& edges, const Dressing& marks) {
+    FloorSlab(top, edges, marks);
+}
 
 void Course::HiddenSlab(const std::vector<Vec3>& top) {
     Strip topFace;

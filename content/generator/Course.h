@@ -73,7 +73,8 @@ public:
     void Piece(const std::string& name, const Material& material, const Strips& strips);
     // A solid slab of floor of any outline (convex, corners in order), dressed like the course's
     // floors; `edges` lists the corners that start an edge with a rail (edge i runs to i + 1).
-    void Slab(const std::vector<Vec3>& top, const std::vector<int>& edges = {});
+    // `marks` lie on its top and come before the top in the drawing order, after its sides.
+    void Slab(const std::vector<Vec3>& top, const std::vector<int>& edges = {}, const Dressing& marks = {});
     // A solid slab that is not drawn, under a floor drawn of other pieces (Dress).
     void HiddenSlab(const std::vector<Vec3>& top);
     // Drawn-only geometry, merged with its neighbours of the same material.
@@ -107,7 +108,7 @@ private:
         bool merge;  // gathered with others of its name and material nearby
         bool scenery;
     };
-    void FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges);
+    void FloorSlab(const std::vector<Vec3>& top, const std::vector<int>& railEdges, const Dressing& marks = {});
     void Rails(const std::vector<Vec3>& top, const std::vector<int>& edges);
     // The look's pipe round a floor between two rails (top corners in order, rails on edges 0
     // and 2).

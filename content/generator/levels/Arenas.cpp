@@ -25,6 +25,9 @@ struct ArenaSpec {
     const char* platformSides = "NESW";
     // A ring of a disc floor between these radii is glass (none when both are 0).
     float glassFrom = 0, glassTo = 0;
+    // What is painted on a plain floor, drawn before the floor's top: the depth test then turns
+    // away the top where the paint lies instead of shading it and painting over it.
+    std::function<Dressing(float)> floorMarks = {};
 };
 
 // A spawn platform stands at home this high above the floor, just beyond the floor's edge. Below
@@ -269,6 +272,20 @@ void PipeJunction(Course& c, float) {
     for (int i = 0; i < kValves; ++i) Bumper(c, i + 1, valves[static_cast<std::size_t>(i)]);
 }
 
+// The Sky arena's posts: a grid of six by six in the middle, then six along each edge.
+constexpr std::size_t kSkyGridPosts = 36;
+std::vector<Vec3> SkyPosts(float h) {
+    const float y = -kPostBelowFloor;
+    std::vector<Vec3> posts;
+    for (int n = 0; n < int(kSkyGridPosts); ++n) posts.push_back({-375.0f + 150 * float(n % 6), y, -375.0f + 150 * float(n / 6)});
+    for (int n = 0; n < 24; ++n) {
+        int side = n / 6, k = n % 6;
+        float t = -375.0f + 150 * float(k), e = h - 60;
+        posts.push_back(side == 0 ? Vec3{t, y, -e} : side == 1 ? Vec3{e, y, t} : side == 2 ? Vec3{-t, y, e} : Vec3{-e, y, -t});
+    }
+    return posts;
+}
+
 WorldFile Arena(const ArenaSpec& arena) {
     // The floor's sides wear the race's floor tile: the first textured material of the level,
     // which the stands and the spawn platforms take; the base under the floor comes first.
@@ -287,7 +304,7 @@ WorldFile Arena(const ArenaSpec& arena) {
     } else if (arena.glassTo > 0) {
         GlassRingFloor(c, corners, arena.glassFrom, arena.glassTo);
     } else {
-        c.Slab(corners);
+        c.Slab(corners, {}, arena.floorMarks ? arena.floorMarks(h) : Dressing{});
     }
     c.Marker("CAMERALOOKAT", {0, 0, 0});
     const Vec3 starts[4] = {{-h * 0.6f, 0, -h * 0.6f}, {h * 0.6f, 0, -h * 0.6f}, {-h * 0.6f, 0, h * 0.6f}, {h * 0.6f, 0, h * 0.6f}};
@@ -369,31 +386,27 @@ std::vector<ArenaSpec> Arenas() {
         // a marble square in the sky with its grid of pop cylinders
         {"levels\\arena-Sky", 11, Outline::Square, 650,
          [](Course& c, float h) {
-             const float y = -kPostBelowFloor;
+             const std::vector<Vec3> posts = SkyPosts(h);
+             for (std::size_t n = 0; n < posts.size(); ++n) {
+                 const bool grid = n < kSkyGridPosts;
+                 const std::size_t number = grid ? n + 1 : n + 1 - kSkyGridPosts;
+                 c.Marker((grid ? "POPCYLINDER" : "EDGECYLINDER") + std::to_string(number), posts[n]);
+             }
+             c.Marker("PILLAR", {h + 200, 0, h + 200});
+             c.Marker("PILLAR", {-h - 200, 0, -h - 200});
+         },
+         "NESW", 0, 0,
+         [](float h) {
+             // the posts' places ringed in gold on the floor, so the grid shows while they are down
              Strips rings;
-             auto mark = [&](Vec3 at) {
+             for (const Vec3& at : SkyPosts(h)) {
                  const std::vector<Vec3> in = Ring(Vec3{at.x, 1, at.z}, 48, 8), out = Ring(Vec3{at.x, 1, at.z}, 60, 8);
                  for (std::size_t i = 0; i < in.size(); ++i)
                      rings.push_back(Polygon({in[i], out[i], out[(i + 1) % 8], in[(i + 1) % 8]}, {0, 1, 0}));
-             };
-             for (int n = 0; n < 36; ++n) {
-                 const Vec3 at{-375.0f + 150 * (n % 6), y, -375.0f + 150 * (n / 6)};
-                 c.Marker("POPCYLINDER" + std::to_string(n + 1), at);
-                 mark(at);
              }
-             for (int n = 0; n < 24; ++n) {
-                 int side = n / 6, k = n % 6;
-                 float t = -375.0f + 150 * k, e = h - 60;
-                 Vec3 p = side == 0 ? Vec3{t, y, -e} : side == 1 ? Vec3{e, y, t} : side == 2 ? Vec3{-t, y, e} : Vec3{-e, y, -t};
-                 c.Marker("EDGECYLINDER" + std::to_string(n + 1), p);
-                 mark(p);
-             }
-             // the posts' places ringed in gold on the floor, so the grid shows while they are down
              Dressing d;
              AddTo(d, "postrings(NOCOLLIDE)(NOSHADOW)", Tex("gold.png"), rings);
-             c.Dress(d);
-             c.Marker("PILLAR", {h + 200, 0, h + 200});
-             c.Marker("PILLAR", {-h - 200, 0, -h - 200});
+             return d;
          }},
         // a gold yard round the launch pad
         {"levels\\arena-Master", 12, Outline::Octagon, 650,
