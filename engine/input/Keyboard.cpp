@@ -108,7 +108,8 @@ void Keyboard::SaveBindings()
 void Keyboard::ReadState(bool catchingUp)
 {
     uint8_t read[KeyCount];
-    if (!device || !device->GetKeyboardState(read)) {
+    deviceRead = device && device->GetKeyboardState(read);
+    if (!deviceRead) {
         ClearState();
         return;
     }

@@ -41,6 +41,8 @@ public:
     InputSystem* inputSystem;
     platform::InputDevice* device;
     uint8_t state[KeyCount] = {};
+    // The last read reached the device (false in the background, where every key reads up).
+    bool deviceRead = false;
     // Keys that came down during catch-up turns, waiting since waitingSince (ms).
     uint8_t waiting[KeyCount] = {};
     bool anyWaiting = false;

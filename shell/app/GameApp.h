@@ -115,6 +115,7 @@ public:
     Music* menuMusic = nullptr;
     Music* gameMusic = nullptr;
     int32_t pressLatch[ControllerCount] = {};   // the controllers are owned here
+    bool altEnterHeld = false;   // the keys of an Alt+Enter are not yet all seen up
     PlayerRecord playerRecords[PlayerCount];    // what players points at
     bool mirrorUnlocked = false;
     TimeTrialGhost* ghostRecording = nullptr;

@@ -49,8 +49,16 @@ void GameApp::CreateControllers()
 void GameApp::Update()
 {
     App::Update();
+    // After an Alt+Enter the keyboard's latch waits for a read of the keyboard itself (none is
+    // had in the background) with every key up and none held back by a catch-up turn: the mode
+    // change makes a slow frame, and its Enter must not show up as a new press after it.
+    if (altEnterHeld) {
+        Controller* keys = controllers[0];
+        altEnterHeld = keys && keys->keyboard &&
+                       (!keys->keyboard->deviceRead || keys->keyboard->anyWaiting || keys->IsButtonDown(Controller::AnyButton));
+    }
     for (int i = 0; i < ControllerCount; ++i)
-        if (!controllers[i] || !controllers[i]->IsButtonDown(Controller::AnyButton))
+        if ((i != 0 || !altEnterHeld) && (!controllers[i] || !controllers[i]->IsButtonDown(Controller::AnyButton)))
             pressLatch[i] = 0;
 }
 
@@ -81,8 +89,10 @@ bool GameApp::AnyControllerPressed(int first)
 
 bool GameApp::HandleMessage(const platform::Message& message)
 {
-    if (message.kind == platform::MessageKind::SysKeyDown && message.key == platform::vk::Return)
+    if (message.kind == platform::MessageKind::SysKeyDown && message.key == platform::vk::Return) {
         LatchAllPresses();
+        altEnterHeld = true;
+    }
     return false;
 }
 

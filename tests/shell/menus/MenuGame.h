@@ -9,6 +9,7 @@ class MenuGame : public GameApp {
 public:
     using App::BeginRun;
     using App::RunPass;
+    using App::catchUpTurn;
 
     void LoadResources() override
     {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,22 +258,63 @@ TEST_F(SimpleMenuTest, ActionKeyChoosesOncePerPress)
 
 TEST_F(SimpleMenuTest, TheEnterOfAnAltEnterSwitchesTheScreenAndChoosesNothing)
 {
-    TestMenu& m = Menu();
-    const bool fullscreen = game->fullscreen;
-    Input().SetKey(kActionKey, true);
     platform::Message altEnter;
     altEnter.kind = platform::MessageKind::SysKeyDown;
     altEnter.key = platform::vk::Return;
-    game->WindowProc(altEnter);
-    Ticks(5);
-    Input().SetKey(kActionKey, false);
-    game->Update();
-    EXPECT_NE(game->fullscreen, fullscreen);
-    EXPECT_TRUE(m.chosen.empty());
-    Input().SetKey(kActionKey, true);
-    game->Update();
-    Input().SetKey(kActionKey, false);
-    EXPECT_EQ(m.chosen, (std::vector<std::string>{"A"})) << "the next press chooses";
+    // What the keyboard reads while the Enter is down and after, each case ending with every key up.
+    struct Case {
+        const char* name;
+        std::function<void()> whileDown;
+    };
+    const Case cases[] = {
+        {"held for some turns",
+         [this] {
+             Ticks(5);
+             Input().SetKey(kActionKey, false);
+         }},
+        {"let go before the slow frame of the mode change ends, first read on a catch-up turn",
+         [this] {
+             Input().SetKey(kActionKey, false);
+             game->catchUpTurn = true;
+             game->Update();
+             game->catchUpTurn = false;
+         }},
+        {"held while the window is in the background and after it comes back",
+         [this] {
+             Input().Script().foreground = false;
+             Ticks(3);
+             Input().Script().foreground = true;
+             Ticks(3);
+             Input().SetKey(kActionKey, false);
+         }},
+        {"let go while the window is in the background",
+         [this] {
+             Input().Script().foreground = false;
+             Ticks(3);
+             Input().SetKey(kActionKey, false);
+             Input().Script().foreground = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (menu) {
+            menu->Kill();
+            game->Update();
+        }
+        TestMenu& m = Menu();
+        const bool fullscreen = game->fullscreen;
+        Input().SetKey(kActionKey, true);
+        game->WindowProc(altEnter);
+        c.whileDown();
+        altEnter.kind = platform::MessageKind::SysKeyUp;
+        game->WindowProc(altEnter);
+        altEnter.kind = platform::MessageKind::SysKeyDown;
+        Ticks(3);
+        EXPECT_NE(game->fullscreen, fullscreen);
+        EXPECT_TRUE(m.chosen.empty());
+        Tap(kActionKey);
+        EXPECT_EQ(m.chosen, (std::vector<std::string>{"A"})) << "the next press chooses";
+    }
 }
 
 TEST_F(SimpleMenuTest, TheMouseHighlightsAndOnlyTheLeftButtonChooses)
