@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,19 @@ T At(const std::string& bytes, size_t offset)
 inline fs::path SessionFolder(const std::string& name)
 {
     return fs::path(TW_BINARY_DIR) / "e2e" / name;
+}
+
+// The session name of a suite whose cases share one session, made in the suite's set-up. ctest
+// runs each case in a process of its own, side by side with the others, so each process gets a
+// folder of its own: the name carries a short mark of the process's test filter.
+inline std::string SharedSessionName(const std::string& name)
+{
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (filter.empty() || filter == "*")
+        return name;
+    char mark[17];
+    std::snprintf(mark, sizeof mark, "%016zx", std::hash<std::string>{}(filter));
+    return name + "-" + mark;
 }
 
 // Links the entries of the data folder from into dir, leaving out the files named in leaveOut

@@ -75,7 +75,7 @@ protected:
         options.video = "offscreen";
         debugLines = new std::vector<std::string>();
         // Loading takes some 2.6 s on the virtual clock: the first picture is taken half-way.
-        session = new e2e::Session(e2e::RunWithDebugChannel("gl-startup",
+        session = new e2e::Session(e2e::RunWithDebugChannel(e2e::SharedSessionName("gl-startup"),
                                                             "1000 screenshot loading.png\n"
                                                             "4000 screenshot prompt.png\n"
                                                             "+100 keydown RETURN\n"

@@ -17,7 +17,7 @@ protected:
         e2e::SessionOptions options;
         options.video = "offscreen";
         options.environment.push_back("TUMBLEWICK_JOYSTICKS=Pad One");
-        session = new e2e::Session(e2e::RunScripted("menus-main",
+        session = new e2e::Session(e2e::RunScripted(e2e::SharedSessionName("menus-main"),
                                                     e2e::kPastLoading +
                                                     "+1500 screenshot menu.png\n"
                                                     "+100 keydown DOWN\n"
