@@ -79,6 +79,14 @@ double ThreadCpuMs()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
+// Page faults of the calling thread so far: first touches of fresh memory among them.
+long ThreadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 double Percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
@@ -334,11 +342,12 @@ public:
         const int index = loader ? loader->index : -1;
         const Clock::time_point start = Clock::now();
         const double cpu = ThreadCpuMs();
+        const long faults = ThreadPageFaults();
         GameApp::Update();
         if (loader && loader->index != index && index < loader->items.Count()) {
             const auto* item = static_cast<const LoaderItem*>(loader->items.Get(index));
-            report << Milliseconds(start, Clock::now()) << ' ' << ThreadCpuMs() - cpu << ' ' << item->kind.Text()
-                   << ' ' << item->name.Text() << '\n';
+            report << Milliseconds(start, Clock::now()) << ' ' << ThreadCpuMs() - cpu << ' '
+                   << ThreadPageFaults() - faults << ' ' << item->kind.Text() << ' ' << item->name.Text() << '\n';
         }
     }
 
@@ -353,8 +362,8 @@ public:
 
 // The child's side of BM_FreshProcessLoading, in a process of its own: the game as its program
 // starts it (the program-wide objects, the game, its start) in an 800 x 600 window, the loading
-// screen run on the main loop to its end; one line per item to the report file: milliseconds, CPU milliseconds, kind,
-// name.
+// screen run on the main loop to its end; one line per item to the report file: milliseconds, CPU
+// milliseconds, page faults, kind, name.
 void LoadingInAFreshProcess(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -380,9 +389,16 @@ const bool loadingChildRegistered = [] {
     return true;
 }();
 
+// One queued item's figures over the fresh starts, in the order the queue first had it.
+struct ItemFigures {
+    std::string name;
+    std::vector<double> ms, cpuMs, faults;
+};
+
 // The loading screen in fresh processes, each a new start of this benchmark that runs
 // LoadingInAFreshProcess: the longest item of each start, how many starts had an item over the
-// draw interval, and the items whose CPU time was the highest in any start.
+// draw interval, and each item's time and CPU time over the starts (median and highest), the
+// slowest items in the label and every item in the table file beside the starts' folder.
 void BM_FreshProcessLoading(benchmark::State& state)
 {
     if (!ScreenProbe().Ready()) {
@@ -393,7 +409,8 @@ void BM_FreshProcessLoading(benchmark::State& state)
     const fs::path report = dir / "items.txt";
     std::vector<double> longest;
     int startsOver = 0, itemsOver = 0, items = 0;
-    std::map<std::string, std::pair<double, double>> worst;   // item: highest ms, highest CPU ms
+    std::vector<ItemFigures> figures;
+    std::map<std::string, size_t> figuresOf;
     for (auto _ : state) {
         FreshSettings(dir);
         fs::remove(report);
@@ -406,16 +423,27 @@ void BM_FreshProcessLoading(benchmark::State& state)
             return;
         }
         std::ifstream lines(report);
-        double ms = 0.0, cpuMs = 0.0, longestHere = 0.0;
+        double ms = 0.0, cpuMs = 0.0, faults = 0.0, longestHere = 0.0;
         std::string kind, name;
         int overHere = 0, itemsHere = 0;
-        while (lines >> ms >> cpuMs >> kind && std::getline(lines, name)) {
+        while (lines >> ms >> cpuMs >> faults >> kind && std::getline(lines, name)) {
             ++itemsHere;
             longestHere = std::max(longestHere, ms);
             overHere += ms > kDrawIntervalMs;
-            auto& figures = worst[kind + name];
-            figures.first = std::max(figures.first, ms);
-            figures.second = std::max(figures.second, cpuMs);
+            // An item queued twice under one name counts once per start, its slower load.
+            const auto [found, added] = figuresOf.emplace(kind + name, figures.size());
+            if (added)
+                figures.push_back({kind + name, {}, {}, {}});
+            ItemFigures& item = figures[found->second];
+            if (item.ms.size() == longest.size()) {
+                item.ms.push_back(ms);
+                item.cpuMs.push_back(cpuMs);
+                item.faults.push_back(faults);
+            } else {
+                item.ms.back() = std::max(item.ms.back(), ms);
+                item.cpuMs.back() = std::max(item.cpuMs.back(), cpuMs);
+                item.faults.back() = std::max(item.faults.back(), faults);
+            }
         }
         if (itemsHere == 0) {
             state.SkipWithError("the fresh process reported no item");
@@ -427,20 +455,40 @@ void BM_FreshProcessLoading(benchmark::State& state)
         startsOver += overHere > 0;
         state.SetIterationTime(longestHere / 1000.0);
     }
-    std::vector<std::pair<std::string, std::pair<double, double>>> slowest(worst.begin(), worst.end());
-    std::sort(slowest.begin(), slowest.end(),
-              [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    std::ofstream table(dir / "items-table.txt");
+    table << "# item: median ms, highest ms, median CPU ms, highest CPU ms, median page faults over "
+          << longest.size() << " fresh starts\n";
+    double slowestMedian = 0.0, faultsMedian = 0.0;
+    for (const ItemFigures& item : figures) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%8.2f %8.2f %8.2f %8.2f %7.0f  ", Percentile(item.ms, 0.5),
+                      Percentile(item.ms, 1.0), Percentile(item.cpuMs, 0.5), Percentile(item.cpuMs, 1.0),
+                      Percentile(item.faults, 0.5));
+        table << line << item.name << '\n';
+        slowestMedian = std::max(slowestMedian, Percentile(item.ms, 0.5));
+        faultsMedian += Percentile(item.faults, 0.5);
+    }
+    std::vector<const ItemFigures*> slowest;
+    for (const ItemFigures& item : figures)
+        slowest.push_back(&item);
+    std::sort(slowest.begin(), slowest.end(), [](const ItemFigures* a, const ItemFigures* b) {
+        return Percentile(a->ms, 0.5) > Percentile(b->ms, 0.5);
+    });
     std::string label;
     for (size_t i = 0; i < std::min(kSlowestItems, slowest.size()); ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, " CPU %.1f ms (%.1f ms)", slowest[i].second.second, slowest[i].second.first);
-        label += (i ? ", " : "most CPU: ") + slowest[i].first + text;
+        const ItemFigures& item = *slowest[i];
+        char text[96];
+        std::snprintf(text, sizeof text, " %.1f/%.1f ms (CPU %.1f/%.1f)", Percentile(item.ms, 0.5),
+                      Percentile(item.ms, 1.0), Percentile(item.cpuMs, 0.5), Percentile(item.cpuMs, 1.0));
+        label += (i ? ", " : "slowest, median/highest: ") + item.name + text;
     }
     state.SetLabel(label);
     state.counters["starts"] = double(longest.size());
     state.counters["items"] = items;
     state.counters["longest_item_ms"] = Percentile(longest, 1.0);
     state.counters["longest_item_median_ms"] = Percentile(longest, 0.5);
+    state.counters["slowest_item_median_ms"] = slowestMedian;
+    state.counters["page_faults"] = faultsMedian;
     state.counters["starts_over_13ms"] = startsOver;
     state.counters["items_over_13ms"] = itemsOver;
 }

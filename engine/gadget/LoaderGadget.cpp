@@ -200,9 +200,20 @@ void LoaderGadget::OK()
     Kill();
 }
 
+void LoaderGadget::PrefetchFirst()
+{
+    if (!firstPrefetched && index < items.Count()) {
+        firstPrefetched = true;
+        PrefetchPictures(static_cast<const LoaderItem*>(items.Get(index)));
+    }
+}
+
 void LoaderGadget::Draw(Graphics*)
 {
     frameDrawn = true;
+    // A frame drawn before the first update turn: the first item's pictures decode while it is
+    // shown, as every later item's do after the item before.
+    PrefetchFirst();
 }
 
 void LoaderGadget::Update()
@@ -213,10 +224,7 @@ void LoaderGadget::Update()
         OK();
         return;
     }
-    if (!firstPrefetched && index < items.Count()) {
-        firstPrefetched = true;
-        PrefetchPictures(static_cast<const LoaderItem*>(items.Get(index)));
-    }
+    PrefetchFirst();
     if (!frameDrawn)
         return;
     frameDrawn = false;

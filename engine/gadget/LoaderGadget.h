@@ -43,6 +43,8 @@ private:
     // Starts decoding the pictures the item will read, on a thread of their own, so that it
     // happens while the frames before the item's load are drawn and waited for.
     void PrefetchPictures(const LoaderItem* item) const;
+    // The first item's pictures, at the first draw or update turn.
+    void PrefetchFirst();
     bool emptyQueueDone = false;
     bool firstPrefetched = false;
 };

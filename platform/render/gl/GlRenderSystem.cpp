@@ -13,11 +13,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
+#include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 // Fixed-function OpenGL in a compatibility context. The device keeps the states it is given
@@ -1373,6 +1378,8 @@ void LoadQueries(GlContext& context) {
         context.genQueries = nullptr;
 }
 
+void WarmHeapForTextures();
+
 class GlRenderSystem : public RenderSystem {
 public:
     GlRenderSystem() = default;
@@ -1446,6 +1453,7 @@ public:
         auto device = std::make_unique<GlRenderDevice>(sdlWindow, context, parameters);
         context->device = device.get();
         RegisterScreenshotStep(context);
+        WarmHeapForTextures();
         return device;
     }
 };
@@ -1454,14 +1462,45 @@ public:
 // back when the draw is done. With glibc's default thresholds a give-back that leaves the top of
 // the heap free returns those pages to the kernel, and the next draw faults in fresh zeroed
 // ones: a frame of a hundred small models (a glued ball's tar blobs) then spends most of its
-// time in page faults. The heap keeps up to 16 MB free instead, and blocks under 4 MB come from
-// it rather than from mappings of their own.
+// time in page faults. The heap keeps up to 32 MB free instead (more than the part that
+// WarmHeapForTextures warms, which then stays), and blocks under 4 MB come from it rather than
+// from mappings of their own.
 void KeepHeapForDraws() {
 #ifdef __GLIBC__
-    constexpr int kTrimThreshold = 16 << 20;
+    constexpr int kTrimThreshold = 32 << 20;
     constexpr int kMmapThreshold = 4 << 20;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
+}
+
+// The driver keeps a texture's pixels in heap memory that it zero-fills when the texture is
+// made: in a fresh process every page of it is touched for the first time there, on the main
+// thread, in the middle of a load (a 512 x 512 picture cost 3-11 ms of faults on a virtual
+// machine). Once the first device is made, the next 28 MB of the heap, about what the textures
+// and meshes of the game's loading screen take, are touched on a thread of their own and
+// handed back, a block at a time, so that the loads take warm pages. Called on the thread that
+// makes the textures: another thread's blocks would come from a heap of its own.
+void WarmHeapForTextures() {
+#ifdef __GLIBC__
+    static bool warmed = false;
+    if (warmed) return;
+    warmed = true;
+    constexpr size_t kWarmBlocks = 14, kWarmBlockBytes = size_t(2) << 20;
+    std::vector<char*> blocks;
+    for (size_t i = 0; i < kWarmBlocks; ++i)
+        if (auto* block = static_cast<char*>(std::malloc(kWarmBlockBytes))) blocks.push_back(block);
+    std::thread([blocks = std::move(blocks)] {
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        for (char* block : blocks) {
+            const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+            const uintptr_t end = (uintptr_t(block) + kWarmBlockBytes) & ~(page - 1);
+            // One call for all the block's pages where the kernel has it, a touch of each page where not.
+            if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0)
+                for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+            std::free(block);
+        }
+    }).detach();
 #endif
 }
 
