@@ -1,6 +1,8 @@
 #include "platform/system/sdl/SdlSystem.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +93,25 @@ bool TypesControlCharacter(int key) {
   return key == vk::Back || key == vk::Tab || key == vk::Return || key == vk::Escape;
 }
 
+// A display that goes away (its server ended, the session closed) fails every later call on it.
+// Xlib's own answer ends the process through exit(), whose clean-up then waits on the lost
+// display for ever; the game ends at once instead, with a message. Files are written whole or
+// not at all, so ending here loses no more than the game in progress.
+void EndWhenTheDisplayIsLost() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using IOErrorHandler = int (*)(void*);
+  using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+  if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
+    set([](void*) -> int {
+      static const char message[] = "tumblewick: the connection to the display was lost; the game ends\n";
+      if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {}
+      _exit(1);
+    });
+  }
+  dlclose(x11);  // SDL keeps the library loaded
+}
+
 class SdlSystem : public SystemBase {
  public:
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
@@ -111,6 +132,7 @@ class SdlSystem : public SystemBase {
       return;
     }
     video_ = true;
+    if (driver && std::strcmp(driver, "x11") == 0) EndWhenTheDisplayIsLost();
     const SDL_SystemCursor shapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
                                        SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
     for (int i = 0; i < 4; ++i) cursors_[i] = SDL_CreateSystemCursor(shapes[i]);

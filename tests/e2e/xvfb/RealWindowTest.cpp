@@ -10,17 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/Screenshot.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -69,6 +72,18 @@ content::Image DumpScreen(const std::string& display, const fs::path& file)
     return image;
 }
 
+// Polls every 100 ms for at most seconds.
+bool WaitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,18 +122,6 @@ protected:
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
         }
-    }
-
-    // Polls every 100 ms for at most seconds.
-    static bool WaitFor(const std::function<bool()>& done, int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
     }
 
     void StartGame()
@@ -250,4 +253,35 @@ TEST_F(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     ASSERT_TRUE(WaitFor([&] { return !GameRunning(); }, 20)) << "the game did not quit";
     game = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e2e::ReadFile(dir / "stderr.txt");
+}
+
+// The display goes away while the game runs (its server ends): the game ends at once, with a
+// message, instead of waiting on the lost display for ever.
+TEST(DisplayLost, TheGameEndsWhenItsDisplayGoesAway)
+{
+    std::optional<tw_test::VirtualDisplay> display;
+    display.emplace();
+    if (display->name.empty())
+        GTEST_SKIP() << "Xvfb is needed";
+    e2e::SessionOptions options;
+    options.video = "sdl";
+    options.clock = "real";
+    options.stopAfterSeconds = 150;
+    options.environment = {"DISPLAY=" + display->name, "SDL_VIDEODRIVER=x11"};
+    // No log of an earlier run may be taken for this one's.
+    fs::remove_all(e2e::SessionFolder("display-lost"));
+    std::atomic<bool> ended = false;
+    e2e::Session session;
+    std::thread game([&] {
+        session = e2e::RunScripted("display-lost", "600000 quit\n", options);
+        ended = true;
+    });
+    const fs::path log = e2e::SessionFolder("display-lost") / "session.log";
+    const bool windowMade = WaitFor([&] { return e2e::ReadFile(log).find(" window \"") != std::string::npos; }, 120);
+    display.reset();
+    EXPECT_TRUE(windowMade) << e2e::ReadFile(log);
+    EXPECT_TRUE(WaitFor([&] { return ended.load(); }, 60)) << "the game went on without its display";
+    game.join();
+    EXPECT_EQ(session.exitCode, 1) << session.err;
+    EXPECT_NE(session.err.find("the connection to the display was lost"), std::string::npos) << session.err;
 }
