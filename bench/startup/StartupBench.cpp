@@ -468,15 +468,14 @@ void BM_FreshProcessLoading(benchmark::State& state)
         slowestMedian = std::max(slowestMedian, Percentile(item.ms, 0.5));
         faultsMedian += Percentile(item.faults, 0.5);
     }
-    std::vector<const ItemFigures*> slowest;
+    // Each item's median once, then the items by it, slowest first.
+    std::vector<std::pair<double, const ItemFigures*>> slowest;
     for (const ItemFigures& item : figures)
-        slowest.push_back(&item);
-    std::sort(slowest.begin(), slowest.end(), [](const ItemFigures* a, const ItemFigures* b) {
-        return Percentile(a->ms, 0.5) > Percentile(b->ms, 0.5);
-    });
+        slowest.emplace_back(Percentile(item.ms, 0.5), &item);
+    std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string label;
     for (size_t i = 0; i < std::min(kSlowestItems, slowest.size()); ++i) {
-        const ItemFigures& item = *slowest[i];
+        const ItemFigures& item = *slowest[i].second;
         char text[96];
         std::snprintf(text, sizeof text, " %.1f/%.1f ms (CPU %.1f/%.1f)", Percentile(item.ms, 0.5),
                       Percentile(item.ms, 1.0), Percentile(item.cpuMs, 0.5), Percentile(item.cpuMs, 1.0));
