@@ -288,7 +288,10 @@ std::vector<Vec3> SkyPosts(float h) {
 
 WorldFile Arena(const ArenaSpec& arena) {
     // The floor's sides wear the race's floor tile: the first textured material of the level,
-    // which the stands and the spawn platforms take; the base under the floor comes first.
+    // which the stands and the spawn platforms take. The base's colour comes first, the first
+    // untextured one: the skins take it. Under a glass ring the base shows through it; under a
+    // solid floor no view reaches it, and it is a block inside the floor that costs the drawing
+    // nothing.
     LevelLook look = RaceLook(arena.race);
     look.side = Tex(look.tile);
     look.sideRepeat = 128;
@@ -296,7 +299,8 @@ WorldFile Arena(const ArenaSpec& arena) {
     const float h = arena.size;
     const std::vector<Vec3> corners = Corners(arena.outline, h);
     Dressing base;
-    AddTo(base, "base(NOCOLLIDE)(NOSHADOW)", Col(look.trim.x, look.trim.y, look.trim.z), CylinderShape({0, -220, 0}, h * 0.35f, h * 0.5f, 180, 12));
+    AddTo(base, "base(NOCOLLIDE)(NOSHADOW)", Col(look.trim.x, look.trim.y, look.trim.z),
+          arena.glassTo > 0 ? CylinderShape({0, -220, 0}, h * 0.35f, h * 0.5f, 180, 12) : BoxShape({-10, -30, -10}, {10, -10, 10}));
     c.Dress(base);
     if (arena.outline == Outline::Bowl) {
         c.Slab(Ring({0, 0, 0}, h * 0.55f, 24, 7.5f));
