@@ -56,3 +56,10 @@ bool PopCylinder::Update()
     }
     return true;
 }
+
+void PopCylinder::Draw(bool rootPass, int mode)
+{
+    if (hiddenWhenSunk && RestsSunk())
+        return;
+    LevelObject::Draw(rootPass, mode);
+}

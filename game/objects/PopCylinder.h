@@ -12,11 +12,17 @@ public:
     PopCylinder(Board* board, const Vector& position, MeshWorld* geometry);
 
     bool Update() override;
+    // Draws nothing while it rests sunk, when the board hides it then.
+    void Draw(bool rootPass, int mode) override;
     void Start() { state = PoppingUp; }
+    // Whether it rests sunk, at its sunk place.
+    bool RestsSunk() const { return state == Sunk && lastSink == kSunkDepth; }
 
     Vector position;
     float sink = kSunkDepth;
     float lastSink = -1.0f;
     int state = Sunk;
     int32_t timer = 0;
+    // Set where the floor hides the sunk post from every view the board has.
+    bool hiddenWhenSunk = false;
 };

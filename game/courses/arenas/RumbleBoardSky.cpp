@@ -74,6 +74,16 @@ void PopColumn(RumbleBoardSky& board)
 constexpr void (*kPatterns[])(RumbleBoardSky&) = {PopCentre, PopRandomPicks, PopAll, PopBorder, PopRow, PopColumn};
 constexpr int kPatternCount = int(sizeof kPatterns / sizeof kPatterns[0]);
 
+// A sunk post lies under the floor's top, its foot a few units below the slab: only a view from
+// under the floor's edge at a slant of about 30 degrees could reach it, and the arena's camera
+// looks down from high above at 35 degrees or more. No view sees a sunk post.
+PopCylinder* KeepPost(RumbleBoardSky& board, MeshMarker& marker, int look, MeshWorld** object, MeshCollision** collider)
+{
+    PopCylinder* cylinder = KeepPopCylinder(board, marker, look, object, collider);
+    cylinder->hiddenWhenSunk = true;
+    return cylinder;
+}
+
 // Grid cylinders alternate their two looks in a checkerboard.
 void BuildGridCylinder(RumbleBoardSky& board, const char* name, MeshMarker& marker, MeshWorld** object,
                        MeshCollision** collider)
@@ -82,7 +92,7 @@ void BuildGridCylinder(RumbleBoardSky& board, const char* name, MeshMarker& mark
     const int a = n - 1;
     const int parity = ((a % 2) + 2) % 2;
     const bool oddRow = (a / RumbleBoardSky::kGridSide) % 2 != 0;
-    PopCylinder* cylinder = KeepPopCylinder(board, marker, oddRow ? parity : 1 - parity, object, collider);
+    PopCylinder* cylinder = KeepPost(board, marker, oddRow ? parity : 1 - parity, object, collider);
     if (n >= 1 && n <= RumbleBoardSky::kGridCount)
         board.grid[a] = cylinder;
 }
@@ -91,7 +101,7 @@ void BuildEdgeCylinder(RumbleBoardSky& board, const char* name, MeshMarker& mark
                        MeshCollision** collider)
 {
     const int n = std::atoi(name + std::strlen(kEdgeKeyword));
-    PopCylinder* cylinder = KeepPopCylinder(board, marker, n % 2 != 0 ? 1 : 0, object, collider);
+    PopCylinder* cylinder = KeepPost(board, marker, n % 2 != 0 ? 1 : 0, object, collider);
     if (n >= 1 && n <= RumbleBoardSky::kEdgeCount)
         board.edges[n - 1] = cylinder;
 }

@@ -162,6 +162,29 @@ TEST_F(SmallObjectsTest, APopCylinderPopsUpWaitsAndSinksBack)
     EXPECT_GT(arenaPost->timer, 150) << "200 ticks up in an arena";
 }
 
+// A post whose board hides it when sunk draws nothing while it rests at its sunk place, and draws
+// again from the moment it starts up; a plain post always draws.
+TEST_F(SmallObjectsTest, APostHiddenWhenSunkDrawsOnlyAwayFromItsSunkRest)
+{
+    ObjectBoard& made = MakeObjectBoard();
+    auto* plain = Place(new PopCylinder(&made, Vector(0, 100, 300), PlateWorld("post", 45)));
+    auto* hidden = Place(new PopCylinder(&made, Vector(300, 100, 300), PlateWorld("post", 45)));
+    hidden->hiddenWhenSunk = true;
+    auto draws = [&](PopCylinder* post) { return DrawsDuring([&] { post->Draw(true, 1); }); };
+    EXPECT_GT(draws(hidden), 0u) << "its first place is not the sunk one";
+    made.UpdateLevel();
+    EXPECT_EQ(draws(hidden), 0u);
+    EXPECT_GT(draws(plain), 0u);
+    hidden->Start();
+    EXPECT_GT(draws(hidden), 0u) << "started";
+    int ticks = 0;
+    while (hidden->state != PopCylinder::Sunk && ticks++ < 300)
+        made.UpdateLevel();
+    EXPECT_GT(draws(hidden), 0u) << "sunk, but still where it was last placed";
+    made.UpdateLevel();
+    EXPECT_EQ(draws(hidden), 0u);
+}
+
 TEST_F(SmallObjectsTest, AMasterPostDropsOnceAndStopsBeingSolid)
 {
     ObjectBoard& made = MakeObjectBoard();

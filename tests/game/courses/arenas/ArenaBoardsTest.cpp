@@ -497,7 +497,7 @@ TEST_F(ArenaBoardsTest, WobblyTileLeansOnlyForReportingBallsAfterGo)
 }
 
 // The grid's posts alternate their two looks like a checkerboard; the edge posts alternate along
-// each edge.
+// each edge. The floor hides every sunk post from the arena's camera.
 TEST_F(ArenaBoardsTest, SkyPostsFillTheirSlotsInTwoLooks)
 {
     auto& sky = static_cast<RumbleBoardSky&>(Start(11));
@@ -508,10 +508,12 @@ TEST_F(ArenaBoardsTest, SkyPostsFillTheirSlotsInTwoLooks)
         ASSERT_NE(sky.grid[n - 1], nullptr) << n;
         const int row = (n - 1) / 6, column = (n - 1) % 6;
         EXPECT_EQ(look(sky.grid[n - 1]), (row + column + 1) % 2) << n;
+        EXPECT_TRUE(sky.grid[n - 1]->hiddenWhenSunk) << n;
     }
     for (int n = 1; n <= RumbleBoardSky::kEdgeCount; ++n) {
         ASSERT_NE(sky.edges[n - 1], nullptr) << n;
         EXPECT_EQ(look(sky.edges[n - 1]), n % 2) << n;
+        EXPECT_TRUE(sky.edges[n - 1]->hiddenWhenSunk) << n;
     }
 }
 
