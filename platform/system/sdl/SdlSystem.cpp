@@ -14,6 +14,8 @@
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
 #include "platform/system/sdl/DisplayPointer.h"
+#include "platform/system/sdl/GlDriverPreload.h"
+#include "platform/system/sdl/SdlSubsystems.h"
 
 namespace platform {
 
@@ -88,6 +90,13 @@ class NoSessionBusLaunch {
   bool set_ = false;
 };
 
+// SDL's video driver will be X11's: a display is named and no other driver is asked for.
+bool WillDrawOnX11() {
+  const char* display = std::getenv("DISPLAY");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return display && *display && (!asked || !*asked || std::strcmp(asked, "x11") == 0);
+}
+
 // Keys that also type a control character, as the Windows keyboard translation does.
 bool TypesControlCharacter(int key) {
   return key == vk::Back || key == vk::Tab || key == vk::Return || key == vk::Escape;
@@ -117,9 +126,13 @@ class SdlSystem : public SystemBase {
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const NoSessionBusLaunch noBusLaunch;
+    // Started once the variable above is set: the only change of the environment the thread
+    // can meet is that variable's removal, and it is the last entry.
+    if (!offscreen && WillDrawOnX11()) PreloadGlDriver();
     // The game tells the player once that it has no window; these say why.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartSdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
       windowFailure_ = std::string("no display to open a window on: ") + SDL_GetError();
+      EndGlDriverPreload();
       return;
     }
     // Without a display SDL falls back to a driver that shows nothing; a game nobody can see
