@@ -16,6 +16,7 @@
 #include "platform/system/sdl/DisplayPointer.h"
 #include "platform/system/sdl/GlDriverPreload.h"
 #include "platform/system/sdl/SdlSubsystems.h"
+#include "platform/system/sdl/X11WindowManager.h"
 
 namespace platform {
 
@@ -170,9 +171,11 @@ class SdlSystem : public SystemBase {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     int x = desc.x, y = desc.y, width = desc.width, height = desc.height;
     if (desc.fullscreen) {
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+      flags |= SDL_WINDOW_BORDERLESS;
+      if (AskForFullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       DesktopBounds(x, y, width, height);
     }
+    fullscreen_ = desc.fullscreen;
     window_ = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (!window_) {
       windowFailure_ = std::string("the window could not be made: ") + SDL_GetError();
@@ -207,7 +210,7 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowBordered(window_, SDL_FALSE);
       SDL_SetWindowPosition(window_, dx, dy);
       SDL_SetWindowSize(window_, dw, dh);
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (AskForFullScreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowBordered(window_, SDL_TRUE);
@@ -215,11 +218,12 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowPosition(window_, x, y);
     }
     SDL_ShowWindow(window_);
+    fullscreen_ = fullscreen;
     Log("window " + Describe(fullscreen));
   }
 
   void MoveMainWindow(int x, int y) override {
-    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, x, y);
+    if (window_ && !fullscreen_) SDL_SetWindowPosition(window_, x, y);
   }
 
   void HideMainWindow() override {
@@ -462,8 +466,17 @@ class SdlSystem : public SystemBase {
     return text;
   }
 
+  // Without a window manager on X11 a full-screen request changes nothing on the display (the
+  // window placed over the desktop is the full screen), yet SDL waits 100 ms for one to act on
+  // it: the request is made only where a window manager can.
+  bool AskForFullScreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !(driver && std::strcmp(driver, "x11") == 0 && X11DisplayHasNoWindowManager());
+  }
+
   bool offscreen_;
   bool video_ = false;
+  bool fullscreen_ = false;
   std::string windowFailure_;
   mutable bool pointerKnown_ = false;
   mutable int pointerX_ = 0, pointerY_ = 0;
