@@ -20,6 +20,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/input/InputSystem.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/sound/Sound.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ void App::Initialize(void* moduleInstance, const char* text)
     trace = kInitializeTrace[3];
     RegisterWindowClass();
     trace = kInitializeTrace[4];
+    // The sound device opens on a thread while the window and the drawing driver start.
+    platform::OpenSoundDeviceAhead();
     CreateMainWindow();
     trace = kInitializeTrace[5];
     CreateGraphics();

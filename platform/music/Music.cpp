@@ -6,6 +6,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/music/null/NullMusicLibrary.h"
+#include "platform/music/openmpt/ModulePrefetch.h"
 #include "platform/music/openmpt/OpenMptMusicLibrary.h"
 
 namespace platform {
@@ -27,9 +28,17 @@ int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes) {
   return kMusicOk;
 }
 
-std::unique_ptr<MusicLibrary> CreateMusicLibrary() {
+bool NullMusicAsked() {
   const char* backend = std::getenv("TUMBLEWICK_AUDIO");
-  if (backend && std::strcmp(backend, "null") == 0) return std::make_unique<NullMusicLibrary>();
+  return backend && std::strcmp(backend, "null") == 0;
+}
+
+void PrefetchMusicModule(const char* path) {
+  if (path && !NullMusicAsked()) PrefetchModule(path);
+}
+
+std::unique_ptr<MusicLibrary> CreateMusicLibrary() {
+  if (NullMusicAsked()) return std::make_unique<NullMusicLibrary>();
   return std::make_unique<OpenMptMusicLibrary>();
 }
 

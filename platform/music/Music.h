@@ -57,6 +57,10 @@ public:
 // Reads a module file whole; kMusicOk, kMusicErrorFileOpen or kMusicErrorMemory.
 int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes);
 
+// Starts reading and parsing the module file on a thread of its own, so that it is ready by the
+// time the music library loads it (the first LoadModule of the path takes it).
+void PrefetchMusicModule(const char* path);
+
 // TUMBLEWICK_AUDIO=sdl (default) mixes into the sound output; null records calls.
 std::unique_ptr<MusicLibrary> CreateMusicLibrary();
 

@@ -21,9 +21,19 @@ float SoundGainOf(int hundredthsOfDecibel) {
   return float(std::pow(10.0, hundredthsOfDecibel / 2000.0));
 }
 
-std::unique_ptr<SoundDevice> CreateSoundDevice() {
+namespace {
+bool NullAudioAsked() {
   const char* backend = std::getenv("TUMBLEWICK_AUDIO");
-  if (backend && std::strcmp(backend, "null") == 0) return std::make_unique<NullSoundDevice>();
+  return backend && std::strcmp(backend, "null") == 0;
+}
+}  // namespace
+
+void OpenSoundDeviceAhead() {
+  if (!NullAudioAsked()) AudioMixer::OpenAhead();
+}
+
+std::unique_ptr<SoundDevice> CreateSoundDevice() {
+  if (NullAudioAsked()) return std::make_unique<NullSoundDevice>();
   std::shared_ptr<AudioMixer> mixer = AudioMixer::Acquire();
   if (!mixer) return nullptr;
   return std::make_unique<SdlSoundDevice>(std::move(mixer));

@@ -48,6 +48,9 @@ public:
 
 // TUMBLEWICK_AUDIO=sdl (default) or null; null when no output device can be opened.
 std::unique_ptr<SoundDevice> CreateSoundDevice();
+// Starts opening the output device on a thread of its own, so that it opens while the window
+// and the drawing driver start; CreateSoundDevice and the music library then take it.
+void OpenSoundDeviceAhead();
 
 // 8- or 16-bit PCM of one or two channels with a consistent block align.
 bool IsSupportedSoundFormat(const WaveFormat& format);

@@ -19,6 +19,7 @@
 #include "game/ball/TimeTrialGhost.h"
 #include "platform/files/Files.h"
 #include "platform/image/ImagePrefetch.h"
+#include "platform/music/Music.h"
 #include "platform/system/System.h"
 #include "shell/app/GlobalResourceQueue.h"
 #include "shell/app/RaceScriptSteps.h"
@@ -122,11 +123,12 @@ GameApp::~GameApp()
 void GameApp::Initialize(void* moduleInstance, const char* text)
 {
     trace = "Initialize(1)";
-    // The first frame's pictures decode on a thread of their own while the window and the
-    // drawing driver start.
+    // The first frame's pictures decode, and the music module is read and parsed, on threads of
+    // their own while the window and the drawing driver start.
     std::vector<std::string> firstPictures = LoadingScreen::FirstFramePictures();
     firstPictures.push_back(Texture::PicturePath(nullptr, kShadowPicture));
     platform::PrefetchImageFiles(std::move(firstPictures));
+    platform::PrefetchMusicModule(kMusicModule);
     App::Initialize(moduleInstance, text);
     if (dataFolderMissing)
         platform::CurrentSystem().ShowMessageBox(kDataFolderCaption, kDataFolderText);

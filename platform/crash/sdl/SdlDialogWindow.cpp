@@ -1,4 +1,5 @@
 #include "platform/crash/sdl/SdlDialogWindow.h"
+#include "platform/system/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 
@@ -44,7 +45,7 @@ class SdlDialogWindow : public DialogWindow {
 std::unique_ptr<DialogWindow> CreateSdlDialogWindow(const std::string& title, int x, int y, int width, int height,
                                                     DialogHandler& handler, bool offscreen) {
   if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartSdlSubsystem(SDL_INIT_VIDEO)) {
     std::fprintf(stderr, "tumblewick: no video for the dialog window: %s\n", SDL_GetError());
     return nullptr;
   }

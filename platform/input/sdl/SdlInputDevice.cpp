@@ -7,6 +7,7 @@
 
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "platform/system/Script.h"
+#include "platform/system/sdl/SdlSubsystems.h"
 
 namespace platform {
 
@@ -126,7 +127,7 @@ SdlInputDevice::SdlInputDevice()
     if (keys && code != 0) (*keys)[std::size_t(code)] = down ? kKeyDown : 0;
   });
   SDL_AddEventWatch(&SdlInputDevice::WatchEvent, this);
-  joystickSystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  joystickSystem_ = StartSdlSubsystem(SDL_INIT_JOYSTICK);
   if (!joystickSystem_) return;
   int count = SDL_NumJoysticks();
   for (int i = 0; i < count; ++i) {

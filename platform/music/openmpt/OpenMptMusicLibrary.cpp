@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/music/openmpt/ModulePrefetch.h"
 #include "platform/sound/sdl/AudioMixer.h"
 
 namespace platform {
@@ -12,11 +13,6 @@ namespace platform {
 namespace {
 constexpr int kRepeatForever = -1;
 constexpr int kFullVolume = 100;
-
-openmpt_module* CreateModule(const std::vector<unsigned char>& bytes) {
-  return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
-}
 }  // namespace
 
 class OpenMptMusicLibrary::Module : public MixerSource {
@@ -102,20 +98,22 @@ MusicHandle OpenMptMusicLibrary::LoadModule(const char* path, bool loop) {
     Fail(kMusicErrorNotInitialized);
     return 0;
   }
-  std::vector<unsigned char> bytes;
-  int code = ReadMusicFile(path, &bytes);
-  if (code != kMusicOk) {
-    Fail(code);
+  PrefetchedModule loaded;
+  if (!path || !TakePrefetchedModule(path, loaded)) {
+    loaded.code = ReadMusicFile(path, &loaded.bytes);
+    if (loaded.code == kMusicOk) loaded.module = CreateOpenMptModule(loaded.bytes);
+  }
+  if (loaded.code != kMusicOk) {
+    Fail(loaded.code);
     return 0;
   }
-  openmpt_module* module = CreateModule(bytes);
-  if (!module) {
+  if (!loaded.module) {
     Fail(kMusicErrorFormat);
     return 0;
   }
-  openmpt_module_set_repeat_count(module, loop ? kRepeatForever : 0);
+  openmpt_module_set_repeat_count(loaded.module, loop ? kRepeatForever : 0);
   MusicHandle handle = nextHandle_++;
-  modules_[handle] = std::make_unique<Module>(std::move(bytes), module, loop, globalGain_);
+  modules_[handle] = std::make_unique<Module>(std::move(loaded.bytes), loaded.module, loop, globalGain_);
   error_ = kMusicOk;
   return handle;
 }
@@ -124,7 +122,7 @@ bool OpenMptMusicLibrary::Play(MusicHandle handle, int position, int flags, bool
   Module* m = Find(handle);
   if (!m) return Fail(kMusicErrorHandle);
   // A reset starts from a fresh copy of the module: no notes, tempo or volumes carried over.
-  openmpt_module* fresh = reset ? CreateModule(m->bytes_) : nullptr;
+  openmpt_module* fresh = reset ? CreateOpenMptModule(m->bytes_) : nullptr;
   if (reset && !fresh) return Fail(kMusicErrorMemory);
   bool loop = flags == kMusicPlayKeepFlags ? m->loop_ : false;
 

@@ -7,6 +7,8 @@
 #include "platform/system/Script.h"
 #include "platform/system/ScreenFit.h"
 #include "platform/system/System.h"
+#include "platform/system/sdl/GlDriverPreload.h"
+#include "platform/system/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -1432,6 +1434,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         auto context = std::make_shared<GlContext>();
         context->context = SDL_GL_CreateContext(sdlWindow);
+        EndGlDriverPreload();
         if (!context->context) {
             std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
             return fail(RenderResult::NotAvailable);
@@ -1518,7 +1521,7 @@ bool LastFragmentCounts(const RenderDevice& device, FragmentCounts& out) {
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem() {
     KeepHeapForDraws();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartSdlSubsystem(SDL_INIT_VIDEO)) {
         std::fprintf(stderr, "Video: %s\n", SDL_GetError());
         return nullptr;
     }

@@ -4,24 +4,29 @@
 
 #include <algorithm>
 
+#include "platform/system/sdl/SdlSubsystems.h"
+
 namespace platform {
 
 namespace {
 constexpr int kCallbackFrames = 1024;
 
-std::mutex& AcquireMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::weak_ptr<AudioMixer>& SharedMixer() {
-  static std::weak_ptr<AudioMixer> mixer;
-  return mixer;
+// The one mixer: made by the first Acquire, or opened ahead on a thread of its own and kept
+// here until the first Acquire takes it. A device that could not be opened is not asked again.
+struct SharedMixer {
+  std::mutex mutex;
+  std::weak_ptr<AudioMixer> mixer;
+  std::shared_ptr<AudioMixer> openedAhead;
+  bool openFailed = false;
+};
+
+SharedMixer& Shared() {
+  static SharedMixer shared;
+  return shared;
 }
 }  // namespace
 
-std::shared_ptr<AudioMixer> AudioMixer::Acquire() {
-  std::lock_guard<std::mutex> guard(AcquireMutex());
-  if (auto existing = SharedMixer().lock()) return existing;
+std::shared_ptr<AudioMixer> AudioMixer::Open() {
   // Audio starts SDL's event loop too, whose handlers turn SIGINT and SIGTERM into a quit
   // event; where no SDL window reads those events (headless runs), the signals keep their
   // default course, so that an interrupted or timed-out run still ends.
@@ -43,7 +48,34 @@ std::shared_ptr<AudioMixer> AudioMixer::Acquire() {
     return nullptr;
   }
   SDL_PauseAudioDevice(mixer->device_, 0);
-  SharedMixer() = mixer;
+  return mixer;
+}
+
+void AudioMixer::OpenAhead() {
+  {
+    SharedMixer& shared = Shared();
+    std::lock_guard<std::mutex> guard(shared.mutex);
+    if (shared.openFailed || shared.openedAhead || shared.mixer.lock()) return;
+  }
+  StartSdlSubsystemInBackground([] {
+    std::shared_ptr<AudioMixer> mixer = Open();
+    SharedMixer& shared = Shared();
+    std::lock_guard<std::mutex> guard(shared.mutex);
+    shared.openedAhead = std::move(mixer);
+    shared.openFailed = !shared.openedAhead;
+  });
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::Acquire() {
+  WaitForSdlBackgroundStart();
+  SharedMixer& shared = Shared();
+  std::lock_guard<std::mutex> guard(shared.mutex);
+  if (auto existing = shared.mixer.lock()) return existing;
+  if (shared.openFailed) return nullptr;
+  std::shared_ptr<AudioMixer> mixer = shared.openedAhead ? std::move(shared.openedAhead) : Open();
+  shared.openedAhead.reset();
+  shared.openFailed = !mixer;
+  shared.mixer = mixer;
   return mixer;
 }
 

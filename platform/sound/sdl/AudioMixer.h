@@ -20,8 +20,12 @@ public:
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
 
-  // Shared by every user; opens the SDL audio device on first use. Null when it cannot.
+  // Shared by every user; opens the SDL audio device on first use, or takes the one OpenAhead
+  // opened. Null when it cannot.
   static std::shared_ptr<AudioMixer> Acquire();
+  // Starts opening the device on a thread of its own, so that it opens while the main thread
+  // does other work (SDL subsystem starts wait for it: see SdlSubsystems.h).
+  static void OpenAhead();
 
   ~AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
@@ -35,6 +39,7 @@ public:
 
 private:
   AudioMixer() = default;
+  static std::shared_ptr<AudioMixer> Open();
   static void Callback(void* self, unsigned char* stream, int length);
   void Mix(short* out, int frames);
 

@@ -14,6 +14,9 @@
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
 #include "platform/system/sdl/DisplayPointer.h"
+#include "platform/system/sdl/GlDriverPreload.h"
+#include "platform/system/sdl/SdlSubsystems.h"
+#include "platform/system/sdl/X11WindowManager.h"
 
 namespace platform {
 
@@ -88,6 +91,13 @@ class NoSessionBusLaunch {
   bool set_ = false;
 };
 
+// SDL's video driver will be X11's: a display is named and no other driver is asked for.
+bool WillDrawOnX11() {
+  const char* display = std::getenv("DISPLAY");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return display && *display && (!asked || !*asked || std::strcmp(asked, "x11") == 0);
+}
+
 // Keys that also type a control character, as the Windows keyboard translation does.
 bool TypesControlCharacter(int key) {
   return key == vk::Back || key == vk::Tab || key == vk::Return || key == vk::Escape;
@@ -117,9 +127,13 @@ class SdlSystem : public SystemBase {
   SdlSystem(bool offscreen, bool virtualClock) : SystemBase(virtualClock), offscreen_(offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const NoSessionBusLaunch noBusLaunch;
+    // Started once the variable above is set: the only change of the environment the thread
+    // can meet is that variable's removal, and it is the last entry.
+    if (!offscreen && WillDrawOnX11()) PreloadGlDriver();
     // The game tells the player once that it has no window; these say why.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartSdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
       windowFailure_ = std::string("no display to open a window on: ") + SDL_GetError();
+      EndGlDriverPreload();
       return;
     }
     // Without a display SDL falls back to a driver that shows nothing; a game nobody can see
@@ -157,9 +171,11 @@ class SdlSystem : public SystemBase {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     int x = desc.x, y = desc.y, width = desc.width, height = desc.height;
     if (desc.fullscreen) {
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+      flags |= SDL_WINDOW_BORDERLESS;
+      if (AskForFullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       DesktopBounds(x, y, width, height);
     }
+    fullscreen_ = desc.fullscreen;
     window_ = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (!window_) {
       windowFailure_ = std::string("the window could not be made: ") + SDL_GetError();
@@ -194,7 +210,7 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowBordered(window_, SDL_FALSE);
       SDL_SetWindowPosition(window_, dx, dy);
       SDL_SetWindowSize(window_, dw, dh);
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (AskForFullScreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowBordered(window_, SDL_TRUE);
@@ -202,11 +218,12 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowPosition(window_, x, y);
     }
     SDL_ShowWindow(window_);
+    fullscreen_ = fullscreen;
     Log("window " + Describe(fullscreen));
   }
 
   void MoveMainWindow(int x, int y) override {
-    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, x, y);
+    if (window_ && !fullscreen_) SDL_SetWindowPosition(window_, x, y);
   }
 
   void HideMainWindow() override {
@@ -449,8 +466,17 @@ class SdlSystem : public SystemBase {
     return text;
   }
 
+  // Without a window manager on X11 a full-screen request changes nothing on the display (the
+  // window placed over the desktop is the full screen), yet SDL waits 100 ms for one to act on
+  // it: the request is made only where a window manager can.
+  bool AskForFullScreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !(driver && std::strcmp(driver, "x11") == 0 && X11DisplayHasNoWindowManager());
+  }
+
   bool offscreen_;
   bool video_ = false;
+  bool fullscreen_ = false;
   std::string windowFailure_;
   mutable bool pointerKnown_ = false;
   mutable int pointerX_ = 0, pointerY_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/files/Files.h"
 #include "platform/music/Music.h"
 #include "platform/music/null/NullMusicLibrary.h"
+#include "platform/music/openmpt/ModulePrefetch.h"
 #include "platform/music/openmpt/OpenMptMusicLibrary.h"
 
 namespace {
@@ -54,6 +55,36 @@ TEST(MusicLibraryTest, ModuleLibraryErrorCodes)
     EXPECT_TRUE(library.Stop());
     EXPECT_TRUE(library.Free());
     EXPECT_FALSE(library.StopChannel(a));  // freed with the library
+}
+
+// A module read ahead on its thread loads as its file does, for the path it was read for only.
+TEST(MusicLibraryTest, APrefetchedModuleLoadsAsItsFileDoes)
+{
+    const std::string module = Fixture("music/music.mo3"), missing = Fixture("music/none.mo3"),
+                      notAModule = Fixture("jukebox.xml");
+    struct Case {
+        std::string prefetched, loaded;
+        int code;
+    } const cases[] = {
+        {module, module, platform::kMusicOk},
+        {missing, missing, platform::kMusicErrorFileOpen},
+        {notAModule, notAModule, platform::kMusicErrorFormat},
+        {notAModule, module, platform::kMusicOk},
+        {module, missing, platform::kMusicErrorFileOpen},
+    };
+    platform::OpenMptMusicLibrary library;
+    ASSERT_TRUE(library.Init(platform::kMusicDeviceNone, 44100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefetched + " -> " + c.loaded);
+        platform::PrefetchModule(c.prefetched);
+        // Twice: the second load reads the file again.
+        for (int load = 0; load < 2; ++load) {
+            const platform::MusicHandle handle = library.LoadModule(c.loaded.c_str(), true);
+            EXPECT_EQ(handle != 0, c.code == platform::kMusicOk);
+            EXPECT_EQ(library.ErrorGetCode(), c.code);
+        }
+    }
+    EXPECT_TRUE(library.Free());
 }
 
 // A file no module reaches (2 GB, sparse) is not read at all: the load fails as a file that

@@ -176,3 +176,27 @@ TEST(SoundDeviceDeathTest, SoundWithoutAWindowLeavesTheStopSignalsToEndTheProgra
         },
         testing::ExitedWithCode(0), "");
 }
+
+// The device opened ahead on its thread is the one every user then shares; a device that could
+// not be opened is not asked again (each case in a process of its own: the mixer is one).
+TEST(SoundDeviceDeathTest, TheDeviceOpenedAheadIsTheOneAcquired)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            platform::AudioMixer::OpenAhead();
+            const std::shared_ptr<platform::AudioMixer> mixer = platform::AudioMixer::Acquire();
+            std::_Exit(mixer && platform::AudioMixer::Acquire() == mixer ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            platform::AudioMixer::OpenAhead();
+            const bool failed = !platform::AudioMixer::Acquire();
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::_Exit(failed && !platform::AudioMixer::Acquire() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/system/sdl/SdlSubsystems.h"
 #include "platform/system/sdl/SdlSystem.h"
 
 // The SDL backend on SDL's offscreen driver: a real window with no display.
@@ -97,4 +101,19 @@ TEST(SdlSystem, FullScreenCoversTheDesktopAndPressesArriveInClientPixels)
         EXPECT_EQ(m.y, c.clientY) << c.windowY;
     }
     system->DestroyMainWindow();
+}
+
+// A subsystem start made while another runs on its thread waits for that one to end first.
+TEST(SdlSubsystems, AStartWaitsForTheStartOnItsThread)
+{
+    bool backgroundDone = false;
+    platform::StartSdlSubsystemInBackground([&backgroundDone] {
+        // Long enough that a start which did not wait would come first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        backgroundDone = true;
+    });
+    ASSERT_TRUE(platform::StartSdlSubsystem(SDL_INIT_EVENTS));
+    EXPECT_TRUE(backgroundDone);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    platform::WaitForSdlBackgroundStart();  // nothing left to wait for
 }
