@@ -24,6 +24,10 @@
 // shaded once; `invocations_per_pixel` the fragment-shader invocations the driver counts, which
 // on software OpenGL are every 4 x 4 block a triangle touches, hidden or not.
 //
+// `draws`, `primitives` and `vertices` are what the main thread hands the driver for the same
+// frame, and `material_changes`, `texture_changes`, `transform_changes` and `state_changes`
+// the device states it gives a new value: the driver's work on the main thread grows with each.
+//
 // TW_VIEW_TICK=T starts the view T ticks after GO instead of scanning for it (`view_tick`
 // of an earlier run); TW_VIEW_SHOTS=folder saves the view's first frame there.
 
@@ -48,6 +52,7 @@
 #include "game/courses/arenas/ArenaIdentity.h"
 #include "game/courses/races/RaceIdentity.h"
 #include "platform/image/PngEncoder.h"
+#include "platform/render/DrawCount.h"
 #include "platform/render/FragmentCount.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
@@ -263,28 +268,34 @@ void SaveView(Game& game, const Course& course)
     game.DrawTurn();
 }
 
-// The fragments of the frame as it stands, drawn again, over the window's pixels: those that
-// passed the depth test, and the fragment-shader invocations the driver counts; zeros when it
-// cannot count them.
-struct PerPixel {
+// The frame as it stands, drawn again: its fragments over the window's pixels (those that
+// passed the depth test, and the fragment-shader invocations the driver counts) and what its
+// draws handed the driver; zeros where the device cannot count them.
+struct FrameFigures {
     double passed = 0.0;
     double invocations = 0.0;
+    platform::DrawCounts draws;
 };
 
 template <class Game>
-PerPixel FragmentsPerPixel(Game& game)
+FrameFigures CountFrame(Game& game)
 {
     platform::RenderDevice& device = *game.graphics->device;
-    if (!platform::CountFragments(device, true))
-        return {};
+    const bool fragments = platform::CountFragments(device, true);
+    const bool draws = platform::CountDraws(device, true);
     game.DrawTurn();
+    FrameFigures figures;
     platform::FragmentCounts counts;
-    const bool counted = platform::LastFragmentCounts(device, counts);
-    platform::CountFragments(device, false);
     const double pixels = double(game.windowWidth) * double(game.windowHeight);
-    if (!counted || pixels <= 0.0)
-        return {};
-    return {double(counts.passed) / pixels, double(counts.invocations) / pixels};
+    if (fragments && platform::LastFragmentCounts(device, counts) && pixels > 0.0) {
+        figures.passed = double(counts.passed) / pixels;
+        figures.invocations = double(counts.invocations) / pixels;
+    }
+    if (draws && !platform::LastDrawCounts(device, figures.draws))
+        figures.draws = {};
+    platform::CountFragments(device, false);
+    platform::CountDraws(device, false);
+    return figures;
 }
 
 // Where each course's view starts, found by the first scan of the run.
@@ -312,7 +323,7 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
         known = ViewTicks().emplace(course.ShotName(), tick).first;
     }
     const int viewTick = known->second;
-    PerPixel fragments;
+    FrameFigures frame;
     Stretch capped, uncapped;
     for (auto _ : state) {
         if (!course.Begin()) {
@@ -321,7 +332,7 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
         }
         PlayFromGo(game, course, viewTick);
         SaveView(game, course);
-        fragments = FragmentsPerPixel(game);
+        frame = CountFrame(game);
         game.ClearTimes();
         // Capped and uncapped slices in turn, so both see the same views and the same load.
         for (int slice = 0; slice < kSlices; ++slice) {
@@ -354,8 +365,15 @@ void PlayCourse(benchmark::State& state, Game& game, Course& course)
     state.counters["cpu_uncapped_ms"] = uncapped.CpuMsPerFrame();
     state.counters["fps_capped"] = capped.Fps();
     state.counters["fps_uncapped"] = uncapped.Fps();
-    state.counters["fragments_per_pixel"] = fragments.passed;
-    state.counters["invocations_per_pixel"] = fragments.invocations;
+    state.counters["fragments_per_pixel"] = frame.passed;
+    state.counters["invocations_per_pixel"] = frame.invocations;
+    state.counters["draws"] = double(frame.draws.draws);
+    state.counters["primitives"] = double(frame.draws.primitives);
+    state.counters["vertices"] = double(frame.draws.vertices);
+    state.counters["material_changes"] = double(frame.draws.materials);
+    state.counters["texture_changes"] = double(frame.draws.textures);
+    state.counters["transform_changes"] = double(frame.draws.transforms);
+    state.counters["state_changes"] = double(frame.draws.states);
     state.SetLabel(course.Title());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlRenderSystem.h"
 
+#include "platform/render/DrawCount.h"
 #include "platform/render/FragmentCount.h"
 
 #include "platform/crash/SystemFacts.h"
@@ -39,7 +40,8 @@
 // is clockwise for GL too, and clockwise faces are the front ones. Pre-transformed vertices sit
 // on pixel centres at whole coordinates (GL's lie half a pixel further), so their projection is
 // moved by half a pixel. Screen quads and triangles drawn one after another with the same
-// states are gathered and drawn as one list (each draw call costs far more than its vertices).
+// states are gathered and drawn as one list (each draw call costs far more than its vertices),
+// and so are indexed draws from the same buffers where each goes on where the one before ended.
 
 namespace platform {
 
@@ -297,14 +299,21 @@ private:
     bool blanked_ = false;
 };
 
+// A draw not yet handed to the driver may read the buffer: it goes first when the buffer is
+// written or deleted.
+void BufferChanging(GlContext& context, const void* buffer);
+
 template <class Base, class FormatType>
 class MemoryBuffer : public Base {
 public:
-    MemoryBuffer(uint32_t bytes, uint32_t usage, FormatType format) : data_(bytes), usage_(usage), format_(format) {}
+    MemoryBuffer(std::shared_ptr<GlContext> context, uint32_t bytes, uint32_t usage, FormatType format)
+        : context_(std::move(context)), data_(bytes), usage_(usage), format_(format) {}
+    ~MemoryBuffer() override { BufferChanging(*context_, this); }
     uint32_t Size() const override { return uint32_t(data_.size()); }
     FormatType Format() const override { return format_; }
-    RenderResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t) override {
+    RenderResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override {
         if (!data || offset > data_.size() || (size && size > data_.size() - offset)) return RenderResult::InvalidCall;
+        if (!(flags & LockReadOnly)) BufferChanging(*context_, this);
         *data = data_.data() + offset;
         return RenderResult::Ok;
     }
@@ -313,6 +322,7 @@ public:
     const uint8_t* Data() const { return data_.data(); }
 
 private:
+    std::shared_ptr<GlContext> context_;
     std::vector<uint8_t> data_;
     uint32_t usage_;
     FormatType format_;
@@ -339,6 +349,31 @@ DeviceCaps GlCaps() {
     caps.maxSimultaneousTextures = 1;
     return caps;
 }
+
+// An indexed triangle draw from device buffers, kept back while the next draw may continue it.
+struct IndexedDraw {
+    const GlVertexBuffer* stream = nullptr;
+    const GlIndexBuffer* indices = nullptr;
+    uint32_t baseVertex = 0, stride = 0;
+    PrimitiveType type = PrimitiveType::TriangleList;
+    uint32_t startIndex = 0, indexCount = 0;
+    uint32_t lowVertex = 0, endVertex = 0;   // the vertices the indices lie in
+    uint32_t primitives = 0;
+
+    // Takes in a draw that goes on where this one's indices end from the same buffers, so that
+    // the two are one list: no state changed in between, or this one would have been drawn.
+    bool Takes(const IndexedDraw& next) {
+        if (!indexCount || type != PrimitiveType::TriangleList || next.type != type || next.stream != stream ||
+            next.indices != indices || next.baseVertex != baseVertex || next.stride != stride ||
+            next.startIndex != startIndex + indexCount)
+            return false;
+        indexCount += next.indexCount;
+        lowVertex = std::min(lowVertex, next.lowVertex);
+        endVertex = std::max(endVertex, next.endVertex);
+        primitives += next.primitives;
+        return true;
+    }
+};
 
 class GlRenderDevice : public RenderDevice {
 public:
@@ -426,6 +461,11 @@ public:
             capture_ = nullptr;
             if (ReadBackBuffer(image)) callback(image);
         }
+        if (countingDraws_) {
+            lastDraws_ = frameDraws_;
+            frameDraws_ = DrawCounts{};
+            hasDrawCounts_ = true;
+        }
         if (countingFragments_) {
             TakeFragmentCounts();
             for (FrameQuery& query : CountedQueries()) context_->beginQuery(query.target, query.name);
@@ -450,6 +490,18 @@ public:
         countingFragments_ = on;
         return true;
     }
+    bool CountDraws(bool on) {
+        Flush();
+        if (on && !countingDraws_) frameDraws_ = DrawCounts{};
+        countingDraws_ = on;
+        return true;
+    }
+    bool LastDrawCounts(DrawCounts& out) const {
+        if (!hasDrawCounts_) return false;
+        out = lastDraws_;
+        return true;
+    }
+
     bool LastFragmentCounts(FragmentCounts& out) const {
         if (!hasFragmentCounts_) return false;
         out.passed = fragmentQueries_[0].last;
@@ -502,6 +554,7 @@ public:
         if (slot == value) return;
         Flush();
         slot = value;
+        Tally(&DrawCounts::states);
         MarkDirty(state);
     }
     uint32_t GetRenderState(RenderState state) const override {
@@ -513,6 +566,7 @@ public:
         if (stageStates_[stage][uint32_t(state)] == value) return;
         Flush();
         stageStates_[stage][uint32_t(state)] = value;
+        Tally(&DrawCounts::states);
         if (stage == 0) dirtyTexture_ = true;
     }
     uint32_t GetTextureStageState(uint32_t stage, TextureStageState state) const override {
@@ -524,6 +578,7 @@ public:
         if (stage >= kMaxTextureStages || textures_[stage] == texture) return;
         Flush();
         textures_[stage] = static_cast<GlTexture*>(texture);
+        Tally(&DrawCounts::textures);
         if (stage == 0) dirtyTexture_ = true;
     }
 
@@ -532,6 +587,7 @@ public:
         if (std::memcmp(transforms_[index], matrix, sizeof(transforms_[index])) == 0) return;
         Flush();
         std::memcpy(transforms_[index], matrix, sizeof(transforms_[index]));
+        Tally(&DrawCounts::transforms);
         dirtyMatrices_ = true;
         if (kind == TransformKind::View) dirtyLights_ = true;
     }
@@ -561,6 +617,7 @@ public:
         if (std::memcmp(&material_, &material, sizeof material) == 0) return;
         Flush();
         material_ = material;
+        Tally(&DrawCounts::materials);
         dirtyMaterial_ = true;
     }
     void SetLight(uint32_t index, const LightDesc& light) override {
@@ -610,13 +667,13 @@ public:
                                                            Pool, RenderResult* result) override {
         if (result) *result = bytes ? RenderResult::Ok : RenderResult::InvalidCall;
         if (!bytes) return nullptr;
-        return std::make_unique<GlVertexBuffer>(bytes, usage, format);
+        return std::make_unique<GlVertexBuffer>(context_, bytes, usage, format);
     }
     std::unique_ptr<DeviceIndexBuffer> CreateIndexBuffer(uint32_t bytes, uint32_t usage, IndexFormat format,
                                                          Pool, RenderResult* result) override {
         if (result) *result = bytes ? RenderResult::Ok : RenderResult::InvalidCall;
         if (!bytes) return nullptr;
-        return std::make_unique<GlIndexBuffer>(bytes, usage, format);
+        return std::make_unique<GlIndexBuffer>(context_, bytes, usage, format);
     }
 
     void SetVertexFormat(VertexFormat format) override {
@@ -642,7 +699,7 @@ public:
         Flush();
         Prepare(stream_->Data() + size_t(startVertex) * streamStride_, streamStride_);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(vertices));
-        CountDraw();
+        CountDraw(count, vertices);
         return RenderResult::Ok;
     }
 
@@ -659,11 +716,12 @@ public:
         const uint8_t* indexData = indices_->Data() + size_t(startIndex) * indexBytes;
         if (!IndicesInRange(indexData, indices_->Format(), indexCount, minIndex, vertexCount))
             return RenderResult::InvalidCall;
-        Flush();
-        Prepare(stream_->Data() + size_t(baseVertex_) * streamStride_, streamStride_);
-        DrawElements(type, indexCount, indexBytes == 2 ? IndexFormat::Index16 : IndexFormat::Index32, indexData,
-                     minIndex, vertexCount);
-        CountDraw();
+        const IndexedDraw draw{stream_, indices_, baseVertex_, streamStride_, type, startIndex, indexCount,
+                               minIndex, minIndex + vertexCount, count};
+        if (!pending_.Takes(draw)) {
+            Flush();
+            pending_ = draw;
+        }
         return RenderResult::Ok;
     }
 
@@ -675,6 +733,7 @@ public:
         // Screen quads and triangles gather into one list until a state changes.
         if ((vertexFormat_ & VertexTransformed) &&
             ((type == PrimitiveType::TriangleStrip && count == 2) || type == PrimitiveType::TriangleList)) {
+            FlushIndexed();
             if (batchStride_ != stride || batchVertices_ >= kMaxBatchVertices) Flush();
             batchStride_ = stride;
             if (type == PrimitiveType::TriangleList) {
@@ -691,15 +750,22 @@ public:
         Flush();
         Prepare(bytes, stride);
         glDrawArrays(PrimitiveToGl(type), 0, GLsizei(n));
-        CountDraw();
+        CountDraw(count, n);
         return RenderResult::Ok;
     }
 
     // Part of the way through a frame (by the count of the frame before) the draws so far go to
     // the driver, so that a rasteriser working on threads of its own fills them while the rest
     // of the frame is given, instead of starting on the whole frame at the present.
-    void CountDraw() {
+    void CountDraw(uint32_t primitives, uint32_t vertices) {
         if (++drawsThisFrame_ == handOverAt_) glFlush();
+        if (!countingDraws_) return;
+        ++frameDraws_.draws;
+        frameDraws_.primitives += primitives;
+        frameDraws_.vertices += vertices;
+    }
+    void Tally(uint64_t DrawCounts::*counter) {
+        if (countingDraws_) ++(frameDraws_.*counter);
     }
 
     void Forget(GlTexture* texture) {
@@ -718,15 +784,32 @@ public:
         dirtyTexture_ = true;
     }
 
-    // Draws the gathered screen triangles.
+    // Hands over the draw that waits for more of its indices.
+    void FlushIndexed() {
+        if (!pending_.indexCount) return;
+        const IndexedDraw draw = pending_;
+        pending_ = IndexedDraw{};
+        const uint32_t indexBytes = draw.indices->Format() == IndexFormat::Index16 ? 2 : 4;
+        Prepare(draw.stream->Data() + size_t(draw.baseVertex) * draw.stride, draw.stride);
+        DrawElements(draw.type, draw.indexCount, draw.indices->Format(),
+                     draw.indices->Data() + size_t(draw.startIndex) * indexBytes, draw.lowVertex,
+                     draw.endVertex - draw.lowVertex);
+        CountDraw(draw.primitives, draw.indexCount);
+    }
+    void BufferChanging(const void* buffer) {
+        if (pending_.stream == buffer || pending_.indices == buffer) FlushIndexed();
+    }
+
+    // Draws what waits: the gathered screen triangles or the indexed draw.
     void Flush() {
+        FlushIndexed();
         if (!batchVertices_) return;
         const uint32_t n = batchVertices_;
         batchVertices_ = 0;
         Prepare(batch_.data(), batchStride_);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
         batch_.clear();
-        CountDraw();
+        CountDraw(n / 3, n);
     }
 
     // Indices already checked to lie in [minIndex, minIndex + vertexCount): given the range, the
@@ -748,7 +831,7 @@ public:
         Flush();
         Prepare(static_cast<const uint8_t*>(vertices), stride);
         DrawElements(type, n, indexFormat, indices, minIndex, vertexCount);
-        CountDraw();
+        CountDraw(count, n);
         return RenderResult::Ok;
     }
 
@@ -1287,7 +1370,16 @@ private:
     FrameQuery fragmentQueries_[2] = {{GL_SAMPLES_PASSED}, {kFragmentShaderInvocations}};
     bool countingFragments_ = false;   // the queries run over the frame being drawn
     bool hasFragmentCounts_ = false;
+    bool countingDraws_ = false;
+    DrawCounts frameDraws_;   // the frame being drawn, while counting
+    DrawCounts lastDraws_;    // the frame presented last while counting
+    bool hasDrawCounts_ = false;
+    IndexedDraw pending_;   // the indexed draw not yet handed over; none while its count is 0
 };
+
+void BufferChanging(GlContext& context, const void* buffer) {
+    if (context.device) context.device->BufferChanging(buffer);
+}
 
 GlTexture::~GlTexture() {
     // A texture deleted while still set draws nothing more.
@@ -1509,14 +1601,23 @@ void WarmHeapForTextures() {
 
 }  // namespace
 
-bool CountFragments(RenderDevice& device, bool on) {
-    auto* gl = dynamic_cast<GlRenderDevice*>(&device);
-    return gl ? gl->CountFragments(on) : !on;
-}
+namespace {
+
+GlRenderDevice* GlOf(RenderDevice& device) { return dynamic_cast<GlRenderDevice*>(&device); }
+const GlRenderDevice* GlOf(const RenderDevice& device) { return dynamic_cast<const GlRenderDevice*>(&device); }
+
+}  // namespace
+
+bool CountFragments(RenderDevice& device, bool on) { return GlOf(device) ? GlOf(device)->CountFragments(on) : !on; }
 
 bool LastFragmentCounts(const RenderDevice& device, FragmentCounts& out) {
-    const auto* gl = dynamic_cast<const GlRenderDevice*>(&device);
-    return gl && gl->LastFragmentCounts(out);
+    return GlOf(device) && GlOf(device)->LastFragmentCounts(out);
+}
+
+bool CountDraws(RenderDevice& device, bool on) { return GlOf(device) ? GlOf(device)->CountDraws(on) : !on; }
+
+bool LastDrawCounts(const RenderDevice& device, DrawCounts& out) {
+    return GlOf(device) && GlOf(device)->LastDrawCounts(out);
 }
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem() {

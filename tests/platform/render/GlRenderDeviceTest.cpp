@@ -1,6 +1,7 @@
 // The OpenGL device on SDL's offscreen driver, driven directly: texture contents kept in GL
 // alone, and states that must take effect on their own.
 
+#include "platform/render/DrawCount.h"
 #include "platform/render/FragmentCount.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/system/System.h"
@@ -357,6 +358,80 @@ TEST_F(GlRenderDeviceTest, EachPresentedFrameCountsTheFragmentsThatPassTheDepthT
     EXPECT_TRUE(CountFragments(*device, false));
     EXPECT_TRUE(LastFragmentCounts(*device, counts));
     EXPECT_EQ(counts.passed, uint64_t(2 * kSize * kSize));
+}
+
+// Indexed draws from device buffers that go on where the previous one's indices end are handed
+// to the driver as one, while each still draws what it was given: a state change or a write to
+// the vertices in between keeps them apart.
+TEST_F(GlRenderDeviceTest, IndexedDrawsThatContinueEachOtherAreOneDrawOfWhatEachWasGiven) {
+    // Two squares side by side in clip space, red on the left and green on the right.
+    auto square = [](float left, uint32_t argb, ColouredVertex* out) {
+        const float right = left + 0.9f;
+        const float corners[4][2] = {{left, 0.8f}, {right, 0.8f}, {left, -0.8f}, {right, -0.8f}};
+        for (int i = 0; i < 4; ++i) out[i] = {corners[i][0], corners[i][1], 0.25f, 0, 0, -1, argb, 0, 0};
+    };
+    ColouredVertex vertices[8];
+    square(-0.95f, 0xffff0000u, vertices);
+    square(0.05f, 0xff00ff00u, vertices + 4);
+    const uint16_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    auto vertexBuffer = device->CreateVertexBuffer(sizeof vertices, UsageWriteOnly, kUnlitVertexFormat, Pool::Managed, nullptr);
+    auto indexBuffer = device->CreateIndexBuffer(sizeof indices, UsageWriteOnly, IndexFormat::Index16, Pool::Managed, nullptr);
+    ASSERT_TRUE(vertexBuffer && indexBuffer);
+    void* bits = nullptr;
+    ASSERT_EQ(indexBuffer->Lock(0, 0, &bits, LockDiscard), RenderResult::Ok);
+    std::memcpy(bits, indices, sizeof indices);
+    indexBuffer->Unlock();
+    auto fill = [&] {
+        ASSERT_EQ(vertexBuffer->Lock(0, 0, &bits, LockDiscard), RenderResult::Ok);
+        std::memcpy(bits, vertices, sizeof vertices);
+        vertexBuffer->Unlock();
+    };
+    fill();
+    auto pixelAt = [this](int x, int y) {
+        FrameImage frame;
+        EXPECT_TRUE(device->ReadBackBuffer(frame));
+        const uint32_t p = frame.pixels.empty() ? 0 : frame.pixels[size_t(y) * frame.width + x];
+        return Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    device->SetRenderState(RenderState::Lighting, 0);
+    device->SetVertexFormat(kUnlitVertexFormat);
+    device->SetStreamSource(vertexBuffer.get(), sizeof(ColouredVertex));
+    device->SetIndices(indexBuffer.get(), 0);
+    ASSERT_TRUE(CountDraws(*device, true));
+
+    enum Between { Nothing, NewMaterial, NewVertices };
+    const struct {
+        Between between;
+        uint64_t draws;
+        Rgb left;
+    } frames[] = {{Nothing, 1, {255, 0, 0}}, {NewMaterial, 2, {255, 0, 0}}, {NewVertices, 2, {255, 0, 0}}};
+    for (const auto& frame : frames) {
+        Begin();
+        fill();
+        ASSERT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 4, 0, 2), RenderResult::Ok);
+        if (frame.between == NewMaterial) {
+            MaterialDesc material;
+            material.diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
+            device->SetMaterial(material);
+        } else if (frame.between == NewVertices) {
+            // The left square turns blue for later draws only.
+            ColouredVertex blue[4];
+            square(-0.95f, 0xff0000ffu, blue);
+            ASSERT_EQ(vertexBuffer->Lock(0, sizeof blue, &bits, 0), RenderResult::Ok);
+            std::memcpy(bits, blue, sizeof blue);
+            vertexBuffer->Unlock();
+        }
+        ASSERT_EQ(device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 4, 6, 2), RenderResult::Ok);
+        ExpectNear(pixelAt(kSize / 4, kSize / 2), frame.left);
+        ExpectNear(pixelAt(3 * kSize / 4, kSize / 2), {0, 255, 0});
+        ASSERT_EQ(device->Present(), RenderResult::Ok);
+        DrawCounts counts;
+        ASSERT_TRUE(LastDrawCounts(*device, counts));
+        EXPECT_EQ(counts.draws, frame.draws) << frame.between;
+        EXPECT_EQ(counts.primitives, 4u) << frame.between;
+        EXPECT_EQ(counts.vertices, 12u) << frame.between;
+    }
+    EXPECT_TRUE(CountDraws(*device, false));
 }
 
 TEST_F(GlRenderDeviceTest, NormalizeNormalsTakesEffectOnItsOwn) {
