@@ -16,6 +16,7 @@
 #include "game/board/BonusTimePopup.h"
 #include "game/board/GameOverPopup.h"
 #include "game/objects/ClothFlag.h"
+#include "platform/system/FreeMemory.h"
 #include "platform/system/System.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
@@ -136,6 +137,8 @@ Board::~Board()
     }
     delete clothFlag;
     effects.DeleteAll();
+    // The level's meshes and textures are gone: the next board must not start from their peak.
+    platform::ReturnFreeMemory();
 }
 
 PlayerRecord* Board::RecordOf(int playerNumber) const

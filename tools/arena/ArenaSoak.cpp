@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kTicksPerMinute = 88.0 * 60.0;
 constexpr int kLeastRounds = 2;
 
 } // namespace
@@ -63,7 +62,8 @@ ArenaSoak ArenaSoak::Play(ArenaGame& game, const Plan& plan, bool (*progress)(co
             if (!endedByRules)
                 soak.failures.push_back(fight.Report());
             fight.Leave();
-            soak.fights.push_back({options.arena, options.seed, fight.ticks, ResidentKb(), HeapInUseKb(), endedByRules});
+            soak.fights.push_back(
+                {options.arena, options.seed, fight.ticks, ResidentKb(), HeapInUseKb(), endedByRules, soak.ticks});
         }
         if (progress && !progress(soak.fights.back()))
             break;
@@ -93,6 +93,24 @@ bool ArenaSoak::MemoryFlat() const
     return fights.size() > size_t(ArenaIdentity::kArenaCount) && LaterPeakKb() <= FirstRoundPeakKb() + kGrowthSlackKb;
 }
 
+ArenaSoak::Growth ArenaSoak::GrowthAfterFirstRound() const
+{
+    Growth growth;
+    const size_t roundEnd = ArenaIdentity::kArenaCount - 1;
+    if (fights.size() <= roundEnd + ArenaIdentity::kArenaCount)
+        return growth;
+    // Whole rounds only, so that both ends have just left the same arena.
+    const size_t last = fights.size() - 1 - (fights.size() - 1 - roundEnd) % ArenaIdentity::kArenaCount;
+    const Fight& from = fights[roundEnd];
+    const Fight& to = fights[last];
+    growth.minutes = double(to.soakTicks - from.soakTicks) / kTicksPerMinute;
+    if (growth.minutes <= 0)
+        return growth;
+    growth.residentKbPerMinute = double(to.residentKb - from.residentKb) / growth.minutes;
+    growth.heapInUseKbPerMinute = double(to.heapInUseKb - from.heapInUseKb) / growth.minutes;
+    return growth;
+}
+
 bool ArenaSoak::AllEndedByRules() const { return failures.empty(); }
 
 std::string ArenaSoak::Report() const
@@ -105,6 +123,11 @@ std::string ArenaSoak::Report() const
     if (!fights.empty())
         out << ", after the last fight " << fights.back().residentKb << " kB";
     out << "\n";
+    const Growth growth = GrowthAfterFirstRound();
+    if (growth.minutes > 0)
+        out << "growth after the first round, over " << growth.minutes << " minutes of game time: resident "
+            << growth.residentKbPerMinute << " kB a minute, allocations " << growth.heapInUseKbPerMinute
+            << " kB a minute\n";
     for (const std::string& failure : failures)
         out << failure;
     return out.str();

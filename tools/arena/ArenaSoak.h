@@ -16,6 +16,7 @@ struct ArenaSoak {
     // Kilobytes of resident memory by which a later round of twelve fights may exceed the first
     // round's highest before memory counts as growing.
     static constexpr long kGrowthSlackKb = 8 * 1024;
+    static constexpr double kTicksPerMinute = 88.0 * 60.0;   // game time at 88 ticks a second
 
     struct Fight {
         int arena;
@@ -24,6 +25,15 @@ struct ArenaSoak {
         long residentKb;
         long heapInUseKb;   // what the program's allocations hold of it
         bool endedByRules;
+        int64_t soakTicks;   // game time played so far, this fight included
+    };
+
+    // Kilobytes gained per minute of game time from the end of the first round to the end of
+    // the last: the figure a player meets over a long session, once every arena has been seen.
+    struct Growth {
+        double residentKbPerMinute = 0;
+        double heapInUseKbPerMinute = 0;
+        double minutes = 0;   // the game time it is measured over (0: no later round)
     };
 
     struct Plan {
@@ -42,6 +52,7 @@ struct ArenaSoak {
     long LaterPeakKb() const;
     // Later fights stayed within the slack of the first round's peak (false with no later fights).
     bool MemoryFlat() const;
+    Growth GrowthAfterFirstRound() const;
     bool AllEndedByRules() const;
     std::string Report() const;
 

@@ -3,9 +3,9 @@
 // the winner, and exits 0 only when the fight ended by its rules.
 // build/tw-play-arena --soak MINUTES [SEED [ROUNDS]]: fights the twelve arenas in turn, back to
 // back, in whole rounds for that much game time, ROUNDS rounds and two rounds at least (fight n
-// seeded with SEED + n); prints the resident memory after every fight, and exits 0 only when
-// every fight ended by its rules within ten minutes of game time and the memory stayed flat
-// after the first round.
+// seeded with SEED + n); prints the resident memory after every fight and its growth a minute
+// after the first round, and exits 0 only when every fight ended by its rules within ten minutes
+// of game time and the memory stayed flat after the first round.
 // With --window the fights are drawn in a real 800 x 600 window (on the display in DISPLAY), a
 // frame every tick, as fast as they go: the window, the driver and the drawing path are then in
 // the measure.
@@ -34,9 +34,9 @@ int Usage()
 
 bool ShowFight(const ArenaSoak::Fight& fight)
 {
-    std::printf("arena %2d seed %u: %6d ticks, %s, resident %ld kB (allocations %ld kB)\n", fight.arena,
-                fight.seed, fight.ticks, fight.endedByRules ? "ended by its rules" : "FAILED", fight.residentKb,
-                fight.heapInUseKb);
+    std::printf("arena %2d seed %u: %6d ticks, %s, at %5.1f min: resident %ld kB (allocations %ld kB)\n",
+                fight.arena, fight.seed, fight.ticks, fight.endedByRules ? "ended by its rules" : "FAILED",
+                double(fight.soakTicks) / ArenaSoak::kTicksPerMinute, fight.residentKb, fight.heapInUseKb);
     std::fflush(stdout);
     return true;
 }
