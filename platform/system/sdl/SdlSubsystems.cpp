@@ -29,7 +29,11 @@ void StartSdlSubsystemInBackground(std::function<void()> start) {
   WaitForSdlBackgroundStart();
   BackgroundStart& background = Background();
   std::lock_guard<std::mutex> guard(background.mutex);
-  background.thread = std::thread(std::move(start));
+  // SDL keeps a block of its own per thread that calls it, freed only when asked.
+  background.thread = std::thread([start = std::move(start)] {
+    start();
+    SDL_TLSCleanup();
+  });
 }
 
 void WaitForSdlBackgroundStart() {
