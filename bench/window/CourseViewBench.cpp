@@ -291,8 +291,8 @@ FrameFigures CountFrame(Game& game)
         figures.passed = double(counts.passed) / pixels;
         figures.invocations = double(counts.invocations) / pixels;
     }
-    if (draws && !platform::LastDrawCounts(device, figures.draws))
-        figures.draws = {};
+    if (draws)
+        platform::LastDrawCounts(device, figures.draws);
     platform::CountFragments(device, false);
     platform::CountDraws(device, false);
     return figures;

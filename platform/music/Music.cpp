@@ -1,13 +1,12 @@
 #include "platform/music/Music.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/files/Files.h"
 #include "platform/music/null/NullMusicLibrary.h"
 #include "platform/music/openmpt/ModulePrefetch.h"
 #include "platform/music/openmpt/OpenMptMusicLibrary.h"
+#include "platform/sound/Sound.h"
 
 namespace platform {
 
@@ -28,17 +27,12 @@ int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes) {
   return kMusicOk;
 }
 
-bool NullMusicAsked() {
-  const char* backend = std::getenv("TUMBLEWICK_AUDIO");
-  return backend && std::strcmp(backend, "null") == 0;
-}
-
 void PrefetchMusicModule(const char* path) {
-  if (path && !NullMusicAsked()) PrefetchModule(path);
+  if (path && !NullAudioAsked()) PrefetchModule(path);
 }
 
 std::unique_ptr<MusicLibrary> CreateMusicLibrary() {
-  if (NullMusicAsked()) return std::make_unique<NullMusicLibrary>();
+  if (NullAudioAsked()) return std::make_unique<NullMusicLibrary>();
   return std::make_unique<OpenMptMusicLibrary>();
 }
 

@@ -21,12 +21,10 @@ float SoundGainOf(int hundredthsOfDecibel) {
   return float(std::pow(10.0, hundredthsOfDecibel / 2000.0));
 }
 
-namespace {
 bool NullAudioAsked() {
   const char* backend = std::getenv("TUMBLEWICK_AUDIO");
   return backend && std::strcmp(backend, "null") == 0;
 }
-}  // namespace
 
 void OpenSoundDeviceAhead() {
   if (!NullAudioAsked()) AudioMixer::OpenAhead();

@@ -37,17 +37,19 @@ openmpt_module* CreateOpenMptModule(const std::vector<unsigned char>& bytes) {
                                             nullptr, nullptr, nullptr);
 }
 
+PrefetchedModule ReadModule(const char* path) {
+  PrefetchedModule read;
+  read.code = ReadMusicFile(path, &read.bytes);
+  if (read.code == kMusicOk) read.module = CreateOpenMptModule(read.bytes);
+  return read;
+}
+
 void PrefetchModule(std::string path) {
   PendingModule& pending = Pending();
   std::lock_guard<std::mutex> guard(pending.mutex);
   pending.Forget();
   pending.path = path;
-  pending.result = std::async(std::launch::async, [path = std::move(path)] {
-    PrefetchedModule prefetched;
-    prefetched.code = ReadMusicFile(path.c_str(), &prefetched.bytes);
-    if (prefetched.code == kMusicOk) prefetched.module = CreateOpenMptModule(prefetched.bytes);
-    return prefetched;
-  });
+  pending.result = std::async(std::launch::async, [path = std::move(path)] { return ReadModule(path.c_str()); });
 }
 
 bool TakePrefetchedModule(const std::string& path, PrefetchedModule& out) {

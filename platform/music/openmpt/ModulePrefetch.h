@@ -18,6 +18,9 @@ struct PrefetchedModule {
 // A module parsed from the file's bytes, as every load makes it; null when they are no module.
 openmpt_module* CreateOpenMptModule(const std::vector<unsigned char>& bytes);
 
+// The file read and parsed, as a load and a prefetch make it.
+PrefetchedModule ReadModule(const char* path);
+
 // Starts reading and parsing the file; a module of an earlier call that nobody took is freed.
 void PrefetchModule(std::string path);
 

@@ -99,10 +99,7 @@ MusicHandle OpenMptMusicLibrary::LoadModule(const char* path, bool loop) {
     return 0;
   }
   PrefetchedModule loaded;
-  if (!path || !TakePrefetchedModule(path, loaded)) {
-    loaded.code = ReadMusicFile(path, &loaded.bytes);
-    if (loaded.code == kMusicOk) loaded.module = CreateOpenMptModule(loaded.bytes);
-  }
+  if (!path || !TakePrefetchedModule(path, loaded)) loaded = ReadModule(path);
   if (loaded.code != kMusicOk) {
     Fail(loaded.code);
     return 0;
