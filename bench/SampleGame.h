@@ -18,6 +18,7 @@
 #include "platform/system/System.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tests/support/DirectStartGame.h"
+#include "BuildPaths.h"
 
 template <class Game = DirectStartGame>
 class SampleGame {

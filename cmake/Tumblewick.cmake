@@ -169,7 +169,7 @@ function(tw_test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_include_directories(${name} PRIVATE ${TW_GENERATED_DIR})
   if(TARGET sample_data)
     add_dependencies(${name} sample_data)
   endif()
@@ -244,10 +244,17 @@ function(tw_bench)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${TW_GENERATED_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(benchmarks ${name})
 endfunction()
+
+# The source and build folders for tests and benches, in a header of their own: only the files
+# that include it are compiled again in another checkout (a definition on the command line
+# would change every file's cache key).
+set(TW_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(CONFIGURE OUTPUT ${TW_GENERATED_DIR}/BuildPaths.h CONTENT
+  "#pragma once\n#define TW_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"\n#define TW_BINARY_DIR \"${CMAKE_BINARY_DIR}\"\n")
 
 add_custom_target(unit_tests)
 add_custom_target(benchmarks)

@@ -40,6 +40,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "BuildPaths.h"
 
 namespace {
 

@@ -41,6 +41,7 @@
 #include "engine/gadget/LoaderGadget.h"
 #include "engine/gadget/LoaderItem.h"
 #include "shell/app/GameApp.h"
+#include "BuildPaths.h"
 
 namespace {
 

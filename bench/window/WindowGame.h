@@ -21,6 +21,7 @@
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/DirectStartGame.h"
+#include "BuildPaths.h"
 
 namespace window_bench {
 

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include "BuildPaths.h"
 
 namespace content {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/menus/MenuShots.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "BuildPaths.h"
 
 namespace e2e {
 

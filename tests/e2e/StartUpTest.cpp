@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/E2eSession.h"
+#include "BuildPaths.h"
 
 namespace {
 

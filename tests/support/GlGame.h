@@ -15,6 +15,7 @@
 #include "platform/system/System.h"
 #include "tests/support/DirectStartGame.h"
 #include "tests/gl/AppFrame.h"
+#include "BuildPaths.h"
 
 class GlGame {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/core/RegistryKey.h"
 #include "tests/support/DirectStartGame.h"
+#include "BuildPaths.h"
 
 template <class Game>
 class SampleDataGameTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/Screenshot.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "tests/e2e/E2eSession.h"
 #include "tests/e2e/Screenshot.h"
 #include "tests/support/VirtualDisplay.h"
+#include "BuildPaths.h"
 
 namespace {
 

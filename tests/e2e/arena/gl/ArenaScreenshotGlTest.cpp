@@ -17,6 +17,7 @@
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tests/support/DirectStartGame.h"
+#include "BuildPaths.h"
 
 // Each arena on the real OpenGL device of an offscreen window with four computer players a while
 // after GO: the arena, the balls and the score balls in the corners are drawn. TW_ARENA_SHOTS

@@ -53,6 +53,7 @@
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include "BuildPaths.h"
 
 namespace {
 

@@ -44,6 +44,7 @@
 #include "world/mesh/MaterialList.h"
 #include "world/mesh/MeshPart.h"
 #include "world/physics/TriggerHit.h"
+#include "BuildPaths.h"
 
 namespace {
 

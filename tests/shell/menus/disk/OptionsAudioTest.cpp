@@ -19,6 +19,7 @@
 #include "shell/menus/OptionsMenu.h"
 #include "tests/shell/menus/MenuFixture.h"
 #include "tests/support/DiskAudioOutput.h"
+#include "BuildPaths.h"
 
 namespace {
 
