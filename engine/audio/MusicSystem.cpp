@@ -27,8 +27,8 @@ constexpr ErrorText ErrorTexts[] = {
      "There is no available device driver... the device may already be in use."},
     {platform::kMusicErrorFormat, "The file's format is not recognised/supported.",
      "The specified format is not supported by the device."},
-    {platform::kMusicErrorNotInitialized, "BASS_Init has not been successfully called.", nullptr},
-    {platform::kMusicErrorAlreadyInitialized, nullptr, "BASS has already been initialized."},
+    {platform::kMusicErrorNotInitialized, "libopenmpt's Init has not been successfully called.", nullptr},
+    {platform::kMusicErrorAlreadyInitialized, nullptr, "libopenmpt has already been initialized."},
     {platform::kMusicErrorNo3D, "Couldn't initialize 3D support.", "The device has no 3D support."},
     {platform::kMusicErrorDevice, nullptr, "The device number specified is invalid."},
 };
@@ -75,7 +75,7 @@ void MusicSystem::Initialize()
         const char* reason = InitErrorText(library->ErrorGetCode());
         DebugLog::Global().Log("Music Initialization Error: %s", reason);
         String text;
-        text.Format("The BASS music interface could not initialize because:\n\n[%s]\n\nMusic will not play during the game.",
+        text.Format("The libopenmpt music interface could not initialize because:\n\n[%s]\n\nMusic will not play during the game.",
                     reason);
         platform::CurrentSystem().ShowMessageBox("Music Interface Error", text.Text());
     }

@@ -5,6 +5,7 @@
 #include "platform/files/Files.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,43 +33,37 @@ void HighScoreTable::DeleteEntries()
 bool HighScoreTable::Load(const char* path)
 {
     const std::string file = path ? path : "";
-    std::vector<uint8_t> bytes;
     platform::ReadFailure failure = platform::ReadFailure::None;
-    if (!platform::ReadWholeFile(file, bytes, size_t(MaxFileRecords) * RecordSize, &failure)) {
+    const std::unique_ptr<platform::File> opened = platform::File::Open(file, platform::FileMode::Read, &failure);
+    if (!opened) {
         if (failure != platform::ReadFailure::Missing)
             unreadableFile = file;
         return false;
     }
+    // No more records than the table holds are read, however long the file.
+    std::vector<uint8_t> bytes(size_t(capacity) * RecordSize);
+    size_t read = 0;
+    while (read < bytes.size()) {
+        const int64_t got = opened->Read(bytes.data() + read, bytes.size() - read);
+        if (got < 0) {
+            unreadableFile = file;
+            return false;
+        }
+        if (got == 0)
+            break;
+        read += size_t(got);
+    }
     if (unreadableFile == file)
         unreadableFile.clear();
-    // Records are taken one at a time and kept in order, so neither an unsorted nor an
-    // oversized file can leave more than the capacity or break the order.
-    List loaded;
-    for (size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
+    // The whole records, in the file's order: an empty file empties the table.
+    DeleteEntries();
+    for (size_t at = 0; at + RecordSize <= read; at += RecordSize) {
         platform::ByteReader reader(bytes.data() + at, RecordSize);
         auto* entry = new Entry;
         reader.ReadI32(entry->score);
         reader.ReadFixedName(entry->name, NameFieldSize);
-        int position = 0;
-        while (position < loaded.Count() && static_cast<Entry*>(loaded.Get(position))->score >= entry->score)
-            ++position;
-        if (position >= capacity) {
-            delete entry;
-            continue;
-        }
-        loaded.InsertAt(position, entry);
-        if (loaded.Count() > capacity) {
-            auto* last = static_cast<Entry*>(loaded.Get(loaded.Count() - 1));
-            loaded.Remove(last);
-            delete last;
-        }
+        entries.Add(entry);
     }
-    // A file without one whole record (empty or cut short) keeps the table as it was, so the
-    // defaults come back instead of an empty table being saved over it.
-    if (loaded.Count() == 0)
-        return true;
-    DeleteEntries();
-    entries.AddList(loaded);
     return true;
 }
 

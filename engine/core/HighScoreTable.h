@@ -11,8 +11,6 @@ class HighScoreTable {
 public:
     static constexpr int NameFieldSize = 256;
     static constexpr int RecordSize = 4 + NameFieldSize;
-    // Far more records than any table keeps: a larger file is no table and is not read.
-    static constexpr int MaxFileRecords = 4096;
 
     struct Entry {
         char name[NameFieldSize];
@@ -24,10 +22,10 @@ public:
     HighScoreTable(const HighScoreTable&) = delete;
     HighScoreTable& operator=(const HighScoreTable&) = delete;
 
-    // Replaces the table with the file's complete records, sorted and cut to the capacity;
-    // a file that cannot be read leaves the table as it is. False in that case. A file that
-    // is there but cannot be read (no permission, no regular file, too large) is never saved
-    // over: Save leaves it as it is.
+    // Replaces the table with the file's whole records in the file's order, at most the
+    // capacity's (an empty file empties it); a file that cannot be read leaves the table as it
+    // is. False in that case. A file that is there but cannot be read (no permission, no
+    // regular file) is never saved over: Save leaves it as it is.
     virtual bool Load(const char* path);
     // Writes a temporary file and renames it over the old one, so a failed save keeps the
     // previous file. False when the table could not be stored, or the file is one that Load

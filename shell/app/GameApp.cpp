@@ -50,10 +50,6 @@ constexpr DefaultScore kDefaultScores[] = {
 
 constexpr int32_t kDefaultControllerChoice[GameApp::PlayerCount] = {1, 0, GameApp::PlayerOff, GameApp::PlayerOff};
 
-constexpr const char* kDataFolderCaption = "Progress Cannot Be Saved";
-constexpr const char* kDataFolderText =
-    "The DATA folder could not be created, so high scores and tournament progress cannot be saved.";
-
 }  // namespace
 
 GameApp::GameApp()
@@ -68,8 +64,8 @@ GameApp::GameApp()
 
     trace = "Startup(2)";
     appName = "Tumblewick";
-    if (!platform::FolderExists("DATA") && !platform::CreateFolder("Data"))
-        dataFolderMissing = true;
+    if (!platform::FolderExists("DATA"))
+        platform::CreateFolder("Data");
 
     versionText = "V2.17";
     versionNumber = 2.17f;
@@ -130,8 +126,6 @@ void GameApp::Initialize(void* moduleInstance, const char* text)
     platform::PrefetchImageFiles(std::move(firstPictures));
     platform::PrefetchMusicModule(kMusicModule);
     App::Initialize(moduleInstance, text);
-    if (dataFolderMissing)
-        platform::CurrentSystem().ShowMessageBox(kDataFolderCaption, kDataFolderText);
     if (graphics)
         graphics->vertexCaching = true;
 

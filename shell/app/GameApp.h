@@ -72,8 +72,6 @@ public:
     void ShowChooser();
     // Writes the game's own values (unlocks, records, controllers) to the settings.
     void SaveProgress();
-    // Tells the player once per run that a tournament could not be saved.
-    void ReportTournamentNotSaved();
 
     // A new press on the keyboard's action keys or a controller from first on; true at most
     // once per press.
@@ -120,10 +118,6 @@ public:
     bool mirrorUnlocked = false;
     TimeTrialGhost* ghostRecording = nullptr;
     TimeTrialGhost* ghostPlayback = nullptr;
-
-    // Set when the DATA folder could not be created: high scores and tournaments cannot be saved.
-    bool dataFolderMissing = false;
-    bool tournamentSaveReported = false;
 
 private:
     bool TakePress(int controller);

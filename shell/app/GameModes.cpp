@@ -31,9 +31,6 @@ namespace {
 constexpr const char* kUnreadableCaption = "Saved Tournament Unreadable";
 constexpr const char* kUnreadableText =
     "The saved tournament could not be read (it is damaged or from elsewhere), so a new tournament starts.";
-constexpr const char* kNotSavedCaption = "Tournament Not Saved";
-constexpr const char* kNotSavedText =
-    "The tournament could not be saved; the previous save, if any, is kept.";
 
 void ShowPicture(Texture* shown, const Texture* picture)
 {
@@ -209,14 +206,6 @@ void GameApp::StartRumble(int arena)
     tournament->raceIndex = arena;
     tournament->untimed = true;
     tournament->NextRace(false);
-}
-
-void GameApp::ReportTournamentNotSaved()
-{
-    if (tournamentSaveReported)
-        return;
-    tournamentSaveReported = true;
-    platform::CurrentSystem().ShowMessageBox(kNotSavedCaption, kNotSavedText);
 }
 
 SimpleMenu* GameApp::CreateChooser()

@@ -1,5 +1,6 @@
 #include "shell/app/Tournament.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/diag/DebugLog.h"
@@ -36,6 +37,10 @@ void PutFloat(std::vector<uint8_t>& bytes, float value)
     std::memcpy(&bits, &value, sizeof bits);
     PutInt(bytes, bits);
 }
+
+// Where the strip's scroll lies in the file: after the race index, the time bonus and the
+// fifteen recorded clocks and scores.
+constexpr size_t kStripScrollAt = 4 + 4 + 2 * (Tournament::RecordCount - 1) * 4;
 
 // The most a tournament can hold, with a wide margin: a clock, a recorded clock or a time bonus
 // of a hundred hours, a score of a thousand million, a million broken balls. Up to these every
@@ -258,6 +263,16 @@ bool Tournament::Save(const char* path)
         return true;
     DebugLog::Global().Log("Tournament not saved: %s", path);
     return false;
+}
+
+bool Tournament::IsSavedIn(const char* path) const
+{
+    std::vector<uint8_t> saved;
+    if (!platform::ReadWholeFile(path, saved, SaveFileSize + 1) || saved.size() != size_t(SaveFileSize))
+        return false;
+    std::vector<uint8_t> now = Encode();
+    std::copy_n(saved.begin() + kStripScrollAt, sizeof stripScroll, now.begin() + kStripScrollAt);
+    return saved == now;
 }
 
 bool Tournament::Load(const char* path)

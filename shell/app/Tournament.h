@@ -30,6 +30,9 @@ public:
     // Writes the 151-byte file through a temporary one, so a failed save keeps the previous
     // file; false when it could not be written.
     bool Save(const char* path);
+    // Whether the file holds this tournament as Save writes it now, the strip's scroll aside
+    // (it only says where the screen's strip stood).
+    bool IsSavedIn(const char* path) const;
     // Reads a saved tournament into this one, the game and player 1, then opens the
     // tournament screen. A file that is not exactly 151 bytes with every value in range is
     // refused: nothing is taken from it and false is returned.

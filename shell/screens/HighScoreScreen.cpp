@@ -78,7 +78,8 @@ void HighScoreScreen::Draw(Graphics* graphics)
     if (font) {
         ShadowedText::DrawCentred(font, "REVURUD EZUDOR IDERAZA!", 400, float(int(counter - 75.0f)), 2);
         char text[300];
-        for (int i = 0; i < kRows && i < game->highScores->Count(); ++i) {
+        // Every row is drawn: a place the table does not fill reads as the table's "Bob" and 0.
+        for (int i = 0; i < kRows; ++i) {
             const float offset = i % 2 == 0 ? rowOffset[i] : -rowOffset[i];
             const float rowY = float(150 + 65 * i);
             std::snprintf(text, sizeof text, "%d. %s", i + 1, game->highScores->Name(i));

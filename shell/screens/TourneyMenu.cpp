@@ -46,7 +46,8 @@ constexpr const char* kLostMessage =
     "YOU HAVE LOST THE TOURNAMENT.  IN ORDER TO RESUME, YOU NEED TO SELECT 'ROLLBACK' ON THE MENU!";
 constexpr const char* kSavedTitle = "TOURNAMENT";
 constexpr const char* kSavedMessage = "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER";
-// Said instead whenever the save on leaving fails: the game must not claim a save it did not make.
+// Said instead when the file does not hold the tournament as it is left: the game must not claim
+// a save it did not make.
 constexpr const char* kNotSavedTitle = "NOT SAVED!";
 constexpr const char* kNotSavedMessage =
     "YOUR TOURNAMENT GAME COULD NOT BE SAVED, SO YOU CANNOT CONTINUE IT LATER FROM HERE";
@@ -78,9 +79,9 @@ const char* const kIntroductions[Tournament::LastRace] = {
     "FRENZIED SAWS CUT AWAY THE FLOOR AND BLOCKDAWGS PATROL THEIR PATHS. PICK YOUR MOMENT!",
     "TILES THAT TIP IN THE GAPS AND A FLOOR THAT ROLLS LIKE THE SEA. STAY LIGHT ON THE CONTROLS AND "
     "LET THE BALL SETTLE BEFORE EVERY STEP.",
-    "HIGH ABOVE THE CLOUDS ON A TRACK OF PILLARS AND POP CYLINDERS. ON NORMAL AND FRENZIED THE "
-    "CYLINDERS POP IN PATTERNS, A MAGNIFYING GLASS CHASES YOU AND A TRAPDOOR LETS A GUIDE BALL OUT. "
-    "DO NOT LOOK DOWN!",
+    "HIGH ABOVE THE CLOUDS ON A TRACK OF PILLARS, PAST A TRAPDOOR. ON NORMAL AND FRENZIED A FIELD OF "
+    "POP CYLINDERS POPS UP IN PATTERNS, A MAGNIFYING GLASS CHASES YOU AND THE TRAPDOOR LETS A GUIDE "
+    "BALL OUT. DO NOT LOOK DOWN!",
     "THE LAST AND THE HARDEST: PIECES OF EVERY RACE, FALLING BRIDGES AND A LAUNCH PAD THAT FIRES YOU "
     "OVER A GAP; ON NORMAL AND FRENZIED A HAMMER FIELD, BLOCKDAWGS, TIPPERS AND GLUEBIES TOO. REACH "
     "THE GOAL AND YOU WIN THE TOURNAMENT!",
@@ -142,8 +143,8 @@ TourneyMenu::TourneyMenu(GameApp* owner, bool firstTime) : SimpleMenu(owner)
     if (game->fontShowcard14)
         game->fontShowcard14->WordWrap(Introduction(RaceIndex()), kIntroductionWidth, introduction, sizeof introduction);
     // A won tournament is over: its save was deleted by the winner screen and stays deleted.
-    if (game->tournament && !Finished() && !game->tournament->Save(Tournament::SaveFile))
-        game->ReportTournamentNotSaved();
+    if (game->tournament && !Finished())
+        game->tournament->Save(Tournament::SaveFile);
     UnlockNextRace();
 }
 
@@ -198,7 +199,8 @@ void TourneyMenu::OnSelect(const char* id)
             OnDialogResult(nullptr);
             return;
         }
-        const bool saved = tournament->Save(Tournament::SaveFile);
+        // An earlier save of this screen may hold what this one could not write.
+        const bool saved = tournament->Save(Tournament::SaveFile) || tournament->IsSavedIn(Tournament::SaveFile);
         auto* dialog = saved ? new SaveTourneyDialog(game, this, kSavedTitle, kSavedMessage, 400.0f)
                              : new SaveTourneyDialog(game, this, kNotSavedTitle, kNotSavedMessage, 400.0f);
         game->gadgetManager->Add(dialog);
@@ -246,8 +248,8 @@ void TourneyMenu::RestartFrom(int index)
 {
     RestoreRaceStart(index);
     game->playerRecords[0].score = 0.0f;
-    if (game->tournament && !game->tournament->Save(Tournament::SaveFile))
-        game->ReportTournamentNotSaved();
+    if (game->tournament)
+        game->tournament->Save(Tournament::SaveFile);
 }
 
 void TourneyMenu::Update()

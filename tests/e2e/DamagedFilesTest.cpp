@@ -205,8 +205,8 @@ TEST(DamagedFiles, SettingsAndScoresSurviveDamagedFiles)
     for (const std::string& line : {Setting("binary", "01", "DizzyRace"), Setting("4294967295", "0102", "From A Later Version"),
                                    std::string("not a setting at all\n"), Setting("binary", "00", "Extra59999")})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
-    // The default table came back in place of the one cut short.
-    EXPECT_EQ(e2e::fs::file_size(session.dir / "DATA/HS.CFG"), 5 * kHighScoreRecord);
+    // A table cut short before its first whole record is an empty table, saved as such.
+    EXPECT_EQ(e2e::fs::file_size(session.dir / "DATA/HS.CFG"), 0u);
     EXPECT_FALSE(e2e::fs::exists(session.dir / stale));
 
     // Larger than any settings file: none of it is read, and the whole file is kept aside.

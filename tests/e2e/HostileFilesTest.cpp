@@ -124,9 +124,9 @@ TEST(HostileFiles, AScriptThatIsAFolderCannotBeRead)
 }
 
 // 2 GB files where the game expects a sound, its music, its high scores and its settings. None
-// is read (the game's address space is capped below their size): the sound and the music do not
-// load, the high scores are played with the defaults and the file is left as it is, and the
-// settings file is moved aside whole, not copied.
+// is read whole (the game's address space is capped below their size): the sound and the music
+// do not load, the high scores take the file's first five records and are saved in their place,
+// and the settings file is moved aside whole, not copied.
 TEST(HostileFiles, A2GBFileIsNotRead)
 {
     struct Case {
@@ -134,13 +134,13 @@ TEST(HostileFiles, A2GBFileIsNotRead)
         path file;
         bool sample;
         const char* says;
-        bool movedAside;  // else left as it was
+        enum { Kept, MovedAside, Rewritten } after;
     };
     const Case cases[] = {
-        {"sound", "sounds/bell.wav", true, "[sounds\\bell.wav] Could not load sound", false},
-        {"music", "music/music.mo3", true, "", false},
-        {"high scores", kHighScores, false, "HS.CFG cannot be read", false},
-        {"settings", path("config") / kSettings, false, "could not be read; it is kept as", true},
+        {"sound", "sounds/bell.wav", true, "[sounds\\bell.wav] Could not load sound", Case::Kept},
+        {"music", "music/music.mo3", true, "", Case::Kept},
+        {"high scores", kHighScores, false, "", Case::Rewritten},
+        {"settings", path("config") / kSettings, false, "could not be read; it is kept as", Case::MovedAside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,11 +149,13 @@ TEST(HostileFiles, A2GBFileIsNotRead)
         const Session session = e2e::RunScripted("hostile-large", kToTheMenu, options);
         EXPECT_EQ(session.exitCode, 0) << session.err;
         EXPECT_NE(session.err.find(c.says), std::string::npos) << session.err;
-        if (c.movedAside) {
+        if (c.after == Case::MovedAside) {
             const path aside = session.dir / "config" / (std::string(kSettings) + ".damaged");
             EXPECT_EQ(e2e::fs::file_size(aside), kTwoGigabytes);
             EXPECT_LT(AllocatedBytes(aside), uintmax_t(1) << 20) << "moved, not copied";
             EXPECT_LT(e2e::fs::file_size(session.dir / c.file), uintmax_t(1) << 20) << "written anew";
+        } else if (c.after == Case::Rewritten) {
+            EXPECT_EQ(e2e::fs::file_size(session.dir / c.file), 5u * 260u) << "its first five records, saved";
         } else {
             EXPECT_EQ(e2e::fs::file_size(session.dir / c.file), kTwoGigabytes) << "left as it was";
         }

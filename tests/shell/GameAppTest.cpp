@@ -13,6 +13,7 @@
 #include "engine/input/Controller.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "platform/files/Files.h"
 #include "shell/menus/OptionsMenu.h"
 
 using platform::ValueType;
@@ -344,15 +345,16 @@ TEST_F(GameAppTest, OtherKeysAndTheMouseDoNotCountInMenus)
     EXPECT_TRUE(app.AnyControllerPressedExceptMouse());
 }
 
-TEST_F(GameAppTest, DataFolderThatCannotBeMadeIsReportedOnce)
+TEST_F(GameAppTest, ADataFolderThatCannotBeMadeIsNotReported)
 {
     // A file in the way of the folder.
     { std::FILE* f = std::fopen("Data", "wb"); std::fclose(f); }
     GameApp& app = Start();
-    EXPECT_TRUE(app.dataFolderMissing);
-    int reports = 0;
-    for (const auto& box : system->MessageBoxes())
-        if (box.second.find("cannot be saved") != std::string::npos)
-            ++reports;
-    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(platform::FolderExists("DATA"));
+    EXPECT_NE(app.graphics, nullptr) << "the game starts all the same";
+    for (const auto& box : system->MessageBoxes()) {
+        const std::string said = box.first + " " + box.second;
+        EXPECT_EQ(said.find("DATA"), std::string::npos) << said;
+        EXPECT_EQ(said.find("aved"), std::string::npos) << said;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "game/board/BoardHost.h"
 #include "game/board/NameMatch.h"
@@ -54,7 +55,8 @@ public:
     MarkerBinder() = default;
     // The table stays where it is: it must outlive the binder (tables are constant arrays).
     template <class BoardClass, size_t N>
-    explicit MarkerBinder(const BinderRow<BoardClass> (&rows)[N]) : rows(rows), count(N), bind(&BindAs<BoardClass>)
+    explicit MarkerBinder(const BinderRow<BoardClass> (&rows)[N])
+        : rows(rows), count(N), bind(&BindAs<BoardClass>), hardOnly(&HardOnlyAs<BoardClass>)
     {
     }
 
@@ -63,6 +65,12 @@ public:
     {
         if (bind)
             bind(board, rows, count, name, object, collider, marker);
+    }
+
+    // The keywords that build only off PIPSQUEAK, in the table's order.
+    std::vector<const char*> HardOnlyKeywords() const
+    {
+        return hardOnly ? hardOnly(rows, count) : std::vector<const char*>();
     }
 
 private:
@@ -77,7 +85,18 @@ private:
                    object, collider, marker);
     }
 
+    template <class BoardClass>
+    static std::vector<const char*> HardOnlyAs(const void* rows, size_t count)
+    {
+        std::vector<const char*> keywords;
+        for (size_t i = 0; i < count; ++i)
+            if (const auto& row = static_cast<const BinderRow<BoardClass>*>(rows)[i]; row.hardOnly)
+                keywords.push_back(row.keyword);
+        return keywords;
+    }
+
     const void* rows = nullptr;
     size_t count = 0;
     Run bind = nullptr;
+    std::vector<const char*> (*hardOnly)(const void* rows, size_t count) = nullptr;
 };

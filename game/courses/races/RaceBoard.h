@@ -32,6 +32,8 @@ public:
     static Board* Create(BoardHost* host, int race);
 
     const RaceIdentity* identity;
+    // The race's marker keywords.
+    const MarkerBinder& Binder() const { return binder; }
 
     // A single preloaded piece becomes the marker's object, with its collision mesh (none: null)
     // as the collider: false when the piece was handed over already (a second marker of a single

@@ -72,6 +72,7 @@ TEST_F(MusicTest, FailedStartShowsTheReason)
     } cases[] = {
         {platform::kMusicErrorDriver, "There is no available device driver... the device may already be in use."},
         {platform::kMusicErrorDevice, "The device number specified is invalid."},
+        {platform::kMusicErrorAlreadyInitialized, "libopenmpt has already been initialized."},
         {platform::kMusicErrorFileOpen, "Some other mystery problem!"},  // a load-only code
         {77, "Some other mystery problem!"},
     };
@@ -84,7 +85,7 @@ TEST_F(MusicTest, FailedStartShowsTheReason)
         ASSERT_EQ(headless->MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(headless->MessageBoxes().back().first, "Music Interface Error");
         EXPECT_EQ(headless->MessageBoxes().back().second,
-                  std::string("The BASS music interface could not initialize because:\n\n[") + c.reason +
+                  std::string("The libopenmpt music interface could not initialize because:\n\n[") + c.reason +
                       "]\n\nMusic will not play during the game.");
         EXPECT_TRUE(Called("Start()"));
         EXPECT_TRUE(Called("SetGlobalMusicVolume(80)"));
@@ -102,7 +103,7 @@ TEST_F(MusicTest, LoadErrorTexts)
         {1, "There is insufficent memory."},
         {2, "The file could not be opened."},
         {6, "The file's format is not recognised/supported."},
-        {8, "BASS_Init has not been successfully called."},
+        {8, "libopenmpt's Init has not been successfully called."},
         {21, "Couldn't initialize 3D support."},
         {3, "Some other mystery problem!"},
         {-1, "Some other mystery problem!"},

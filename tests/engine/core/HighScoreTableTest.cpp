@@ -106,19 +106,27 @@ TEST_F(HighScoreFile, MissingEmptyShortAndDamagedFiles)
     EXPECT_FALSE(table.Load((root + "/DATA/NONE.CFG").c_str()));
     EXPECT_EQ(table.Count(), 5);  // defaults kept
 
-    // A file without one whole record keeps the table, and saving it brings the scores back.
+    // A file without one whole record empties the table, and the empty table is what is saved.
     for (size_t bytes : {size_t(0), size_t(1), size_t(HighScoreTable::RecordSize - 1)}) {
         SCOPED_TRACE(bytes);
+        HighScoreTable emptied(5);
+        Fill(emptied);
         WriteRecords({}, bytes);
-        EXPECT_TRUE(table.Load(path.c_str()));
-        EXPECT_EQ(Scores(table), (std::vector<int32_t>{70045, 45322, 26424, 16877, 18}));
-        ASSERT_TRUE(table.Save(path.c_str()));
-        EXPECT_EQ(fs::file_size(root + "/DATA/HS.CFG"), size_t(5 * HighScoreTable::RecordSize));
+        EXPECT_TRUE(emptied.Load(path.c_str()));
+        EXPECT_EQ(emptied.Count(), 0);
+        EXPECT_STREQ(emptied.Name(0), "Bob");
+        EXPECT_EQ(emptied.Score(0), 0);
+        EXPECT_EQ(emptied.RankOf(1000000), 0) << "no entry to beat";
+        ASSERT_TRUE(emptied.Save(path.c_str()));
+        EXPECT_EQ(fs::file_size(root + "/DATA/HS.CFG"), 0u);
     }
 
     WriteRecords({{500, "One"}, {400, "Two"}}, 100);  // a partial third record is ignored
     table.Load(path.c_str());
     EXPECT_EQ(Scores(table), (std::vector<int32_t>{500, 400}));
+    EXPECT_EQ(table.RankOf(450), 2);
+    table.Add("Three", 450);
+    EXPECT_EQ(Scores(table), (std::vector<int32_t>{500, 450, 400})) << "a short table fills up";
 
     // a name field with no terminator ends at its last byte
     platform::ByteWriter w;
@@ -131,32 +139,34 @@ TEST_F(HighScoreFile, MissingEmptyShortAndDamagedFiles)
     EXPECT_EQ(std::string(table.Name(0)), std::string(255, 'A'));
 }
 
-TEST_F(HighScoreFile, UnsortedOrOversizedFilesLeaveASoundTable)
+// The file is taken as it is ordered, and only as many records as the table holds are read,
+// however large the file (a sparse one of 2 GiB here).
+TEST_F(HighScoreFile, RecordsAreTakenInFileOrderUpToTheCapacity)
 {
     std::vector<std::pair<int32_t, std::string>> records;
     for (int i = 0; i < 40; ++i)
         records.push_back({(i * 37) % 101, "P" + std::to_string(i)});
-    records.push_back({100, "Tie"});  // ties keep the file's order
     WriteRecords(records);
     HighScoreTable table(5);
     ASSERT_TRUE(table.Load(path.c_str()));
-    EXPECT_EQ(Scores(table), (std::vector<int32_t>{100, 100, 97, 94, 93}));
-    EXPECT_STREQ(table.Name(0), "P30");
-    EXPECT_STREQ(table.Name(1), "Tie");
+    EXPECT_EQ(Scores(table), (std::vector<int32_t>{0, 37, 74, 10, 47}));
+    EXPECT_STREQ(table.Name(4), "P4");
+
+    fs::resize_file(root + "/DATA/HS.CFG", uintmax_t(2) << 30);
+    HighScoreTable big(5);
+    ASSERT_TRUE(big.Load(path.c_str()));
+    EXPECT_EQ(Scores(big), (std::vector<int32_t>{0, 37, 74, 10, 47}));
+    EXPECT_FALSE(big.FileUnreadable());
 }
 
-// A file that is there but cannot be read (a FIFO, a folder, one larger than any table) leaves
-// the table as it was and is never saved over, however the table changes; a missing one is.
+// A file that is there but cannot be read (a FIFO, a folder) leaves the table as it was and is
+// never saved over, however the table changes; a missing one is.
 TEST_F(HighScoreFile, AFileThatCannotBeReadIsNeverSavedOver)
 {
     const std::string file = root + "/DATA/HS.CFG";
     const auto fifo = [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); };
     const auto folder = [&] { fs::create_directories(file + "/inside"); };
-    const auto sparse = [&] {
-        WriteRecords({{5, "Big"}});
-        fs::resize_file(file, uintmax_t(2) << 30);
-    };
-    const std::vector<std::function<void()>> makers = {fifo, folder, sparse};
+    const std::vector<std::function<void()>> makers = {fifo, folder};
     for (const auto& make : makers) {
         fs::remove_all(file);
         make();
@@ -169,9 +179,6 @@ TEST_F(HighScoreFile, AFileThatCannotBeReadIsNeverSavedOver)
         table.Add("Zed", 1000000);
         EXPECT_FALSE(table.Save(path.c_str()));
         EXPECT_EQ(fs::status(file).type(), type);
-        if (type == fs::file_type::regular) {
-            EXPECT_EQ(fs::file_size(file), uintmax_t(2) << 30);
-        }
     }
     fs::remove_all(file);
     HighScoreTable table(5);
@@ -205,7 +212,7 @@ TEST_F(HighScoreFile, FailedSaveKeepsThePreviousFile)
 
 namespace {
 
-TEST_F(HighScoreFile, RandomFilesAlwaysGiveASortedBoundedTable)
+TEST_F(HighScoreFile, RandomFilesGiveTheirFirstWholeRecords)
 {
     uint32_t state = 12345;
     auto next = [&state] {
@@ -219,12 +226,12 @@ TEST_F(HighScoreFile, RandomFilesAlwaysGiveASortedBoundedTable)
         ASSERT_TRUE(platform::WriteWholeFile(path, bytes));
         HighScoreTable table(5);
         ASSERT_TRUE(table.Load(path.c_str()));
-        EXPECT_EQ(table.Count(), std::min<int>(5, int(bytes.size() / HighScoreTable::RecordSize)));
+        ASSERT_EQ(table.Count(), std::min<int>(5, int(bytes.size() / HighScoreTable::RecordSize)));
         for (int i = 0; i < table.Count(); ++i) {
+            int32_t score;
+            std::memcpy(&score, bytes.data() + size_t(i) * HighScoreTable::RecordSize, sizeof score);
+            EXPECT_EQ(table.Score(i), score);
             EXPECT_LT(std::strlen(table.Name(i)), size_t(HighScoreTable::NameFieldSize));
-            if (i > 0) {
-                EXPECT_GE(table.Score(i - 1), table.Score(i));
-            }
         }
     }
 }

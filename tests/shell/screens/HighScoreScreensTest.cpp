@@ -1,5 +1,5 @@
 // The high-score entry (typing a name, OKAY and CANCEL, the file written at once) and the table
-// (its rows sliding in, DONE back to where it came from).
+// (its rows sliding in, DONE back to where it came from), over full, short and empty tables.
 
 #include "tests/shell/menus/MenuFixture.h"
 
@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HighScoreTable.h"
 #include "game/board/PlayerRecord.h"
+#include "platform/files/ByteWriter.h"
+#include "platform/files/Files.h"
 #include "shell/menus/MainMenu.h"
 #include "shell/screens/HighScoreEntry.h"
 #include "shell/screens/HighScoreScreen.h"
@@ -31,6 +34,40 @@ protected:
     {
         for (char key : keys)
             entry->KeyDown(key);
+    }
+
+    // The leftmost text drawn on each row's line, in logical x (1e9: nothing); the wide fills are
+    // not text.
+    std::vector<float> RowLefts(HighScoreScreen& table)
+    {
+        const float scale = game->mouseScaleX;
+        backend->calls.clear();
+        table.Draw(game->graphics);
+        std::vector<float> lefts(HighScoreScreen::kRows, 1e9f);
+        for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::DrawUP)) {
+            const Rect quad = QuadBounds(*call);
+            if (quad.width / scale > 200.0f)
+                continue;
+            for (int i = 0; i < HighScoreScreen::kRows; ++i) {
+                const float line = float(150 + 65 * i);
+                if (quad.y / game->mouseScaleY >= line - 5.0f && quad.y / game->mouseScaleY < line + 45.0f)
+                    lefts[size_t(i)] = std::min(lefts[size_t(i)], quad.x / scale);
+            }
+        }
+        return lefts;
+    }
+
+    // The table as an HS.CFG of these records would leave it.
+    void LoadTable(const std::vector<std::pair<int32_t, std::string>>& records)
+    {
+        platform::ByteWriter bytes;
+        for (const auto& [score, name] : records) {
+            bytes.WriteI32(score);
+            bytes.WriteFixedName(name, HighScoreTable::NameFieldSize);
+        }
+        ASSERT_TRUE(platform::WriteWholeFile(GameApp::HighScoreFile, bytes.Bytes()));
+        ASSERT_TRUE(game->highScores->Load(GameApp::HighScoreFile));
+        ASSERT_EQ(game->highScores->Count(), int(records.size()));
     }
 
     HighScoreEntry* entry = nullptr;
@@ -105,24 +142,7 @@ TEST_F(HighScoreScreensTest, AcceptStoresAndWritesTheFileAtOnceCancelStoresNothi
 TEST_F(HighScoreScreensTest, TableRowsArriveEightTicksApartFromAlternateSides)
 {
     HighScoreScreen& table = Add(new HighScoreScreen(game.get(), false));
-    const float scale = game->mouseScaleX;
-    // The leftmost text drawn on each row's line, in logical x; the wide fills are not text.
-    auto rowLefts = [&] {
-        backend->calls.clear();
-        table.Draw(game->graphics);
-        std::vector<float> lefts(HighScoreScreen::kRows, 1e9f);
-        for (const platform::RecordedCall* call : backend->Calls(platform::RecordedKind::DrawUP)) {
-            const Rect quad = QuadBounds(*call);
-            if (quad.width / scale > 200.0f)
-                continue;
-            for (int i = 0; i < HighScoreScreen::kRows; ++i) {
-                const float line = float(150 + 65 * i);
-                if (quad.y / game->mouseScaleY >= line - 5.0f && quad.y / game->mouseScaleY < line + 45.0f)
-                    lefts[size_t(i)] = std::min(lefts[size_t(i)], quad.x / scale);
-            }
-        }
-        return lefts;
-    };
+    auto rowLefts = [&] { return RowLefts(table); };
     int arrived[HighScoreScreen::kRows] = {};
     std::vector<std::vector<float>> lefts;   // per tick
     std::vector<std::vector<float>> offsets;
@@ -152,6 +172,57 @@ TEST_F(HighScoreScreensTest, TableRowsArriveEightTicksApartFromAlternateSides)
             EXPECT_NEAR(lefts[size_t(tick - 1)][size_t(i)] - resting[size_t(i)], side * offset, 1.0f) << tick;
         }
     }
+}
+
+// An empty or short table still shows its five rows (a place it does not fill reads as the
+// table's "Bob" and 0). After a tournament a score that beats no entry goes straight to the
+// table, and one that beats an entry of a short table is entered and takes a place.
+TEST_F(HighScoreScreensTest, EmptyAndShortTablesShowEveryRowAndFillUp)
+{
+    const std::vector<std::pair<int32_t, std::string>> two = {{500, "ONE"}, {400, "TWO"}};
+    const struct {
+        const char* what;
+        std::vector<std::pair<int32_t, std::string>> records;
+        float score;
+        bool entered;
+        int places;   // filled afterwards
+    } cases[] = {
+        {"empty", {}, 999999.0f, false, 0},
+        {"short, none beaten", two, 300.0f, false, 2},
+        {"short, an entry beaten", two, 450.0f, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadTable(c.records);
+        game->playerRecords[0].score = c.score;
+        game->OpenHighScoreScreen(nullptr);
+        if (c.entered) {
+            entry = Listed<HighScoreEntry>();
+            ASSERT_NE(entry, nullptr);
+            Ticks(60);
+            backend->calls.clear();
+            entry->Draw(game->graphics);
+            EXPECT_FALSE(backend->Calls(platform::RecordedKind::DrawUP).empty());
+            Type("Z");
+            entry->KeyDown(13);
+        } else {
+            EXPECT_EQ(Listed<HighScoreEntry>(), nullptr);
+        }
+        HighScoreScreen* table = Listed<HighScoreScreen>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(game->highScores->Count(), c.places);
+        Ticks(120);   // every row has slid in
+        const std::vector<float> lefts = RowLefts(*table);
+        for (int i = 0; i < HighScoreScreen::kRows; ++i)
+            EXPECT_LT(lefts[size_t(i)], 1e9f) << "row " << i << " is drawn";
+        EXPECT_STREQ(game->highScores->Name(c.places), "Bob");
+        table->Kill();
+        Ticks(1);
+    }
+    HighScoreTable reread(5);
+    ASSERT_TRUE(reread.Load(GameApp::HighScoreFile));
+    EXPECT_EQ(reread.Count(), 3) << "the entry was saved into the short table";
+    EXPECT_STREQ(reread.Name(1), "Z");
 }
 
 TEST_F(HighScoreScreensTest, DoneFromTheMainMenuReturnsToIt)

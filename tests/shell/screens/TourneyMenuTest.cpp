@@ -1,14 +1,21 @@
 // The tournament screen: its items by the state of the tournament, the lost message and roll
 // back, the unlock banner, the strip following the next race, leaving to the main menu with the
-// tournament saved (or, once won, deleted), and the save after a roll back.
+// tournament saved (or, once won, deleted) and the dialog telling what the file holds, the save
+// after a roll back, and the introductions against the races' hard-only objects.
 
 #include "tests/shell/menus/MenuFixture.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "game/board/Board.h"
+#include "game/courses/races/RaceBoard.h"
 #include "platform/files/Files.h"
 #include "shell/app/Tournament.h"
 #include "shell/dialogs/OkayDialog.h"
@@ -247,7 +254,7 @@ TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
         EXPECT_TRUE(menu.killed) << "closing the message still leaves";
         game->Update();   // the closed screens go
     }
-    EXPECT_LE(system->MessageBoxes().size(), 1u) << "the save on opening the screen is reported once a run at most";
+    EXPECT_TRUE(system->MessageBoxes().empty()) << "the screen's other saves say nothing";
 
     std::filesystem::remove(platform::ResolvePath(Tournament::SaveFile));
     platform::ForgetResolvedFolders();
@@ -258,6 +265,83 @@ TEST_F(TourneyMenuTest, MainMenuSaysSavedOnlyAfterASaveThatSucceeded)
     EXPECT_STREQ(dialog->title.Text(), "TOURNAMENT");
     EXPECT_EQ(Unwrapped(dialog->message.Text()), "YOUR TOURNAMENT GAME HAS BEEN SAVED SO THAT YOU CAN CONTINUE IT LATER");
     EXPECT_EQ(Saved().size(), size_t(Tournament::SaveFileSize));
+}
+
+// The dialog on leaving tells what the file holds, whichever save of the screen wrote it: a
+// folder in the place of the save's temporary file makes one save fail, the screen's opening
+// save or the one on leaving.
+TEST_F(TourneyMenuTest, MainMenuSaysSavedWhenTheFileHoldsTheTournamentAsItIsLeft)
+{
+    const std::string temporary = platform::ResolvePath(Tournament::SaveFile) + ".tmp" + std::to_string(getpid());
+    const auto block = [&] { ASSERT_TRUE(std::filesystem::create_directories(temporary + "/inside")); };
+    const auto unblock = [&] { std::filesystem::remove_all(temporary); };
+    const auto leave = [&](TourneyMenu& menu) -> std::string {
+        menu.OnSelect("BACK");
+        SaveTourneyDialog* dialog = Listed<SaveTourneyDialog>();
+        if (!dialog)
+            return "no dialog";
+        const std::string title = dialog->title.Text();
+        dialog->Close();
+        game->Update();
+        return title;
+    };
+    const auto setUp = [&] {
+        Tournament& t = New(4);
+        t.raceStartTime[4] = 3900;
+        t.raceStartScore[4] = 36000;
+        t.stripScroll = 0;   // far from race 5's row: the strip glides while the screen is open
+        game->playerRecords[0].clock = 3900;
+        game->playerRecords[0].score = 36000.0f;
+        return &t;
+    };
+
+    // The opening save fails, the one on leaving succeeds.
+    setUp();
+    block();
+    TourneyMenu* menu = &Add(new TourneyMenu(game.get(), false));
+    EXPECT_TRUE(Saved().empty()) << "the opening save failed";
+    unblock();
+    EXPECT_EQ(leave(*menu), "TOURNAMENT");
+    EXPECT_EQ(At<int32_t>(Saved(), 139), 3900);
+
+    // The opening save succeeds, the one on leaving fails: the file holds the screen as it is
+    // left, though its strip has moved since.
+    platform::DeleteFile(Tournament::SaveFile);
+    Tournament* t = setUp();
+    menu = &Add(new TourneyMenu(game.get(), false));
+    const std::vector<uint8_t> opened = Saved();
+    ASSERT_EQ(opened.size(), size_t(Tournament::SaveFileSize));
+    Ticks(30);
+    ASSERT_NE(menu->stripScroll, t->stripScroll) << "the strip glided";
+    block();
+    EXPECT_EQ(leave(*menu), "TOURNAMENT");
+    EXPECT_EQ(Saved(), opened) << "the file is the opening save's";
+    unblock();
+
+    // A roll back: the new screen's save succeeds, the save of the restored clock fails and so
+    // does the one on leaving: the file holds the clock before the restore.
+    platform::DeleteFile(Tournament::SaveFile);
+    t = setUp();
+    t->raceStartTime[3] = 4250;
+    t->raceStartScore[3] = 31000;
+    menu = &Add(new TourneyMenu(game.get(), false));
+    menu->RollBack();
+    menu = Listed<TourneyMenu>();
+    ASSERT_NE(menu, nullptr);
+    block();
+    menu->RestartFrom(t->raceIndex - 1);
+    EXPECT_EQ(At<int32_t>(Saved(), 139), 3900) << "the restored clock was not saved";
+    EXPECT_EQ(leave(*menu), "NOT SAVED!");
+    unblock();
+
+    // Nothing saved at all, and an older tournament in the file.
+    setUp();
+    ASSERT_TRUE(platform::WriteWholeFile(Tournament::SaveFile, std::vector<uint8_t>(Tournament::SaveFileSize)));
+    block();
+    menu = &Add(new TourneyMenu(game.get(), false));
+    EXPECT_EQ(leave(*menu), "NOT SAVED!");
+    unblock();
+    EXPECT_TRUE(system->MessageBoxes().empty());
 }
 
 TEST_F(TourneyMenuTest, AWonTournamentIsNeitherSavedAgainNorLost)
@@ -317,6 +401,44 @@ TEST_F(TourneyMenuTest, ARollBackRestoresTheRaceStartAndSavesIt)
     EXPECT_EQ(At<uint8_t>(saved, 132), 1) << "rolled back";
     EXPECT_EQ(At<int32_t>(saved, 139), 4250) << "the file holds the restored clock";
     EXPECT_EQ(At<float>(saved, 143), 0.0f) << "and the score as it now is";
+}
+
+// Each introduction tells what PIPSQUEAK holds before "ON NORMAL AND FRENZIED" and what the
+// harder difficulties add after it: an object the race's markers build only off PIPSQUEAK is
+// not named before, and is named after.
+TEST_F(TourneyMenuTest, IntroductionsNameTheHardOnlyObjectsOnlyForTheHarderDifficulties)
+{
+    // What the introductions call the objects of the keywords built only off PIPSQUEAK.
+    const std::map<std::string, std::string> words = {
+        {"BLOCKDAWG", "BLOCKDAWG"}, {"BONK", "HAMMER"}, {"FAN", "FAN"},         {"GLUEBIE", "GLUEBIE"},
+        {"MACE", "MACE"},           {"POPCYLINDER", "CYLINDER"}, {"SAW", "SAW"}, {"SAWBLADE", "SAW"},
+        {"TIPPER", "TIPP"},
+    };
+    const std::string harder = "ON NORMAL AND FRENZIED";
+    int racesWithHardOnlyObjects = 0;
+    for (int race = 1; race <= Tournament::LastRace; ++race) {
+        std::unique_ptr<Board> board{RaceBoard::Create(game.get(), race)};
+        const auto* raceBoard = dynamic_cast<const RaceBoard*>(board.get());
+        ASSERT_NE(raceBoard, nullptr);
+        const std::string text = TourneyMenu::Introduction(race - 1);
+        SCOPED_TRACE("race " + std::to_string(race) + ": " + text);
+        const std::vector<const char*> hardOnly = raceBoard->Binder().HardOnlyKeywords();
+        if (hardOnly.empty())
+            continue;
+        ++racesWithHardOnlyObjects;
+        const size_t split = text.find(harder);
+        ASSERT_NE(split, std::string::npos);
+        for (const char* keyword : hardOnly) {
+            std::string name = keyword;
+            while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            const auto word = words.find(name);
+            ASSERT_NE(word, words.end()) << keyword << ": what do the introductions call it?";
+            EXPECT_EQ(text.substr(0, split).find(word->second), std::string::npos) << keyword << " is not on PIPSQUEAK";
+            EXPECT_NE(text.find(word->second, split), std::string::npos) << keyword;
+        }
+    }
+    EXPECT_EQ(racesWithHardOnlyObjects, 6);
 }
 
 TEST_F(TourneyMenuTest, RaceNamesAndIntroductionsFollowTheRaceToCome)

@@ -4,8 +4,10 @@
 
 #include "tests/shell/menus/MenuFixture.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/HighScoreTable.h"
 #include "game/board/Board.h"
 #include "platform/files/Files.h"
 #include "shell/app/Tournament.h"
@@ -144,6 +146,47 @@ TEST_F(WinScreenTest, TheHighScoreStepEntersAQualifyingScoreUnlessRolledBack)
         EXPECT_EQ(dynamic_cast<HighScoreEntry*>(last) != nullptr, c.entry) << c.score << " " << c.rolledBack;
         EXPECT_EQ(dynamic_cast<HighScoreScreen*>(last) != nullptr, !c.entry) << c.score << " " << c.rolledBack;
         last->Kill();
+        Ticks(1);
+    }
+}
+
+// The winner's board hands over to the high-score step whatever the table holds: a score of a
+// won tournament beats the entries of a short table and is entered; an empty table has no entry
+// to beat, and the table follows.
+TEST_F(WinScreenTest, TheWinnerReachesTheHighScoreStepOverAnEmptyOrShortTable)
+{
+    const struct {
+        const char* what;
+        int keep;   // entries of the default table kept
+        bool entry;
+    } cases[] = {{"short", 2, true}, {"empty", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(game->highScores->Save(GameApp::HighScoreFile));
+        ASSERT_TRUE(platform::ReadWholeFile(GameApp::HighScoreFile, bytes, SIZE_MAX));
+        bytes.resize(size_t(c.keep) * HighScoreTable::RecordSize);
+        ASSERT_TRUE(platform::WriteWholeFile(GameApp::HighScoreFile, bytes));
+        ASSERT_TRUE(game->highScores->Load(GameApp::HighScoreFile));
+        ASSERT_EQ(game->highScores->Count(), c.keep);
+
+        Board board(game.get());
+        delete game->tournament;
+        game->tournament = new Tournament(game.get(), false);
+        game->tournament->raceIndex = 12;
+        game->playerRecords[0].score = 250000.0f;
+        WinScreen& win = Add(new WinScreen(game.get(), &board));
+        win.slide = 0;
+        win.tick = WinScreen::Prompt;
+        win.leaving = true;
+        for (int i = 0; i < 200 && !win.killed; ++i)
+            win.Update();
+        ASSERT_TRUE(win.killed);
+        EXPECT_EQ(Listed<HighScoreEntry>() != nullptr, c.entry);
+        EXPECT_EQ(Listed<HighScoreScreen>() != nullptr, !c.entry);
+        for (Gadget* shown : {static_cast<Gadget*>(Listed<HighScoreEntry>()), static_cast<Gadget*>(Listed<HighScoreScreen>())})
+            if (shown)
+                shown->Kill();
         Ticks(1);
     }
 }
