@@ -14,6 +14,12 @@ constexpr float kPi = 3.14159265f;
 
 enum SampleSlot { kLead = 1, kBass, kKick, kSnare, kHat, kPad, kBell };
 
+// The music's share of the output: every instrument's volume is scaled by it, so that the
+// sound effects have room over the music at the default volumes.
+constexpr float kMixLevel = 0.8f;
+
+int MixVolume(int volume) { return static_cast<int>(std::lround(volume * kMixLevel)); }
+
 std::vector<ModSample> Instruments() {
     std::vector<ModSample> samples(7);
     auto cycle = [](ModSample& s, int length, auto shape) {
@@ -30,7 +36,10 @@ std::vector<ModSample> Instruments() {
     samples[5].name = "pad";
     cycle(samples[5], 64, [](float p) { return std::sin(2 * kPi * p) * 0.7f + std::sin(4 * kPi * p) * 0.2f; });
     samples[5].volume = 36;
+    // The drums and the bell are short and loud: kept lower, they leave the music's peaks
+    // near its average level.
     samples[2].name = "kick";
+    samples[2].volume = 32;
     for (int i = 0; i < 2400; ++i) {
         float t = i / 8287.0f;
         samples[2].data.push_back(static_cast<std::int8_t>(std::lround(std::sin(2 * kPi * (120 - 60 * t * 4) * t) * std::exp(-t * 18) * 120)));
@@ -41,17 +50,21 @@ std::vector<ModSample> Instruments() {
         return static_cast<float>(state >> 8) / 8388608.0f - 1;
     };
     samples[3].name = "snare";
+    samples[3].volume = 40;
     for (int i = 0; i < 1800; ++i) samples[3].data.push_back(static_cast<std::int8_t>(std::lround(noise() * std::exp(-i / 400.0f) * 110)));
     samples[4].name = "hat";
     for (int i = 0; i < 500; ++i) samples[4].data.push_back(static_cast<std::int8_t>(std::lround(noise() * std::exp(-i / 80.0f) * 80)));
     samples[6].name = "bell";
+    samples[6].volume = 40;
     for (int i = 0; i < 6000; ++i) {
         float t = i / 8287.0f;
         samples[6].data.push_back(static_cast<std::int8_t>(
             std::lround((std::sin(2 * kPi * 262 * t) + 0.5f * std::sin(2 * kPi * 262 * 2.76f * t)) * std::exp(-t * 3) * 70)));
     }
-    for (ModSample& s : samples)
+    for (ModSample& s : samples) {
         if (s.data.size() % 2) s.data.push_back(0);
+        s.volume = MixVolume(s.volume);
+    }
     return samples;
 }
 
@@ -123,7 +136,7 @@ ModPattern MakePattern(const SongSpec& song, int variant, bool intro, unsigned& 
         int style = static_cast<int>(song.seed % 3);
         if (row % 8 == 0 || (style == 1 && row % 16 == 10)) p.cells[row][2] = {ModPeriod(12), kKick, 0, 0};
         else if (row % 8 == 4) p.cells[row][2] = {ModPeriod(12), kSnare, 0, 0};
-        if (!intro && row % 2 == 1) p.cells[row][3] = {ModPeriod(24 - style * 2), kHat, kModSetVolume, 24 + 8 * (row % 4 == 1)};
+        if (!intro && row % 2 == 1) p.cells[row][3] = {ModPeriod(24 - style * 2), kHat, kModSetVolume, MixVolume(24 + 8 * (row % 4 == 1))};
         if (intro && row % 16 == 0) p.cells[row][3] = {ModPeriod(song.root + Scale(chord, song.minor)), kPad, 0, 0};
         if (!intro && row % 32 == 0 && variant % 2) p.cells[row][3] = {ModPeriod(song.root + Scale(chord + 2, song.minor)), kBell, 0, 0};
     }

@@ -103,6 +103,76 @@ Bytes EncodeOgg(const SoundData& sound, float quality) {
     return out;
 }
 
+float OggPeak(const Bytes& ogg) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::copy(ogg.begin(), ogg.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    ogg_stream_state stream;
+    bool streaming = false, decoding = false, failed = false;
+    int headers = 0;
+    float peak = 0;
+    ogg_page page;
+    while (!failed && ogg_sync_pageout(&sync, &page) == 1) {
+        if (!streaming) {
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+            streaming = true;
+        }
+        ogg_stream_pagein(&stream, &page);
+        ogg_packet packet;
+        while (!failed && ogg_stream_packetout(&stream, &packet) == 1) {
+            if (headers < 3) {
+                failed = vorbis_synthesis_headerin(&info, &comment, &packet) != 0;
+                if (++headers == 3 && !failed) {
+                    vorbis_synthesis_init(&dsp, &info);
+                    vorbis_block_init(&dsp, &block);
+                    decoding = true;
+                }
+                continue;
+            }
+            if (vorbis_synthesis(&block, &packet) == 0) vorbis_synthesis_blockin(&dsp, &block);
+            float** pcm = nullptr;
+            int frames = 0;
+            while ((frames = vorbis_synthesis_pcmout(&dsp, &pcm)) > 0) {
+                for (int c = 0; c < info.channels; ++c)
+                    for (int i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(pcm[c][i]));
+                vorbis_synthesis_read(&dsp, frames);
+            }
+        }
+    }
+    if (decoding) {
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+    }
+    if (streaming) ogg_stream_clear(&stream);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_sync_clear(&sync);
+    return peak;
+}
+
+Bytes EncodeOggAtPeak(const SoundData& sound, float quality, float peak) {
+    // Coding is close to linear in level, so two corrections land within a hundredth of a dB.
+    constexpr int kCorrections = 2;
+    SoundData scaled = sound;
+    Bytes out = EncodeOgg(scaled, quality);
+    for (int pass = 0; pass < kCorrections; ++pass) {
+        const float decoded = OggPeak(out);
+        if (decoded <= 0) break;
+        const float gain = peak / decoded;
+        for (float& s : scaled.samples) s *= gain;
+        out = EncodeOgg(scaled, quality);
+    }
+    return out;
+}
+
 bool WriteWav(const std::string& path, const SoundData& sound, int bits) {
     return SaveFile(path, EncodeWav(sound, bits));
 }

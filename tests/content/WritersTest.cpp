@@ -257,6 +257,17 @@ TEST(SoundWriter, OggIsAVorbisStreamAndDeterministic) {
     EXPECT_TRUE(EncodeOgg(SoundData{}).size() > 0);  // an empty sound still makes a valid stream
 }
 
+// A square wave rings past its own peak once coded; the stream made for a peak decodes to it.
+TEST(SoundWriter, OggMadeForAPeakDecodesToThatPeak) {
+    SoundData sound;
+    sound.rate = 22050;
+    for (int i = 0; i < 22050; ++i) sound.samples.push_back(((i / 20) % 2) ? 0.5f : -0.5f);
+    EXPECT_GT(OggPeak(EncodeOgg(sound, 0.3f)), 0.52f);
+    EXPECT_NEAR(OggPeak(EncodeOggAtPeak(sound, 0.3f, 0.5f)), 0.5f, 0.005f);
+    EXPECT_EQ(OggPeak(EncodeOggAtPeak(SoundData{}, 0.3f, 0.5f)), 0.0f);  // silence stays silent
+    EXPECT_EQ(OggPeak(Bytes{'n', 'o', 't', ' ', 'o', 'g', 'g'}), 0.0f);
+}
+
 TEST(ModuleWriter, LayoutOfHeaderPatternsAndSamples) {
     ModFile module;
     module.title = "test";

@@ -22,12 +22,22 @@ public:
     // of the last wait, whichever is later; false when the bound passes first.
     bool Wait(int ms, std::chrono::seconds bound = std::chrono::seconds(60))
     {
-        mark_ = std::max(mark_, Written()) + std::uintmax_t(ms) * kRate / 1000 * kFrameBytes;
+        mark_ = std::max(mark_, Frames()) + std::uintmax_t(ms) * kRate / 1000;
+        return WaitForFrames(mark_, bound);
+    }
+
+    // Frames (1/44100 s each) written so far.
+    std::uintmax_t Frames() const { return Written() / kFrameBytes; }
+
+    // Waits until the mix holds frames frames in all, so that a caller stepping a game at a
+    // fixed rate stays in step with the output; false when the bound passes first.
+    bool WaitForFrames(std::uintmax_t frames, std::chrono::seconds bound = std::chrono::seconds(60)) const
+    {
         const auto end = std::chrono::steady_clock::now() + bound;
-        while (Written() < mark_) {
+        while (Frames() < frames) {
             if (std::chrono::steady_clock::now() >= end)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -44,7 +54,7 @@ private:
     }
 
     std::string file_;
-    std::uintmax_t mark_ = 0;
+    std::uintmax_t mark_ = 0;  // frames
 };
 
 }  // namespace tw_test

@@ -31,6 +31,7 @@ protected:
         previous = fs::current_path();
         fs::current_path(folder);
 
+        BeforeStart();
         game = std::make_unique<Game>();
         game->registryKey->SetPath(game->registrySubKey);
         game->Initialize(nullptr, "tumblewick");
@@ -45,6 +46,9 @@ protected:
         if (!folder.empty())
             std::filesystem::remove_all(folder);
     }
+
+    // Runs in the game's folder just before the game is made.
+    virtual void BeforeStart() {}
 
     // The headless joysticks the game finds at start ("name;name"), or none.
     virtual const char* Joysticks() const { return nullptr; }

@@ -38,7 +38,7 @@ void SaveShot(GameApp& game, const std::string& path)
 void PilotGame::LoadResources() { LoadGlobalResourcesAtOnce(*this, this); }
 
 RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int difficulty,
-                   const RaceShots& shots)
+                   const RaceShots& shots, const std::function<void()>& afterTick)
 {
     game.difficulty = difficulty;
     game.practice = false;
@@ -80,6 +80,8 @@ RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace, int
                 SaveShot(game, shots.prefix + std::to_string(shots.ticks[nextShot++]) + ".png");
             game.EndDraw();
         }
+        if (afterTick)
+            afterTick();
     };
     for (int i = 0; i < kCountdownLimit && !board->raceStarted; ++i)
         step();

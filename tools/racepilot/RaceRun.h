@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct RaceShots {
 // given) for player 1 alone, steered by a RacePilot from its start to its goal, with its
 // obstacles running: at most tickLimit ticks after GO. A frame is drawn at the game's draw
 // rate, as the game would. With a trace file, the ball's place is written there once a second
-// of race.
+// of race. afterTick, when given, runs after every update tick from the countdown on (a run
+// that listens to the mix waits there for the sound output to catch up with the game).
 RaceRun FinishRace(GameApp& game, int race, int tickLimit, std::FILE* trace = nullptr,
-                   int difficulty = GameApp::Normal, const RaceShots& shots = {});
+                   int difficulty = GameApp::Normal, const RaceShots& shots = {},
+                   const std::function<void()>& afterTick = {});

@@ -107,6 +107,7 @@ void AudioMixer::Mix(short* out, int frames) {
     if (source->MixInto(scratch_.data(), frames)) sources_[kept++] = source;
   }
   sources_.resize(kept);
+  limiter_.Process(scratch_.data(), frames);
   for (std::size_t i = 0; i < scratch_.size(); ++i) {
     float v = std::clamp(scratch_[i], -1.0f, 1.0f);
     out[i] = short(v * 32767.0f);

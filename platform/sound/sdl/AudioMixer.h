@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sound/sdl/MixLimiter.h"
+
 namespace platform {
 
 // Something that adds its samples to the mix. Called on the audio thread with the mixer locked.
@@ -47,6 +49,7 @@ private:
   std::mutex mutex_;
   std::vector<MixerSource*> sources_;
   std::vector<float> scratch_;
+  MixLimiter limiter_{kRate};
 };
 
 }  // namespace platform

@@ -17,7 +17,8 @@
 #include "engine/gadget/GadgetManager.h"
 #include "platform/files/Files.h"
 #include "shell/menus/OptionsMenu.h"
-#include "tests/shell/menus/MenuFixture.h"
+#include "tests/shell/menus/MenuGame.h"
+#include "tests/support/DiskAudioGameTest.h"
 #include "tests/support/DiskAudioOutput.h"
 #include "BuildPaths.h"
 
@@ -44,50 +45,14 @@ std::vector<bool> Shape(const std::vector<uint8_t>& raw)
     return shape;
 }
 
-class OptionsAudioTest : public ::testing::Test {
+class OptionsAudioTest : public DiskAudioGameTest<MenuGame> {
 protected:
-    void SetUp() override
-    {
-        namespace fs = std::filesystem;
-        backend = std::make_shared<platform::RecordingBackend>();
-        InstallTestBackends(backend);
-        const fs::path data = fs::path(TW_BINARY_DIR) / "data";
-        folder = LinkSampleData(data, "tw-optionsaudio");
-        ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
-        previous = fs::current_path();
-        fs::current_path(folder);
-        output = (folder / "mix.raw").string();
-        // The real mixer on SDL's disk driver in place of the test's silent output.
-        setenv("TUMBLEWICK_AUDIO", "sdl", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        game = std::make_unique<MenuGame>();
-        game->registryKey->SetPath(game->registrySubKey);
-        game->Initialize(nullptr, "tumblewick");
-    }
-
-    void TearDown() override
-    {
-        game.reset();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        platform::SetRenderSystemFactory(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-
     void Slide(OptionsMenu& menu, const char* id, int direction)
     {
         for (int i = 0; i < 10; ++i)
             menu.OnAdjust(id, direction);
         game->Update();
     }
-
-    std::shared_ptr<platform::RecordingBackend> backend;
-    std::unique_ptr<MenuGame> game;
-    std::filesystem::path folder;
-    std::filesystem::path previous;
-    std::string output;
 };
 
 } // namespace
