@@ -136,6 +136,8 @@ protected:
             setenv("TUMBLEWICK_INPUT", "sdl", 1);
             setenv("TUMBLEWICK_DATA", dir.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+            setenv("XDG_CACHE_HOME", e2e::SharedCacheHome().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             unsetenv("TUMBLEWICK_SCRIPT");
             unsetenv("TUMBLEWICK_CLOCK");
