@@ -26,6 +26,7 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
     std::thread textures([&out]() { GenerateTextures(out); });
     GenerateFonts(out);
     GeneratePictures(out);
+    GenerateIcons(out);
     GenerateRaceData(out);
     GenerateMeshes(out);
     GenerateObjectWorlds(out);
