@@ -77,6 +77,9 @@ protected:
                                  prefix.string() + "'") == 0;
     }
 
+    // Writable again, so that the build tree can be removed as usual.
+    static void TearDownTestSuite() { MakeWritable(prefix); }
+
     void SetUp() override { ASSERT_TRUE(installed) << "cmake --install into " << prefix << " failed"; }
 
     static fs::path prefix;
