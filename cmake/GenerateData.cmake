@@ -1,13 +1,49 @@
 # cmake -DGENERATOR=<tw-content-gen> -DDATA=<folder> -P GenerateData.cmake
 # Generates the sample data beside DATA and puts it in place whole, so that nobody reads half a
-# set; the stamp inside it is the build step's output.
+# set; the stamp inside it is the build step's output. What the game wrote into the folder in an
+# older layout (its Data folder in any spelling, vertex caches) is carried into the new set.
+cmake_minimum_required(VERSION 3.22)
 set(fresh ${DATA}.new)
+
+# Moves the game's own files of an older layout from one set to the other; never over a file.
+function(carry_game_files from to)
+  if(NOT IS_DIRECTORY ${from})
+    return()
+  endif()
+  file(GLOB entries RELATIVE ${from} ${from}/*)
+  set(kept "")
+  foreach(entry ${entries})
+    string(TOLOWER "${entry}" folded)
+    if(folded STREQUAL "data")
+      list(APPEND kept ${entry})
+    endif()
+  endforeach()
+  file(GLOB_RECURSE caches RELATIVE ${from} ${from}/*.cached)
+  foreach(cache ${caches})
+    string(REGEX MATCH "^[^/]*" top "${cache}")
+    if(NOT top IN_LIST kept)
+      list(APPEND kept ${cache})
+    endif()
+  endforeach()
+  foreach(path ${kept})
+    if(EXISTS ${to}/${path} OR IS_SYMLINK ${to}/${path})
+      message(FATAL_ERROR "data: ${from}/${path} is kept, but ${to}/${path} is in its way")
+    endif()
+    get_filename_component(folder ${to}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(RENAME ${from}/${path} ${to}/${path})
+  endforeach()
+endfunction()
+
+# A run stopped midway may have left the game's files in the fresh set: they go back first.
+carry_game_files(${fresh} ${DATA})
 file(REMOVE_RECURSE ${fresh})
 execute_process(COMMAND ${GENERATOR} ${fresh} RESULT_VARIABLE failed)
 if(failed)
   file(REMOVE_RECURSE ${fresh})
   message(FATAL_ERROR "data: ${GENERATOR} failed")
 endif()
+carry_game_files(${DATA} ${fresh})
 file(REMOVE_RECURSE ${DATA})
 file(RENAME ${fresh} ${DATA})
 file(TOUCH ${DATA}/.generated)

@@ -173,9 +173,10 @@ function(tw_test)
   if(TARGET sample_data)
     add_dependencies(${name} sample_data)
   endif()
-  # Settings written by tests stay inside the build tree.
+  # The settings, saves and caches that tests write stay inside the build tree.
   set(env ${ARG_ENV} TW_SOURCE_DIR=${CMAKE_SOURCE_DIR} TW_BINARY_DIR=${CMAKE_BINARY_DIR}
-      XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config)
+      XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data
+      XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache)
   if(TW_SANITIZE)
     list(APPEND env LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-system-libraries.supp)
   endif()

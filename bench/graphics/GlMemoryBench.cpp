@@ -240,7 +240,8 @@ void BM_GameMemoryAfterLoading(benchmark::State& state) {
         const std::map<std::string, std::string> environment = {
             {"TUMBLEWICK_VIDEO", gl ? "offscreen" : "headless"}, {"SDL_VIDEODRIVER", "offscreen"},
             {"TUMBLEWICK_CLOCK", "virtual"},  {"TUMBLEWICK_AUDIO", "null"},
-            {"TUMBLEWICK_SCRIPT", "session.script"}, {"XDG_CONFIG_HOME", (dir / "config").string()}};
+            {"TUMBLEWICK_SCRIPT", "session.script"}, {"XDG_CONFIG_HOME", (dir / "config").string()},
+            {"XDG_DATA_HOME", (dir / "share").string()}, {"XDG_CACHE_HOME", (fs::path(TW_BINARY_DIR) / "test-cache").string()}};
         if (!RunChild({game.string()}, environment, dir, peak)) {
             state.SkipWithError("the game did not run to its end");
             break;

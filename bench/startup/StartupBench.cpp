@@ -96,8 +96,9 @@ double Percentile(std::vector<double> values, double fraction)
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
-// A folder of its own with the sample data: linked (vertex caches as the data folder has
-// them) or copied without the caches, as on the game's very first run.
+// A folder of its own that links the sample data and holds the player's folders: the vertex
+// caches earlier runs built (its "cache" links the benchmark's shared cache home), or none yet, as
+// on the game's very first run.
 fs::path PrepareFolder(const std::string& name, bool withoutCaches)
 {
     const fs::path data = fs::path(TW_BINARY_DIR) / "data";
@@ -110,19 +111,32 @@ fs::path PrepareFolder(const std::string& name, bool withoutCaches)
     }
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string file = entry.path().filename().string();
-        if (file == "DATA" || file[0] == '.')
-            continue;
-        if (!withoutCaches) {
+        if (file != "DATA" && file[0] != '.')
             fs::create_symlink(entry.path(), dir / file);
-            continue;
-        }
-        fs::copy(entry.path(), dir / file, fs::copy_options::recursive);
     }
-    if (withoutCaches)
-        for (const auto& entry : fs::recursive_directory_iterator(dir))
-            if (entry.is_regular_file() && entry.path().extension() == ".cached")
-                fs::remove(entry.path());
+    const fs::path sharedCaches = fs::path(TW_BINARY_DIR) / "bench-startup" / "cache";
+    if (withoutCaches) {
+        fs::create_directories(dir / "cache");
+    } else {
+        fs::create_directories(sharedCaches);
+        fs::create_symlink(sharedCaches, dir / "cache");
+    }
     return dir;
+}
+
+// The player's folders of a game started in a prepared folder.
+std::vector<std::string> PlayerFolders(const fs::path& dir)
+{
+    return {"XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_DATA_HOME=" + (dir / "share").string(),
+            "XDG_CACHE_HOME=" + (dir / "cache").string()};
+}
+
+void SetPlayerFolders(const fs::path& dir)
+{
+    for (const std::string& assignment : PlayerFolders(dir)) {
+        const size_t equals = assignment.find('=');
+        setenv(assignment.substr(0, equals).c_str(), assignment.c_str() + equals + 1, 1);
+    }
 }
 
 // The game's environment: drawing on the offscreen driver, real time, no sound device.
@@ -134,7 +148,7 @@ void EnterFolder(const fs::path& dir)
     setenv("TUMBLEWICK_AUDIO", "null", 1);
     unsetenv("TUMBLEWICK_SCRIPT");
     unsetenv("TUMBLEWICK_DEBUG_SOCKET");
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    SetPlayerFolders(dir);
     fs::current_path(dir);
 }
 
@@ -239,7 +253,7 @@ void BM_PeakMemoryAfterLoading(benchmark::State& state)
             setenv("TUMBLEWICK_SCRIPT", "session.script", 1);
             setenv("TUMBLEWICK_DATA", dir.c_str(), 1);
             unsetenv("TUMBLEWICK_DEBUG_SOCKET");
-            setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+            SetPlayerFolders(dir);
             execl(TW_BINARY_DIR "/tumblewick", "tumblewick", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -261,10 +275,13 @@ BENCHMARK(BM_PeakMemoryAfterLoading)->Unit(benchmark::kMillisecond)->Iterations(
 // variables.
 std::vector<std::string> PlayerEnvironment(const fs::path& dir)
 {
-    return {"TUMBLEWICK_VIDEO=",   "SDL_VIDEODRIVER=",    "TUMBLEWICK_CLOCK=",         "TUMBLEWICK_AUDIO=",
-            "TUMBLEWICK_INPUT=",   "TUMBLEWICK_SCRIPT=",  "TUMBLEWICK_SCRIPT_LOG=",    "TUMBLEWICK_SETTINGS=",
-            "TUMBLEWICK_DEBUG_SOCKET=", "TUMBLEWICK_MACHINE_SETTINGS=",
-            "TUMBLEWICK_DATA=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    std::vector<std::string> environment = {
+        "TUMBLEWICK_VIDEO=",        "SDL_VIDEODRIVER=",  "TUMBLEWICK_CLOCK=",           "TUMBLEWICK_AUDIO=",
+        "TUMBLEWICK_INPUT=",        "TUMBLEWICK_SCRIPT=", "TUMBLEWICK_SCRIPT_LOG=",     "TUMBLEWICK_SETTINGS=",
+        "TUMBLEWICK_DEBUG_SOCKET=", "TUMBLEWICK_MACHINE_SETTINGS=", "TUMBLEWICK_DATA=" + dir.string()};
+    for (const std::string& folder : PlayerFolders(dir))
+        environment.push_back(folder);
+    return environment;
 }
 
 void FreshSettings(const fs::path& dir)

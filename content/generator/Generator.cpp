@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <thread>
-#include <vector>
 
 namespace content {
 
@@ -15,14 +14,10 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
         result.message = "cannot open the font face " + DefaultFacePath();
         return result;
     }
+    // Only the sample files are written: whatever else the folder holds (a game's own files of an
+    // older layout) stays as it is.
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
-    // The game trusts a vertex cache over the geometry it was built from: old ones must go.
-    std::vector<std::filesystem::path> stale;
-    for (auto it = std::filesystem::recursive_directory_iterator(outDir, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file() && it->path().extension() == ".cached") stale.push_back(it->path());
-    for (const auto& path : stale) std::filesystem::remove(path, error);
     // Three parts of similar cost; each kind writes its own files, so the order of the output is fixed.
     std::thread sounds([&out]() {
         GenerateSounds(out);
@@ -31,6 +26,7 @@ GeneratorResult GenerateContent(const std::string& outDir, const std::string& sh
     std::thread textures([&out]() { GenerateTextures(out); });
     GenerateFonts(out);
     GeneratePictures(out);
+    GenerateIcons(out);
     GenerateRaceData(out);
     GenerateMeshes(out);
     GenerateObjectWorlds(out);

@@ -56,6 +56,9 @@ void GenerateRaceData(Output& out);
 void GenerateMeshes(Output& out);
 void GenerateObjectWorlds(Output& out);
 void GenerateLevels(Output& out);
+// The game's icon at the sizes a desktop's icon theme takes, "icons\tumblewick-<size>.png".
+constexpr int kIconSizes[] = {48, 128, 256};
+void GenerateIcons(Output& out);
 // Thumbnails of every picture and font page (or of the level maps), for a person to look over.
 Image ContactSheet(const Output& out, bool maps = false);
 

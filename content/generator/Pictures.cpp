@@ -1,6 +1,7 @@
 // Every picture the game loads, drawn for its use.
 
 #include "content/generator/Canvas.h"
+#include "content/generator/Motifs.h"
 #include "content/generator/Output.h"
 #include "content/generator/PictureList.h"
 
@@ -92,25 +93,6 @@ Image Tile(const TileSpec& t) {
 }
 
 // ---- shared motifs ----
-
-void Rodent(Canvas& c, float cx, float cy, float s, Rgba fur) {
-    Rgba pink = C(1, 0.6f, 0.7f);
-    c.Disc(cx - 0.55f * s, cy - 0.55f * s, 0.38f * s, fur);
-    c.Disc(cx + 0.55f * s, cy - 0.55f * s, 0.38f * s, fur);
-    c.Disc(cx - 0.55f * s, cy - 0.55f * s, 0.22f * s, pink);
-    c.Disc(cx + 0.55f * s, cy - 0.55f * s, 0.22f * s, pink);
-    c.Disc(cx, cy, 0.7f * s, fur);
-    c.Disc(cx, cy + 0.25f * s, 0.42f * s, Mix(fur, kWhite, 0.5f));
-    c.Disc(cx - 0.25f * s, cy - 0.12f * s, 0.1f * s, kBlack);
-    c.Disc(cx + 0.25f * s, cy - 0.12f * s, 0.1f * s, kBlack);
-    c.Disc(cx - 0.22f * s, cy - 0.15f * s, 0.035f * s, kWhite);
-    c.Disc(cx + 0.28f * s, cy - 0.15f * s, 0.035f * s, kWhite);
-    c.Disc(cx, cy + 0.12f * s, 0.09f * s, pink);
-    for (int side : {-1, 1})
-        for (int k = -1; k <= 1; ++k)
-            c.Line(cx + side * 0.12f * s, cy + 0.15f * s, cx + side * 0.75f * s, cy + (0.1f + 0.12f * k) * s,
-                   std::max(1.0f, 0.02f * s), C(0.2f, 0.2f, 0.2f));
-}
 
 void Ball(Canvas& c, float cx, float cy, float r) {
     c.Disc(cx, cy, r, C(0.75f, 0.9f, 1, 0.35f));

@@ -1,5 +1,7 @@
 #include "platform/crash/ReportProcess.h"
 
+#include "platform/files/PlayerFolders.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -106,9 +108,7 @@ void PrepareReportProcess() {
     gArguments[n] = nullptr;
   }
   const std::string program = ProgramName();
-  std::string folder;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') folder = state;
-  else if (const char* home = std::getenv("HOME"); home && home[0] == '/') folder = std::string(home) + "/.local/state";
+  const std::string folder = UserFolder("XDG_STATE_HOME", ".local/state");
   // Without a home folder: a folder of this user's own in /tmp, which nobody else can write to.
   const std::string path = folder.empty() ? "/tmp/" + program + "-" + std::to_string(geteuid()) + "/crash-report.xml"
                                           : folder + "/" + program + "/crash-report.xml";

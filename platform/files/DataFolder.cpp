@@ -10,7 +10,9 @@ namespace platform {
 namespace {
 
 constexpr const char* DataVariable = "TUMBLEWICK_DATA";
-constexpr const char* DataBesideProgram = "data";
+// Beside the program: a build tree's "data", then an installed game's PREFIX/share/tumblewick
+// seen from PREFIX/bin.
+constexpr const char* DataBesideProgram[] = {"data", "../share/tumblewick"};
 
 std::string& Folder()
 {
@@ -67,10 +69,11 @@ bool UseGameDataFolder()
         return true;
     }
     const std::string program = ProgramFolder();
-    if (!program.empty() && IsFolder(program + "/" + DataBesideProgram)) {
-        SetDataFolder(program + "/" + DataBesideProgram);
-        return true;
-    }
+    for (const char* beside : DataBesideProgram)
+        if (!program.empty() && IsFolder(program + "/" + beside)) {
+            SetDataFolder(Absolute(program + "/" + beside));
+            return true;
+        }
     SetDataFolder({});
     return true;
 }

@@ -50,7 +50,8 @@ enum class ReadFailure {
 // kind can hold with a wide margin, is refused without reading any of it. Fails with `out`
 // empty, and says why in `failure` when given.
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes, ReadFailure* failure = nullptr);
-// Copies the regular file's bytes into a new file `copy`; never replaces an existing one.
+// Copies the regular file's bytes into a new file `copy`; never replaces an existing one, and
+// the copy is whole or not there (it is written aside first).
 bool KeepCopy(std::string_view path, std::string_view copy);
 // Writes through a temporary file in the same folder renamed over the target, so a failed
 // write leaves any previous file as it was. The first write into a folder removes the

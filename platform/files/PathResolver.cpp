@@ -4,6 +4,7 @@
 #include "platform/files/Files.h"
 
 #include "platform/files/DataFolder.h"
+#include "platform/files/PlayerFolders.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -87,6 +88,12 @@ private:
     std::map<std::pair<dev_t, ino_t>, FolderListing> listings;
 };
 
+// Whether a relative path (slashes only) starts in the program's folder "DATA", in any spelling.
+bool StartsInDataFolder(std::string_view path)
+{
+    return Fold(path.substr(0, path.find('/'))) == "data";
+}
+
 FolderCache& Cache()
 {
     // Never destroyed: the game's global objects write their files while the program exits,
@@ -107,6 +114,9 @@ std::string ResolvePath(std::string_view path)
     if (!given.empty() && given[0] == '/') {
         resolved.push_back('/');
         start = 1;
+    } else if (!PlayerDataRoot().empty() && StartsInDataFolder(given)) {
+        // The player's files are the player's own, apart from the game's data.
+        resolved = PlayerDataRoot() + "/";
     } else if (!DataFolder().empty()) {
         // The data folder's own spelling is exact.
         resolved = DataFolder() + "/";

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/files/PlayerFolders.h"
 #include "platform/settings/memory/MemorySettings.h"
 
 #include <cstdlib>
@@ -21,18 +22,6 @@ std::unique_ptr<Settings>& CurrentBackend()
     return backend;
 }
 
-std::string UserRootFromEnvironment()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return config;
-    // A relative folder would name a place below wherever the game was started: as unset.
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.config";
-    return {};
-}
-
 } // namespace
 
 std::unique_ptr<Settings> CreateSettingsFromEnvironment()
@@ -41,7 +30,7 @@ std::unique_ptr<Settings> CreateSettingsFromEnvironment()
     if (kind && std::strcmp(kind, "memory") == 0)
         return std::make_unique<MemorySettings>();
     const char* machine = std::getenv("TUMBLEWICK_MACHINE_SETTINGS");
-    return CreateFileSettings(UserRootFromEnvironment(), machine ? machine : "");
+    return CreateFileSettings(UserFolder("XDG_CONFIG_HOME", ".config"), machine ? machine : "");
 }
 
 Settings& Settings::Current()

@@ -18,6 +18,7 @@
 #include "engine/input/Controller.h"
 #include "game/ball/TimeTrialGhost.h"
 #include "platform/files/Files.h"
+#include "platform/files/PlayerFolders.h"
 #include "platform/image/ImagePrefetch.h"
 #include "platform/music/Music.h"
 #include "platform/system/System.h"
@@ -64,12 +65,15 @@ GameApp::GameApp()
 
     trace = "Startup(2)";
     appName = "Tumblewick";
+    std::snprintf(registrySubKey, sizeof registrySubKey, "Quorvane\\%s", appName.Text());
+    // The player's files go to the player's folders, named as the settings are.
+    platform::UsePlayerFolders(registrySubKey);
     if (!platform::FolderExists("DATA"))
-        platform::CreateFolder("Data");
+        platform::CreateFolders("Data");
+    platform::TakeOverOlderPlayerFiles({HighScoreFile, Tournament::SaveFile});
 
     versionText = "V2.17";
     versionNumber = 2.17f;
-    std::snprintf(registrySubKey, sizeof registrySubKey, "Quorvane\\%s", appName.Text());
     trace = "Startup(3)";
 
     fullscreen = true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -600,13 +601,34 @@ TEST_F(DataSet, EveryTextureThatAMeshOrWorldNamesExists) {
     for (const std::string& name : names) EXPECT_TRUE(PictureExists(name)) << name;
 }
 
-// A second run gives the same bytes, and drops a vertex cache left from older geometry.
-TEST_F(DataSet, GenerationIsDeterministicAndClearsStaleCaches) {
+// The data step run again on a set gives the same bytes, and keeps byte for byte what a game of
+// an older layout wrote into it: its Data folder (played high scores and a saved tournament) and
+// its vertex caches. A file the generator no longer writes goes with the old set.
+TEST_F(DataSet, RegenerationIsDeterministicAndKeepsWhatTheGameWrote) {
     ASSERT_TRUE(result.ok) << result.message;
     fs::path again = fs::path(TW_BINARY_DIR) / "tests" / ("content-again-" + std::to_string(::getpid()));
-    ASSERT_TRUE(SaveText((again / "levels" / "level1.cached").string(), "old"));
-    ASSERT_TRUE(GenerateContent(again.string()).ok);
-    EXPECT_FALSE(fs::exists(again / "levels" / "level1.cached"));
+    fs::remove_all(again);
+    Bytes played(151);
+    for (std::size_t i = 0; i < played.size(); ++i) played[i] = static_cast<std::uint8_t>(i * 37);
+    const std::map<std::string, Bytes> kept = {
+        {"Data/HS.CFG", Bytes(5 * 260, 0x5a)},
+        {"Data/TOURNAMENT.SAV", played},
+        {"levels/level1.cached", {0xef, 0xbe, 0, 0}},
+    };
+    for (const auto& [path, bytes] : kept) {
+        fs::create_directories((again / path).parent_path());
+        ASSERT_TRUE(SaveFile((again / path).string(), bytes));
+    }
+    ASSERT_TRUE(SaveText((again / "textures" / "gone.png").string(), "old"));
+    const char* cmake = std::getenv("TW_CMAKE_COMMAND");
+    ASSERT_NE(cmake, nullptr) << "TW_CMAKE_COMMAND names the cmake that runs the data step";
+    const std::string step = std::string("'") + cmake + "' -DGENERATOR='" + TW_BINARY_DIR +
+                             "/tw-content-gen' -DDATA='" + again.string() + "' -P '" + TW_SOURCE_DIR +
+                             "/cmake/GenerateData.cmake' > /dev/null";
+    ASSERT_EQ(std::system(step.c_str()), 0) << step;
+    for (const auto& [path, bytes] : kept) EXPECT_EQ(LoadFile((again / path).string()), bytes) << path;
+    EXPECT_FALSE(fs::exists(again / "textures" / "gone.png"));
+    EXPECT_FALSE(fs::exists(again.string() + ".new"));
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root / "data")) {
         if (!entry.is_regular_file()) continue;
@@ -618,6 +640,8 @@ TEST_F(DataSet, GenerationIsDeterministicAndClearsStaleCaches) {
     }
     EXPECT_EQ(compared, result.files);
     fs::remove_all(again);
+    fs::remove(again.parent_path() / "contact-sheet.png");
+    fs::remove(again.parent_path() / "contact-sheet-levels.png");
 }
 
 // What the race's heads-up display must show, in 800 x 600 units: the clock's seconds drawn

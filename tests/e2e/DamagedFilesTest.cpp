@@ -78,16 +78,22 @@ TEST(DamagedFiles, ADamagedVertexCacheIsRebuiltAtEveryStart)
 {
     const std::string cache = "meshes/Sphere.cached";
     e2e::SessionOptions options;
-    options.replace[cache] = "";
+    options.cacheOfItsOwn = true;
+    options.prepare = [&](const e2e::fs::path& dir) {
+        e2e::fs::create_directories((e2e::PlayerCacheFolder(dir) / cache).parent_path());
+        WriteBytes(e2e::PlayerCacheFolder(dir) / cache, "");
+    };
     // Closed once the loading screen is done.
     const Session empty = e2e::RunScripted("damaged-cache", "4000 close\n", options);
     ASSERT_EQ(empty.exitCode, 0) << empty.err;
-    std::string bytes = ReadBytes(empty.dir / cache);
+    std::string bytes = ReadBytes(e2e::PlayerCacheFolder(empty.dir) / cache);
     ASSERT_GT(bytes.size(), 12u) << "an empty cache is rebuilt";
+    EXPECT_FALSE(e2e::fs::exists(empty.dir / cache)) << "never in the data folder";
     const std::string good = bytes;
     Put<uint32_t>(bytes, bytes.size() - 12, 0xFFFFFFFFu);
-    WriteBytes(empty.dir / cache, bytes);
+    WriteBytes(e2e::PlayerCacheFolder(empty.dir) / cache, bytes);
 
+    options.prepare = nullptr;
     options.restart = true;
     for (const char* start : {"first", "next"}) {
         SCOPED_TRACE(start);
@@ -95,7 +101,7 @@ TEST(DamagedFiles, ADamagedVertexCacheIsRebuiltAtEveryStart)
         EXPECT_EQ(session.exitCode, 0) << session.err;
         EXPECT_TRUE(PlayedARace(session)) << session.log;
         EXPECT_TRUE(LogLines(session.log, "message box").empty()) << session.log;
-        EXPECT_EQ(ReadBytes(session.dir / cache), good) << "the cache as it was built";
+        EXPECT_EQ(ReadBytes(e2e::PlayerCacheFolder(session.dir) / cache), good) << "the cache as it was built";
     }
 }
 
@@ -127,14 +133,14 @@ TEST(DamagedFiles, ASavedTournamentOutOfRangeTakesTheUnreadablePathAndPlays)
         else
             Put<int32_t>(save, c.offset, c.intValue);
         e2e::SessionOptions options;
-        options.replace["DATA/TOURNAMENT.SAV"] = save;
+        options.playerData["TOURNAMENT.SAV"] = save;
         const Session session = e2e::RunScripted("damaged-save", kPlayTheSavedTournament, options);
         EXPECT_EQ(session.exitCode, 0) << session.err;
         const auto boxes = LogLines(session.log, "message box");
         ASSERT_EQ(boxes.size(), 1u) << session.log;
         EXPECT_NE(boxes[0].find("[Saved Tournament Unreadable]"), std::string::npos) << boxes[0];
         EXPECT_TRUE(PlayedARace(session)) << session.log;
-        const std::string saved = ReadBytes(session.dir / "DATA/TOURNAMENT.SAV");
+        const std::string saved = ReadBytes(e2e::PlayerDataFolder(session.dir) / "TOURNAMENT.SAV");
         ASSERT_EQ(saved.size(), 151u);
         EXPECT_EQ(At<int32_t>(saved, 0), 0) << "the new tournament, saved before its first race";
     }
@@ -196,9 +202,9 @@ TEST(DamagedFiles, SettingsAndScoresSurviveDamagedFiles)
     for (int i = 0; i < 60000; i++) many += Setting("binary", "00", "Extra" + std::to_string(i));
     e2e::SessionOptions options;
     options.settings[kSettings] = many;
-    const std::string stale = "DATA/HS.CFG.tmp" + EndedProcess();
-    options.replace["DATA/HS.CFG"] = std::string(kHighScoreRecord - 1, 'x');
-    options.replace[stale] = "half-written";
+    const std::string stale = "HS.CFG.tmp" + EndedProcess();
+    options.playerData["HS.CFG"] = std::string(kHighScoreRecord - 1, 'x');
+    options.playerData[stale] = "half-written";
     const Session session = e2e::RunScripted("damaged-settings", kCloseSoon, options);
     EXPECT_EQ(session.exitCode, 0) << session.err;
     const std::string saved = session.settings.at(kSettings);
@@ -206,14 +212,14 @@ TEST(DamagedFiles, SettingsAndScoresSurviveDamagedFiles)
                                    std::string("not a setting at all\n"), Setting("binary", "00", "Extra59999")})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     // A table cut short before its first whole record is an empty table, saved as such.
-    EXPECT_EQ(e2e::fs::file_size(session.dir / "DATA/HS.CFG"), 0u);
-    EXPECT_FALSE(e2e::fs::exists(session.dir / stale));
+    EXPECT_EQ(e2e::fs::file_size(e2e::PlayerDataFolder(session.dir) / "HS.CFG"), 0u);
+    EXPECT_FALSE(e2e::fs::exists(e2e::PlayerDataFolder(session.dir) / stale));
 
     // Larger than any settings file: none of it is read, and the whole file is kept aside.
     std::string huge = Setting("binary", "01", "TowerRace");
     huge += std::string(17 << 20, '#') + "\n" + Setting("binary", "01", "MasterRace");
     options.settings[kSettings] = huge;
-    options.replace.clear();
+    options.playerData.clear();
     const Session large = e2e::RunScripted("damaged-settings-large", kCloseSoon, options);
     EXPECT_EQ(large.exitCode, 0) << large.err;
     EXPECT_EQ(large.settings.at(kSettings).find(Setting("binary", "01", "TowerRace")), std::string::npos);

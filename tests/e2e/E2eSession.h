@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 #include "BuildPaths.h"
+#include "tests/support/PlayerDataFolder.h"
 
 namespace e2e {
 
@@ -77,7 +78,8 @@ inline void LinkFolder(const fs::path& from, const fs::path& dir, const std::vec
     for (const auto& entry : fs::directory_iterator(from)) {
         const std::string name = entry.path().filename().string();
         const fs::path path = relative / name;
-        // The game's own folder of saves, in any spelling, stays the session's own.
+        // A DATA folder, in any spelling, that an older layout left in the sample data is no
+        // session's.
         if (relative.empty() && (strcasecmp(name.c_str(), "DATA") == 0 || name[0] == '.'))
             continue;
         bool omitted = false, onTheWay = false;
@@ -98,14 +100,21 @@ inline void LinkFolder(const fs::path& from, const fs::path& dir, const std::vec
     }
 }
 
-// Each session runs in a folder of its own that links to the generated sample data, so its
-// DATA folder and settings are its own.
+// Each session runs in a folder of its own that links to the generated sample data, and keeps
+// its settings and player's folders there.
 inline void LinkSampleData(const fs::path& dir, const std::vector<fs::path>& leaveOut = {})
 {
     const fs::path data = fs::path(TW_BINARY_DIR) / "data";
     ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
     LinkFolder(data, dir, leaveOut);
 }
+
+// The player's folders of a session, below its folder: the game's DATA folder (high scores, the
+// saved tournament) and, for a session with a cache of its own, the vertex caches.
+inline fs::path PlayerDataFolder(const fs::path& dir) { return PlayerDataFolderIn(dir); }
+inline fs::path PlayerCacheFolder(const fs::path& dir) { return dir / "cache" / "Quorvane" / "Tumblewick"; }
+// The vertex caches that sessions share: the game builds them once for every session.
+inline fs::path SharedCacheHome() { return fs::path(TW_BINARY_DIR) / "test-cache"; }
 
 struct Session {
     int exitCode = -1;
@@ -124,6 +133,12 @@ struct SessionOptions {
     std::vector<fs::path> leaveOut;
     // sample files replaced by other contents (left out and written in the session's folder)
     std::map<fs::path, std::string> replace;
+    // files the player's DATA folder holds at the start, by their name in it
+    std::map<fs::path, std::string> playerData;
+    // the vertex caches in the session's own folder (PlayerCacheFolder) rather than the shared one
+    bool cacheOfItsOwn = false;
+    // the program to run: the build's game by default
+    fs::path program = fs::path(TW_BINARY_DIR) / "tumblewick";
     // the tick count: virtual (exactly repeatable) or real
     std::string clock = "virtual";
     // false: the session's folder holds no data and the game is not told where it lies
@@ -131,7 +146,7 @@ struct SessionOptions {
     // files a previous run left in the settings folder, by their path below it
     std::map<std::string, std::string> settings;
     // the program starts again in the folder of an earlier session of the same name, with its
-    // settings and DATA folder as that session left them
+    // settings, DATA folder and own cache as that session left them
     bool restart = false;
     // > 0: the game is killed with SIGKILL after this many seconds of real time (else it gets
     // stopAfterSeconds before it is stopped)
@@ -192,6 +207,10 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
             fs::create_directories((dir / path).parent_path());
             std::ofstream(dir / path, std::ios::binary) << contents;
         }
+        for (const auto& [path, contents] : options.playerData) {
+            fs::create_directories((PlayerDataFolder(dir) / path).parent_path());
+            std::ofstream(PlayerDataFolder(dir) / path, std::ios::binary) << contents;
+        }
     }
     for (const auto& [path, contents] : options.settings) {
         fs::create_directories((dir / "config" / path).parent_path());
@@ -231,7 +250,9 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
     const std::string command = "cd '" + dir.string() + "' && " + addressSpace + environment +
                                 "TUMBLEWICK_CLOCK=" + options.clock + " TUMBLEWICK_AUDIO=null TUMBLEWICK_SCRIPT=session.script "
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
-                                limit + user + "'" TW_BINARY_DIR "/tumblewick' > stdout.txt 2> stderr.txt";
+                                "XDG_DATA_HOME='" + (dir / "share").string() + "' XDG_CACHE_HOME='" +
+                                (options.cacheOfItsOwn ? dir / "cache" : SharedCacheHome()).string() + "' " + limit + user +
+                                "'" + options.program.string() + "' > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     session.log = ReadFile(dir / "session.log");

@@ -24,7 +24,8 @@ using e2e::Press;
 using e2e::Session;
 
 constexpr const char* kSettings = "Quorvane/Tumblewick/settings.txt";
-constexpr const char* kHighScores = "DATA/HS.CFG";
+// Below the session's folder, in the player's DATA folder.
+const path kHighScores = e2e::PlayerDataFolder({}) / "HS.CFG";
 constexpr uintmax_t kTwoGigabytes = uintmax_t(2) << 30;
 // Past the loading prompt to the main menu, and out.
 const std::string kToTheMenu = e2e::kPastLoading + "+1500 quit\n";
@@ -171,7 +172,7 @@ TEST(HostileFiles, AHighScoreTableThatCannotBeReadIsNeverWrittenOver)
     e2e::SessionOptions options;
     options.asOtherUser = true;
     options.prepare = [&](const path& dir) {
-        e2e::fs::create_directories(dir / "DATA");
+        e2e::fs::create_directories((dir / kHighScores).parent_path());
         std::ofstream(dir / kHighScores, std::ios::binary) << table;
         e2e::fs::permissions(dir / kHighScores, e2e::fs::perms::none);
     };

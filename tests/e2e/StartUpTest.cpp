@@ -26,7 +26,8 @@ std::set<std::string> Entries(const fs::path& dir)
 }
 
 // Started from a folder without the game's files, the game reads them from the data folder
-// beside it and writes nothing where it was started.
+// beside it and writes nothing where it was started (the session's folder also holds the
+// player's folders: "share" is its DATA folder's).
 TEST(StartUp, FindsItsDataBesideTheProgramAndWritesNothingWhereItWasStarted)
 {
     e2e::SessionOptions options;
@@ -35,7 +36,7 @@ TEST(StartUp, FindsItsDataBesideTheProgramAndWritesNothingWhereItWasStarted)
     const Session session = e2e::RunScripted("start-elsewhere", "4000 quit\n", options);
     EXPECT_EQ(session.exitCode, 0) << session.err;
     EXPECT_TRUE(LogLines(session.log, "message box").empty()) << session.log;
-    const std::set<std::string> expected = {"config", "session.script", "session.log", "stdout.txt", "stderr.txt"};
+    const std::set<std::string> expected = {"config", "share", "session.script", "session.log", "stdout.txt", "stderr.txt"};
     EXPECT_EQ(Entries(session.dir), expected);
 }
 

@@ -27,8 +27,8 @@
 namespace fuzz {
 
 // The folder the game runs in, linking the sample data; made once, and the game's data folder
-// from then on (the current folder stays libFuzzer's). Every input's files (the DATA folder)
-// are its own.
+// from then on (the current folder stays libFuzzer's). Every input's files (the player's DATA
+// folder and vertex caches) are the run's own, in the scratch folder, never the user's.
 inline const std::filesystem::path& GameFolder()
 {
     namespace fs = std::filesystem;
@@ -36,11 +36,13 @@ inline const std::filesystem::path& GameFolder()
         const fs::path data = SampleData();
         const fs::path made = fs::path(Scratch()) / "game";
         fs::remove_all(made);
-        fs::create_directories(made / "DATA");
+        fs::create_directories(made);
         for (const auto& entry : fs::directory_iterator(data))
             if (strcasecmp(entry.path().filename().c_str(), "DATA") != 0)
                 fs::create_symlink(entry.path(), made / entry.path().filename());
         platform::SetDataFolder(made.string());
+        setenv("XDG_DATA_HOME", (fs::path(Scratch()) / "share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (fs::path(Scratch()) / "cache").c_str(), 1);
         return made;
     }();
     return folder;

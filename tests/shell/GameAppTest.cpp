@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -45,7 +47,40 @@ TEST_F(GameAppTest, FirstRunDefaults)
     const int32_t choices[] = {1, 0, 100, 100};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(app.controllerChoice[i], choices[i]);
-    EXPECT_TRUE(std::filesystem::is_directory("Data"));
+    EXPECT_TRUE(std::filesystem::is_directory(playerData)) << "made in the player's folder";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "share") << "nothing in the folder the game reads its data from";
+}
+
+// The high scores an older layout kept in the game's data folder are the table of the first
+// start that finds none in the player's folder; the game keeps them there from then on, and the
+// older file stays as it was.
+TEST_F(GameAppTest, TheHighScoresOfAnOlderLayoutAreTakenOverAndTheOldFileStays)
+{
+    std::filesystem::create_directories(folder / "Data");
+    {
+        HighScoreTable older(5);
+        older.Add("OLD HAND", 99999);
+        ASSERT_TRUE(older.Save((folder / "Data" / "HS.CFG").c_str()));
+    }
+    const std::string olderBytes = [&] {
+        std::ifstream in(folder / "Data" / "HS.CFG", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    GameApp& app = Build();
+    EXPECT_STREQ(app.highScores->Name(0), "OLD HAND");
+    app.highScores->Add("NEW HAND", 123456);
+    game.reset();
+
+    HighScoreTable kept(5);
+    ASSERT_TRUE(kept.Load((playerData / "HS.CFG").c_str()));
+    EXPECT_STREQ(kept.Name(0), "NEW HAND");
+    EXPECT_STREQ(kept.Name(1), "OLD HAND");
+    std::ifstream in(folder / "Data" / "HS.CFG", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), olderBytes);
+
+    // Started again, the player's own table is the one read.
+    EXPECT_STREQ(Build().highScores->Name(0), "NEW HAND");
 }
 
 TEST_F(GameAppTest, SettingsSurviveASaveAndALoad)
@@ -348,7 +383,8 @@ TEST_F(GameAppTest, OtherKeysAndTheMouseDoNotCountInMenus)
 TEST_F(GameAppTest, ADataFolderThatCannotBeMadeIsNotReported)
 {
     // A file in the way of the folder.
-    { std::FILE* f = std::fopen("Data", "wb"); std::fclose(f); }
+    std::filesystem::create_directories(playerData.parent_path());
+    { std::FILE* f = std::fopen(playerData.c_str(), "wb"); std::fclose(f); }
     GameApp& app = Start();
     EXPECT_FALSE(platform::FolderExists("DATA"));
     EXPECT_NE(app.graphics, nullptr) << "the game starts all the same";

@@ -16,8 +16,10 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
+#include "tests/support/PlayerDataFolder.h"
 
-// A GameApp over headless systems and the recording device, in an empty folder of its own.
+// A GameApp over headless systems and the recording device, in an empty folder of its own that
+// also holds its player's DATA folder.
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,6 +37,8 @@ protected:
         platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
         char pattern[] = "/tmp/tw-shell-XXXXXX";
         folder = mkdtemp(pattern);
+        KeepPlayerFoldersIn(folder);
+        playerData = PlayerDataFolderIn(folder);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
     }
@@ -86,5 +90,6 @@ protected:
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<GameApp> game;
     std::filesystem::path folder;
+    std::filesystem::path playerData;  // the game's DATA folder
     std::filesystem::path previous;
 };

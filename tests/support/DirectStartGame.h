@@ -19,6 +19,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GlobalResourceQueue.h"
+#include "tests/support/PlayerDataFolder.h"
 
 class DirectStartGame : public GameApp {
 public:
@@ -49,8 +50,9 @@ inline platform::HeadlessSystem* InstallTestBackends(const std::shared_ptr<platf
     return system;
 }
 
-// A new folder under /tmp whose entries link those of the sample data folder; empty when the
-// data is missing.
+// A new folder under /tmp whose entries link those of the sample data folder, which keeps the
+// player's folders of the games started from then on (KeepPlayerFoldersIn); empty when the data
+// is missing.
 inline std::filesystem::path LinkSampleData(const std::filesystem::path& data, const char* prefix)
 {
     namespace fs = std::filesystem;
@@ -62,6 +64,7 @@ inline std::filesystem::path LinkSampleData(const std::filesystem::path& data, c
         // The game's own folder of saves, in any spelling, stays the test's own.
         if (strcasecmp(entry.path().filename().c_str(), "DATA") != 0)
             fs::create_symlink(entry.path(), folder / entry.path().filename());
+    KeepPlayerFoldersIn(folder);
     return folder;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A game of class Game on the headless backends and the recording device, started in a scratch
-// folder that links the generated sample data.
+// folder that links the generated sample data and holds its player's folders.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/core/RegistryKey.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/PlayerDataFolder.h"
 #include "BuildPaths.h"
 
 template <class Game>
@@ -28,6 +29,7 @@ protected:
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
         folder = LinkSampleData(data, "tw-game");
         ASSERT_FALSE(folder.empty()) << "no sample data in " << data << ": run scripts/data";
+        playerData = PlayerDataFolderIn(folder);
         previous = fs::current_path();
         fs::current_path(folder);
 
@@ -57,5 +59,6 @@ protected:
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<Game> game;
     std::filesystem::path folder;
+    std::filesystem::path playerData;  // the game's DATA folder
     std::filesystem::path previous;
 };

@@ -9,6 +9,7 @@
 #include "platform/files/ByteReader.h"
 #include "platform/files/ByteWriter.h"
 #include "platform/files/Files.h"
+#include "platform/files/PlayerFolders.h"
 #include "world/mesh/RenderMesh.h"
 
 namespace {
@@ -102,7 +103,8 @@ void VertexCache::Open(const char* name, Graphics* owner, int slots)
 bool VertexCache::ReadFile()
 {
     std::vector<uint8_t> bytes;
-    if (!platform::FileExists(fileName) || !platform::ReadWholeFile(fileName, bytes, kMaxCacheFileBytes))
+    const std::string path = platform::CachePath(fileName);
+    if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes, kMaxCacheFileBytes))
         return false;
     platform::ByteReader in(bytes);
     int32_t magic = 0;
@@ -265,7 +267,11 @@ bool VertexCache::WriteFile() const
     out.WriteU32(uint32_t(indices.size()));
     out.WriteU32(uint32_t(streamHash_));
     out.WriteU32(uint32_t(streamHash_ >> 32));
-    return platform::WriteWholeFile(fileName, out.Bytes());
+    const std::string path = platform::CachePath(fileName);
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos && slash > 0)
+        platform::CreateFolders(path.substr(0, slash));
+    return platform::WriteWholeFile(path, out.Bytes());
 }
 
 void VertexCache::Close()

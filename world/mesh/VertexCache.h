@@ -12,8 +12,9 @@ class RenderMesh;
 
 // Turns a stream of triangle vertices into shared vertices, indices and a per-triangle
 // attribute, and builds a RenderMesh from them. A cache with a file name keeps its arrays in a
-// ".cached" file between runs (while the graphics' vertex caching is on); the file is used only
-// when it matches the stream it stands for, otherwise it is rebuilt.
+// ".cached" file between runs (while the graphics' vertex caching is on), in the player's cache
+// folder once the game uses it (platform::CachePath); the file is used only when it matches the
+// stream it stands for, otherwise it is rebuilt.
 class VertexCache {
 public:
     static constexpr int32_t kMagic = 0xBEEF;

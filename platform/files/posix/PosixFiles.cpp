@@ -134,6 +134,15 @@ void RemoveStaleTemporaries(const std::string& folder)
         ForgetResolvedFolders();
 }
 
+// Gives the file the name `to` unless something has that name already. File systems that cannot
+// rename that way get a second link instead (the caller removes the first).
+bool PlaceWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    return (errno == EINVAL || errno == ENOSYS) && link(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace
 
 bool PathExists(std::string_view path)
@@ -228,10 +237,16 @@ bool KeepCopy(std::string_view path, std::string_view copy)
 {
     const std::string from = ResolvePath(path), to = ResolvePath(copy);
     ForgetResolvedFolders();
+    struct stat existing;
+    if (lstat(to.c_str(), &existing) == 0)
+        return false;
     const int in = OpenRegularFile(from, O_RDONLY, nullptr);
     if (in < 0)
         return false;
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileMask);
+    // The bytes go to a temporary that takes the copy's name only when no file has it: a copy
+    // is whole or not there, even when the process is killed midway.
+    const std::string temporary = to + TemporarySuffix + std::to_string(getpid());
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FileMask);
     bool ok = out >= 0;
     char buffer[1 << 16];
     while (ok) {
@@ -245,13 +260,14 @@ bool KeepCopy(std::string_view path, std::string_view copy)
         ok = WriteAll(out, buffer, size_t(n));
     }
     close(in);
-    if (out >= 0) {
-        // A copy that is not whole is no copy.
-        ok = fsync(out) == 0 && ok;
-        ok = close(out) == 0 && ok;
-        if (!ok)
-            unlink(to.c_str());
-    }
+    if (out < 0)
+        return false;
+    ok = fsync(out) == 0 && ok;
+    ok = close(out) == 0 && ok;
+    ok = ok && PlaceWithoutReplacing(temporary, to);
+    unlink(temporary.c_str());
+    if (ok)
+        SyncFolder(FolderOf(to));
     return ok;
 }
 

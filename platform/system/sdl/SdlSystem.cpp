@@ -16,6 +16,7 @@
 #include "platform/system/sdl/DisplayPointer.h"
 #include "platform/system/sdl/GlDriverPreload.h"
 #include "platform/system/sdl/SdlSubsystems.h"
+#include "platform/system/sdl/WindowIcon.h"
 #include "platform/system/sdl/X11WindowManager.h"
 
 namespace platform {
@@ -182,6 +183,7 @@ class SdlSystem : public SystemBase {
       return false;
     }
     windowFailure_.clear();
+    SetGameIcon(window_);
     pointer_ = DisplayPointer::For(window_);
     SetClientSize(desc.width, desc.height);
     Log("window \"" + desc.title + "\" " + Describe(desc.fullscreen));

@@ -38,14 +38,11 @@ std::vector<std::string> Containing(const std::vector<std::string>& lines, const
     return found;
 }
 
-// The saved tournament's bytes as the game left them; empty when there is none. The game makes
-// its folder as "Data" when there is none, and finds it by any spelling.
+// The saved tournament's bytes as the game left them in the player's DATA folder; empty when
+// there is none.
 std::string SaveFile(const e2e::Session& session)
 {
-    for (const char* folder : {"DATA", "Data"})
-        if (std::filesystem::exists(session.dir / folder / "TOURNAMENT.SAV"))
-            return e2e::ReadFile(session.dir / folder / "TOURNAMENT.SAV");
-    return {};
+    return e2e::ReadFile(e2e::PlayerDataFolder(session.dir) / "TOURNAMENT.SAV");
 }
 
 int32_t IntAt(const std::string& bytes, size_t at)
@@ -190,7 +187,7 @@ TEST(GameModesSession, ATournamentStartsAtEachDifficultyAndAbortAsksFirst)
 TEST(GameModesSession, ASavedTournamentIsContinuedOrStartedAnew)
 {
     e2e::SessionOptions options;
-    options.replace["DATA/TOURNAMENT.SAV"] = SavedTournament(3, 2, true);
+    options.playerData["TOURNAMENT.SAV"] = SavedTournament(3, 2, true);
     const e2e::Session yes = RunFromGameMenu("menus-continue-yes",
                                  Press("RETURN") + "+500 screenshot question.png\n" + Press("Y") +
                                  "+1500 screenshot tourney.png\n" + Press("RETURN") + "+3000 screenshot race.png\n",

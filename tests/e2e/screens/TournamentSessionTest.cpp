@@ -26,13 +26,10 @@ e2e::Session RunTournament(const std::string& name, const std::string& script, e
     return e2e::RunScripted(name, kToTournament + script + "+100 quit\n", options);
 }
 
-// A file of the game's DATA folder (made as "Data" when there was none); empty when missing.
+// A file of the game's DATA folder, in the player's folders; empty when missing.
 std::string DataFile(const e2e::Session& session, const char* file)
 {
-    for (const char* folder : {"DATA", "Data"})
-        if (std::filesystem::exists(session.dir / folder / file))
-            return e2e::ReadFile(session.dir / folder / file);
-    return {};
+    return e2e::ReadFile(e2e::PlayerDataFolder(session.dir) / file);
 }
 
 
@@ -122,7 +119,7 @@ TEST(TournamentSession, AWonRaceATimeOutTheHighScoreEntryAndARollBack)
 TEST(TournamentSession, TheFinalRaceOpensTheWinnerScreenAndTheTournamentDoesNotComeBack)
 {
     e2e::SessionOptions options;
-    options.replace["DATA/TOURNAMENT.SAV"] = BeforeTheFinal();
+    options.playerData["TOURNAMENT.SAV"] = BeforeTheFinal();
     const e2e::Session s = RunTournament("tournament-final",
                                Press("Y", 1, 500) + "+1500 screenshot master.png\n" + Press("RETURN") +
                                "+7000 goal\n+6500 screenshot complete.png\n" + Press("RETURN") +
@@ -165,7 +162,7 @@ TEST(TournamentSession, TheFinalRaceOpensTheWinnerScreenAndTheTournamentDoesNotC
     EXPECT_NE(settings.find("binary 01 MirrorTournament"), std::string::npos) << settings;
 
     // Started again, TOURNAMENT asks nothing and goes straight to the difficulty menu.
-    options.replace.clear();
+    options.playerData.clear();
     options.restart = true;
     const e2e::Session again = RunTournament("tournament-final", "+800 screenshot again.png\n", options);
     ASSERT_EQ(again.exitCode, 0) << again.log << again.err;

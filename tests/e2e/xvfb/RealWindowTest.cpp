@@ -73,6 +73,19 @@ content::Image DumpScreen(const std::string& display, const fs::path& file)
     return image;
 }
 
+// What a command prints on its standard output.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
 // Polls every 100 ms for at most seconds.
 bool WaitFor(const std::function<bool()>& done, int seconds)
 {
@@ -136,6 +149,8 @@ protected:
             setenv("TUMBLEWICK_INPUT", "sdl", 1);
             setenv("TUMBLEWICK_DATA", dir.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+            setenv("XDG_CACHE_HOME", e2e::SharedCacheHome().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             unsetenv("TUMBLEWICK_SCRIPT");
             unsetenv("TUMBLEWICK_CLOCK");
@@ -213,6 +228,11 @@ TEST_F(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     const int width = last.width, height = last.height;
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    // The window carries the game's icon, for a taskbar to show.
+    if (Installed("xprop")) {
+        const std::string icon = Output("xprop -display " + display + " -name Tumblewick _NET_WM_ICON 2>&1");
+        EXPECT_NE(icon.find("Icon (128 x 128)"), std::string::npos) << icon.substr(0, 200);
+    }
     // Loaded, the prompt shows in blue below the logo; a press opens the main menu.
     ASSERT_TRUE(Shows(PromptShown, 120)) << "loading never ended";
     // The window may take a moment to get the keyboard: the press is repeated until it is seen.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,13 @@ TEST_F(FilesTest, KeepingACopy)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "0123456789");
     EXPECT_FALSE(platform::KeepCopy(root + "/big.txt", root + "/big.kept"));  // never replaced
     EXPECT_FALSE(platform::KeepCopy(root + "/none.txt", root + "/none.kept"));
+    EXPECT_FALSE(platform::KeepCopy(root + "/big.txt", root + "/no/folder/big.kept"));
+    // The copy is written aside first; nothing of that is left, whatever the outcome.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big.kept", "big.txt"}));
 }
 
 // Only regular files are opened, and no open waits: a FIFO with nobody at its other end, a

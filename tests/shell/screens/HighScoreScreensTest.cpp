@@ -97,7 +97,7 @@ TEST_F(HighScoreScreensTest, TypingTakesLetterKeysAsCapitalsUpToTwelve)
 TEST_F(HighScoreScreensTest, AcceptStoresAndWritesTheFileAtOnceCancelStoresNothing)
 {
     // The game makes its folder as "Data"; its own paths find it whatever the case.
-    const std::filesystem::path file = std::filesystem::path("Data") / "HS.CFG";
+    const std::filesystem::path file = playerData / "HS.CFG";
     std::filesystem::remove(file);
     const struct {
         const char* how;
