@@ -77,6 +77,9 @@ void Put(std::string& bytes, size_t offset, T value)
 TEST(DamagedFiles, ADamagedVertexCacheIsRebuiltAtEveryStart)
 {
     const std::string cache = "meshes/Sphere.cached";
+    // An older layout may have left a cache in the sample data, which is kept as it is.
+    const e2e::fs::path inData = e2e::fs::path(TW_BINARY_DIR) / "data" / cache;
+    const std::string inDataBefore = e2e::fs::exists(inData) ? ReadBytes(inData) : std::string();
     e2e::SessionOptions options;
     options.cacheOfItsOwn = true;
     options.prepare = [&](const e2e::fs::path& dir) {
@@ -88,7 +91,7 @@ TEST(DamagedFiles, ADamagedVertexCacheIsRebuiltAtEveryStart)
     ASSERT_EQ(empty.exitCode, 0) << empty.err;
     std::string bytes = ReadBytes(e2e::PlayerCacheFolder(empty.dir) / cache);
     ASSERT_GT(bytes.size(), 12u) << "an empty cache is rebuilt";
-    EXPECT_FALSE(e2e::fs::exists(empty.dir / cache)) << "never in the data folder";
+    EXPECT_EQ(e2e::fs::exists(inData) ? ReadBytes(inData) : std::string(), inDataBefore) << "never in the data folder";
     const std::string good = bytes;
     Put<uint32_t>(bytes, bytes.size() - 12, 0xFFFFFFFFu);
     WriteBytes(e2e::PlayerCacheFolder(empty.dir) / cache, bytes);
