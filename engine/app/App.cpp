@@ -218,9 +218,12 @@ void App::Quit()
 void App::BeginRun()
 {
     drawInterval = static_cast<uint32_t>(1000 / drawRate);
-    lastDraw = 0;
     runCount = 0;
     lastDueUpdate = Sys().GetTickCount();
+    // Times are compared as signed differences from now, so the count may wrap at any time:
+    // the first draw and the first second are due at once.
+    lastDraw = lastDueUpdate - drawInterval;
+    nextSecond = lastDueUpdate;
 }
 
 void App::Run()
@@ -277,7 +280,7 @@ bool App::RunPass()
 
     currentOperation = "Draw";
     runCount = 0;
-    if (now <= lastDraw + drawInterval - kTimeSlackMs)
+    if (static_cast<int32_t>(now - lastDraw) <= static_cast<int32_t>(drawInterval) - kTimeSlackMs)
         return true;
     if (CanDraw() && (active || !fullscreen)) {
         ++framesThisSecond;

@@ -56,7 +56,9 @@ bool XmlReader::OpenFile(const char* path, size_t maxBytes)
         return false;
     length = bytes.size();
     text = new char[length + 1];
-    std::memcpy(text, bytes.data(), length);
+    // An empty file has no bytes to copy from (data() may be null).
+    if (length > 0)
+        std::memcpy(text, bytes.data(), length);
     text[length] = '\0';
     return true;
 }

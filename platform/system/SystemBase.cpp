@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,41 @@ void EchoMessageBox(const std::string& caption, const std::string& text) {
   std::fflush(stderr);
 }
 
+namespace {
+
+constexpr const char* kLinkHandler = "xdg-open";
+
+// The handler from an absolute folder of PATH only: an empty entry (an empty PATH, a leading,
+// trailing or doubled colon) or a relative one names the current folder, which may be any
+// download or unpacked archive. Empty when there is none.
+std::string FindLinkHandler() {
+  std::string folders;
+  if (const char* path = std::getenv("PATH")) {
+    folders = path;
+  } else {
+    // No PATH at all: the system's default search path, as the exec functions take it.
+    const size_t size = confstr(_CS_PATH, nullptr, 0);
+    folders.resize(size);
+    if (size > 0) confstr(_CS_PATH, folders.data(), size);
+    folders.resize(std::strlen(folders.c_str()));
+  }
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string candidate = folder + "/" + kLinkHandler;
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool LaunchLinkHandler(const std::string& checkedTarget) {
   // A file goes by its absolute path, so that it can never read as an option.
   std::string target = checkedTarget;
@@ -103,6 +139,8 @@ bool LaunchLinkHandler(const std::string& checkedTarget) {
     if (!realpath(checkedTarget.c_str(), resolved)) return false;
     target = resolved;
   }
+  const std::string handler = FindLinkHandler();
+  if (handler.empty()) return false;
   // The grandchild runs the handler so that nothing is left to reap; a close-on-exec pipe
   // tells whether the handler could be started at all.
   int fds[2];
@@ -122,8 +160,8 @@ bool LaunchLinkHandler(const std::string& checkedTarget) {
         dup2(devnull, 0);
         dup2(devnull, 1);
       }
-      char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
-      execvp("xdg-open", argv);
+      char* const argv[] = {const_cast<char*>(kLinkHandler), const_cast<char*>(target.c_str()), nullptr};
+      execv(handler.c_str(), argv);
       const int error = errno;
       ssize_t written = write(fds[1], &error, sizeof error);
       (void)written;

@@ -3,10 +3,14 @@
 
 #include "engine/app/GlobalObjects.h"
 #include "platform/files/DataFolder.h"
+#include "platform/system/StandardStreams.h"
 #include "shell/app/CrashTestHook.h"
 #include "shell/app/GameApp.h"
 
 namespace {
+
+// First of all: a closed standard stream must not hand its number to a file the game opens.
+const bool standardStreamsOpen = (platform::OpenClosedStandardStreams(), true);
 
 // Before anything reads or writes a file: the game's files lie in its data folder, wherever
 // it was started from.
@@ -22,6 +26,7 @@ GameApp theGame;
 
 int main(int argc, char** argv)
 {
+    (void)standardStreamsOpen;
     (void)dataFolderFound;
     (void)globalObjectsBuilt;
     (void)startupTestHookRan;

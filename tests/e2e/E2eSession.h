@@ -166,6 +166,8 @@ struct SessionOptions {
     int addressSpaceMb = 0;
     // run on the session's folder once it is laid out, just before the game starts
     std::function<void(const fs::path&)> prepare;
+    // 0, 1 or 2: the game starts with that standard stream closed (its output is then not kept)
+    int closedStream = -1;
 };
 
 // Gives dir and everything below it to the user, without following links.
@@ -252,7 +254,8 @@ inline Session RunScripted(const std::string& name, const std::string& script, c
                                 "TUMBLEWICK_SCRIPT_LOG=session.log XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
                                 "XDG_DATA_HOME='" + (dir / "share").string() + "' XDG_CACHE_HOME='" +
                                 (options.cacheOfItsOwn ? dir / "cache" : SharedCacheHome()).string() + "' " + limit + user +
-                                "'" + options.program.string() + "' > stdout.txt 2> stderr.txt";
+                                "'" + options.program.string() + "' > stdout.txt 2> stderr.txt" +
+                                (options.closedStream >= 0 ? " " + std::to_string(options.closedStream) + ">&-" : "");
     const int status = std::system(command.c_str());
     session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     session.log = ReadFile(dir / "session.log");

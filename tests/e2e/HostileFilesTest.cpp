@@ -183,3 +183,30 @@ TEST(HostileFiles, AHighScoreTableThatCannotBeReadIsNeverWrittenOver)
     e2e::fs::permissions(session.dir / kHighScores, e2e::fs::perms::owner_read);
     EXPECT_EQ(e2e::ReadFile(session.dir / kHighScores), table);
 }
+
+// Started with a standard stream closed (as some launchers start desktop programs), the game
+// saves whole files, and what it writes to stderr (here the message of a damaged sound) goes
+// into none of its files.
+TEST(HostileFiles, AClosedStandardStreamGetsNoFileOfTheGame)
+{
+    const std::string message = "[HEY] Could not load sound (1)";
+    for (int stream = 0; stream <= 2; ++stream) {
+        SCOPED_TRACE("descriptor " + std::to_string(stream) + " closed");
+        e2e::SessionOptions options;
+        options.replace["sounds/bell.wav"] = "not a wave";
+        options.closedStream = stream;
+        const Session session = e2e::RunScripted("hostile-closed-" + std::to_string(stream), kIntoARace, options);
+        EXPECT_EQ(session.exitCode, 0);
+        EXPECT_EQ(e2e::LogLines(session.log, "message box " + message).size(), 1u) << session.log;
+        EXPECT_EQ(e2e::LogLines(session.log, message).size(), 1u) << "stderr went into the session log";
+        const std::string settings = session.settings.count(kSettings) ? session.settings.at(kSettings) : "";
+        EXPECT_EQ(settings.rfind("# Tumblewick settings", 0), 0u) << settings;
+        // The folder the game made for its saves.
+        const std::string scores = e2e::ReadFile(session.dir / "Data/HS.CFG");
+        const std::string tournament = e2e::ReadFile(session.dir / "Data/TOURNAMENT.SAV");
+        EXPECT_EQ(scores.size(), 5u * 260);
+        EXPECT_EQ(tournament.size(), 151u);
+        for (const std::string& saved : {scores, tournament, settings})
+            EXPECT_EQ(saved.find("[HEY]"), std::string::npos);
+    }
+}

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/system/headless/HeadlessSystem.h"
@@ -30,12 +31,12 @@ inline const std::string& Scratch()
     return folder;
 }
 
-// The generated sample data: the folder TUMBLEWICK_DATA names, else the normal build's.
+// The generated sample data: the folder TUMBLEWICK_DATA names, else the build tree's own.
 inline std::filesystem::path SampleData()
 {
     static const std::filesystem::path data = [] {
         const char* named = std::getenv("TUMBLEWICK_DATA");
-        const std::filesystem::path found = named && *named ? std::filesystem::path(named) : std::filesystem::path(TW_SAMPLE_DATA);
+        const std::filesystem::path found = named && *named ? std::filesystem::path(named) : std::filesystem::path(TW_BINARY_DIR "/data");
         if (!std::filesystem::is_directory(found))
             __builtin_trap();  // no sample data: scripts/data
         return found;

@@ -12,30 +12,12 @@
 #include "engine/gadget/SliderThumb.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/engine/app/LoopApp.h"
 
 using platform::Message;
 using platform::MessageKind;
 
 namespace {
-
-// An App whose draw turns can draw without a graphics system, counting what the loop does.
-class LoopApp : public App {
-public:
-    using App::BeginRun;
-    using App::lastDraw;
-    using App::RunPass;
-
-    bool CanDraw() const override { return true; }
-    void BeginDraw() override { ++draws; }
-    void Update() override
-    {
-        ++updates;
-        App::Update();
-    }
-
-    int draws = 0;
-    int updates = 0;
-};
 
 struct Record {
     std::vector<std::string> events;

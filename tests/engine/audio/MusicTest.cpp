@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/audio/JukeboxSong.h"
 #include "engine/audio/Music.h"
@@ -163,6 +164,12 @@ TEST_F(MusicTest, OddSongList)
 
     music->LoadJukebox(PathOf("none.xml").c_str());
     EXPECT_EQ(music->songs.Count(), 2);
+    // An empty list and a cut one add nothing either.
+    for (const char* text : {"", "<"}) {
+        std::ofstream(PathOf("cut.xml"), std::ios::binary) << text;
+        music->LoadJukebox(PathOf("cut.xml").c_str());
+        EXPECT_EQ(music->songs.Count(), 2) << '"' << text << '"';
+    }
 }
 
 TEST_F(MusicTest, FadeInReachesFullVolumeExactly)

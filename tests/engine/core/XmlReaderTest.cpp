@@ -120,4 +120,19 @@ TEST(XmlReader, ReadsFilesAndYieldsNothingForAMissingOne)
     EXPECT_STREQ(ok->Content(), "1");
 }
 
+TEST(XmlReader, AnEmptyOrOneByteFileOpensAndYieldsNothing)
+{
+    for (const std::string text : {"", "<", "x"}) {
+        char path[] = "/tmp/tw-xml-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
+        XmlReader reader;
+        EXPECT_TRUE(reader.OpenFile(path, 1u << 20)) << '"' << text << '"';
+        EXPECT_EQ(Next(reader), nullptr) << '"' << text << '"';
+        unlink(path);
+    }
+}
+
 } // namespace

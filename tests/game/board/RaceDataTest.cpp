@@ -92,6 +92,11 @@ TEST_F(RaceDataTest, MissingFileOrRaceIsReportedAndLeavesZeroTimes)
     EXPECT_EQ(data.Load("MASTERRACE", path.c_str()), RaceData::RaceMissing);
     EXPECT_EQ(data.timeLimit, 0);
     EXPECT_EQ(data.weaselTime, 0);
+
+    for (const char* text : {"", "<"}) {
+        WriteText(text);
+        EXPECT_EQ(data.Load("TOWERRACE", path.c_str()), RaceData::RaceMissing) << '"' << text << '"';
+    }
 }
 
 TEST(RaceDataTargetTest, TargetIsTheNextMedalToEarn)
