@@ -202,8 +202,8 @@ TEST(HostileFiles, AClosedStandardStreamGetsNoFileOfTheGame)
         const std::string settings = session.settings.count(kSettings) ? session.settings.at(kSettings) : "";
         EXPECT_EQ(settings.rfind("# Tumblewick settings", 0), 0u) << settings;
         // The folder the game made for its saves.
-        const std::string scores = e2e::ReadFile(session.dir / "Data/HS.CFG");
-        const std::string tournament = e2e::ReadFile(session.dir / "Data/TOURNAMENT.SAV");
+        const std::string scores = e2e::ReadFile(e2e::PlayerDataFolder(session.dir) / "HS.CFG");
+        const std::string tournament = e2e::ReadFile(e2e::PlayerDataFolder(session.dir) / "TOURNAMENT.SAV");
         EXPECT_EQ(scores.size(), 5u * 260);
         EXPECT_EQ(tournament.size(), 151u);
         for (const std::string& saved : {scores, tournament, settings})
