@@ -14,7 +14,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "tests/support/DirectStartGame.h"
-#include "tests/gl/AppFrame.h"
+#include "tests/support/AppFrame.h"
 #include "BuildPaths.h"
 
 class GlGame {

@@ -25,7 +25,7 @@
 #include "platform/net/scripted/ScriptedNet.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/diag/WebClient.h"
 #include "platform/net/scripted/ScriptedNet.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

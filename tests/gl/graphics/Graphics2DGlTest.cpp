@@ -12,7 +12,7 @@
 #include "platform/system/System.h"
 #include "world/view/Camera.h"
 #include "world/view/Light.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 
 #include <gtest/gtest.h>
 

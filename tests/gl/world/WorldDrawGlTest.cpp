@@ -16,7 +16,7 @@
 #include "platform/system/System.h"
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/board/GlobalResources.h"
 #include "tests/support/DirectStartGame.h"
 #include "world/mesh/Model.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 
 #include <gtest/gtest.h>
 
