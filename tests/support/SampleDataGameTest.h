@@ -10,6 +10,7 @@
 
 #include "engine/core/RegistryKey.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 template <class Game>
@@ -18,12 +19,9 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        if (const char* names = Joysticks())
-            setenv("TUMBLEWICK_JOYSTICKS", names, 1);
-        else
-            unsetenv("TUMBLEWICK_JOYSTICKS");
-        backend = std::make_shared<platform::RecordingBackend>();
-        system = InstallTestBackends(backend);
+        testPlatform.Install({.recordingDevice = true, .joysticks = Joysticks()});
+        system = testPlatform.headless;
+        backend = testPlatform.backend;
 
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
         folder = LinkSampleData(data, "tw-game");
@@ -39,8 +37,6 @@ protected:
     void TearDown() override
     {
         game.reset();
-        unsetenv("TUMBLEWICK_JOYSTICKS");
-        platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
         if (!folder.empty())
             std::filesystem::remove_all(folder);
@@ -49,6 +45,7 @@ protected:
     // The headless joysticks the game finds at start ("name;name"), or none.
     virtual const char* Joysticks() const { return nullptr; }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<Game> game;

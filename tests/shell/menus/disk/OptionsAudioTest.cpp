@@ -19,6 +19,7 @@
 #include "shell/menus/OptionsMenu.h"
 #include "tests/shell/menus/MenuFixture.h"
 #include "tests/support/DiskAudioOutput.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 namespace {
@@ -49,8 +50,6 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        backend = std::make_shared<platform::RecordingBackend>();
-        InstallTestBackends(backend);
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
         folder = LinkSampleData(data, "tw-optionsaudio");
         ASSERT_FALSE(folder.empty()) << "no sample data in " << data;
@@ -58,9 +57,8 @@ protected:
         fs::current_path(folder);
         output = (folder / "mix.raw").string();
         // The real mixer on SDL's disk driver in place of the test's silent output.
-        setenv("TUMBLEWICK_AUDIO", "sdl", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        testPlatform.Install({.audio = tw_test::Audio::Disk, .diskAudioFile = output.c_str(), .recordingDevice = true});
+        backend = testPlatform.backend;
         game = std::make_unique<MenuGame>();
         game->registryKey->SetPath(game->registrySubKey);
         game->Initialize(nullptr, "tumblewick");
@@ -69,9 +67,6 @@ protected:
     void TearDown() override
     {
         game.reset();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
     }
@@ -83,6 +78,7 @@ protected:
         game->Update();
     }
 
+    tw_test::TestPlatform testPlatform;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<MenuGame> game;
     std::filesystem::path folder;
