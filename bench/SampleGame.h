@@ -13,11 +13,8 @@
 #include "game/board/Board.h"
 #include "game/board/PlayerRecord.h"
 #include "game/courses/races/RaceBoard.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/System.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 template <class Game = DirectStartGame>
@@ -25,21 +22,14 @@ class SampleGame {
 public:
     explicit SampleGame(const char* prefix, bool gl = false)
     {
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
         if (gl) {
-            setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
             platform::SetRenderSystemFactory(nullptr);
-            platform::InstallSystem(platform::CreateSystem());
+            testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
         } else {
-            setenv("TUMBLEWICK_VIDEO", "headless", 1);
-            auto headless = std::make_unique<platform::HeadlessSystem>(true);
-            system = headless.get();
-            platform::InstallSystem(std::move(headless));
-            auto backend = std::make_shared<platform::RecordingBackend>();
-            backend->logCalls = false;
-            platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+            testPlatform.Install({.interceptExit = false, .recordingDevice = true});
+            system = testPlatform.headless;
+            testPlatform.backend->logCalls = false;
         }
         folder = LinkSampleData(std::filesystem::path(TW_BINARY_DIR) / "data", prefix);
         if (folder.empty())
@@ -55,7 +45,6 @@ public:
     ~SampleGame()
     {
         game.reset();
-        platform::SetRenderSystemFactory(nullptr);
         if (!folder.empty()) {
             std::filesystem::current_path(previous);
             std::filesystem::remove_all(folder);
@@ -91,6 +80,7 @@ public:
         return board->raceStarted ? std::move(board) : nullptr;
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<Game> game;
     platform::HeadlessSystem* system = nullptr;   // the headless system, not owned; null with gl
 

@@ -5,6 +5,7 @@
 #   tw_module(DEPS <modules or imported targets>...)   platform/..., content/..., tools/...: one library a folder
 #   tw_test(LABEL unit|gl|e2e LIBS <targets>...)       tests/... (this folder's .cpp files only)
 #   tw_bench(LIBS <targets>...)                        bench/...
+# Tests and benches also link the test kit, tests/support (tests_support).
 # A module is named after its folder (platform/files -> platform_files), a layer after its own
 # (engine). Its sources are every .cpp below that folder (backend sub-folders included), except
 # Main.cpp files. Tests, benches and tools link the one library they test, or tumblewick_game:
@@ -36,6 +37,13 @@ endfunction()
 function(tw_check_deps name)
   tw_layer_of(${name} own)
   if(NOT own IN_LIST TW_LAYERS)
+    # The test kit serves the tests and benchmarks alone.
+    foreach(dep ${ARGN})
+      tw_layer_of(${dep} layer)
+      if(own MATCHES "^(content|tools)$" AND layer MATCHES "^(tests|bench)$")
+        message(FATAL_ERROR "${name} may not use ${dep}: ${layer}/ serves the tests and benchmarks only")
+      endif()
+    endforeach()
     return()
   endif()
   list(FIND TW_LAYERS ${own} own_rank)
@@ -167,7 +175,7 @@ function(tw_test)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tests_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(${name} PRIVATE ${TW_GENERATED_DIR})
   if(TARGET sample_data)
@@ -244,7 +252,7 @@ function(tw_bench)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tests_support benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${TW_GENERATED_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(benchmarks ${name})

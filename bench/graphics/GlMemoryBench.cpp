@@ -19,8 +19,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
+#include "tests/support/TestPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,9 +108,7 @@ void Probe(benchmark::State& state) {
     };
     record("start");
     fs::current_path(DataFolder());
-    setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    platform::InstallSystem(platform::CreateSystem());
+    tw_test::TestPlatform testPlatform({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
     platform::WindowDesc desc;
     desc.title = "memory";
     desc.width = 800;

@@ -4,9 +4,8 @@
 
 #include "engine/app/App.h"
 #include "engine/graphics/Graphics.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
+#include "tests/support/TestPlatform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 namespace graphics_bench {
 
 struct OffscreenGraphics {
+    tw_test::TestPlatform testPlatform;
     std::filesystem::path previous;
     std::string folder;
     std::unique_ptr<App> app;
@@ -29,16 +29,9 @@ struct OffscreenGraphics {
         folder = mkdtemp(pattern);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
-        setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-        if (recording) {
-            platform::SetRenderSystemFactory([]() -> std::unique_ptr<platform::RenderSystem> {
-                auto backend = std::make_shared<platform::RecordingBackend>();
-                backend->logCalls = false;
-                return std::make_unique<platform::RecordingRenderSystem>(backend);
-            });
-        }
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        platform::InstallSystem(platform::CreateSystem());
+        testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real, .recordingDevice = recording});
+        if (recording)
+            testPlatform.backend->logCalls = false;
         platform::WindowDesc desc;
         desc.title = "bench";
         desc.width = width;
@@ -60,7 +53,6 @@ struct OffscreenGraphics {
         graphics.reset();
         app.reset();
         platform::CurrentSystem().DestroyMainWindow();
-        platform::SetRenderSystemFactory({});
         if (!previous.empty())
             std::filesystem::current_path(previous);
         if (!folder.empty())

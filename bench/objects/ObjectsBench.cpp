@@ -12,7 +12,7 @@
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/objects/AttachedOf.h"
+#include "tests/support/AttachedOf.h"
 #include "tests/support/DirectStartGame.h"
 #include "world/level/MeshWorld.h"
 

@@ -17,10 +17,10 @@
 
 #include "engine/core/RegistryKey.h"
 #include "engine/graphics/Graphics.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 namespace window_bench {
@@ -149,19 +149,14 @@ public:
 // The game in a real window: real clock, no sound device, settings in memory, a folder of its
 // own that links the sample data.
 struct WindowSession {
+    tw_test::TestPlatform testPlatform;
     fs::path previous, folder;
     bool ready = false;
 
     WindowSession()
     {
-        setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-        setenv("TUMBLEWICK_CLOCK", "real", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        setenv("TUMBLEWICK_INPUT", "sdl", 1);
         unsetenv("SDL_VIDEODRIVER");
-        unsetenv("TUMBLEWICK_SCRIPT");
-        platform::InstallSystem(platform::CreateSystem());
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
         folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", "tw-bench-window");
         if (folder.empty())
             return;

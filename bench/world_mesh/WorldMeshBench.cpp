@@ -9,7 +9,7 @@
 #include "content/writers/Shapes.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshWorld.h"
 #include "world/level/PathSpline.h"
 #include "world/mesh/RenderMesh.h"
@@ -53,10 +53,8 @@ std::string WriteLevel(const std::filesystem::path& dir)
 struct Fixture {
     Fixture()
     {
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        platform::InstallSystem(std::move(system));
-        backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory([b = backend]() { return std::make_unique<platform::RecordingRenderSystem>(b); });
+        testPlatform.Install({.interceptExit = false, .recordingDevice = true});
+        backend = testPlatform.backend;
         dir = std::filesystem::temp_directory_path() / ("tw-bench-world-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         name = WriteLevel(dir);
@@ -67,9 +65,9 @@ struct Fixture {
     ~Fixture()
     {
         graphics.reset();
-        platform::SetRenderSystemFactory({});
         std::filesystem::remove_all(dir);
     }
+    tw_test::TestPlatform testPlatform;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::filesystem::path dir;
     std::string name;

@@ -23,6 +23,7 @@
 #include "shell/app/Tournament.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 
 namespace fuzz {
 
@@ -86,12 +87,9 @@ template <class Game>
 std::unique_ptr<Game> StartGame(std::unique_ptr<platform::Settings> settings = nullptr)
 {
     GameFolder();
-    static std::shared_ptr<platform::RecordingBackend> backend = [] {
-        auto made = std::make_shared<platform::RecordingBackend>();
-        made->logCalls = false;
-        return made;
-    }();
-    InstallTestBackends(backend);
+    static tw_test::TestPlatform testPlatform;
+    testPlatform.Install({.recordingDevice = true});
+    testPlatform.backend->logCalls = false;
     if (settings)
         platform::Settings::Install(std::move(settings));
     auto game = std::make_unique<Game>();

@@ -15,8 +15,7 @@
 
 #include "BuildPaths.h"
 #include "engine/graphics/Graphics.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace fuzz {
 
@@ -56,21 +55,16 @@ inline std::string InputFile(const uint8_t* data, size_t size, const std::string
 // A fresh headless system whose fatal ends come back as platform::ExitRequest.
 inline void FreshHeadlessSystem()
 {
-    auto system = std::make_unique<platform::HeadlessSystem>();
-    system->InterceptExit(true);
-    platform::InstallSystem(std::move(system));
+    static tw_test::TestPlatform testPlatform;
+    testPlatform.Install();
 }
 
 // One Graphics for the whole run, on a recording device that keeps no call log.
 inline Graphics& SharedGraphics()
 {
     static Graphics* graphics = [] {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        FreshHeadlessSystem();
-        auto backend = std::make_shared<platform::RecordingBackend>();
-        backend->logCalls = false;
-        platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        static tw_test::TestPlatform testPlatform({.recordingDevice = true});
+        testPlatform.backend->logCalls = false;
         auto* made = new Graphics(nullptr);
         made->Initialize(nullptr, 800, 600, false);
         return made;

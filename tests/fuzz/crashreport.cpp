@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/diag/CrashReport.h"
-#include "tests/engine/diag/ReportXml.h"
+#include "tests/support/ReportXml.h"
 
 namespace {
 

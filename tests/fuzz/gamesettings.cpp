@@ -16,7 +16,7 @@
 #include "shell/menus/RemapMenu.h"
 #include "shell/menus/TimeTrialMenu.h"
 #include "tests/fuzz/FuzzGame.h"
-#include "tests/shell/menus/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

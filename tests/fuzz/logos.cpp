@@ -9,7 +9,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "shell/screens/LoadingScreen.h"
 #include "tests/fuzz/FuzzGame.h"
-#include "tests/shell/menus/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "engine/diag/CrashReporter.h"
 #include "engine/diag/WebClient.h"
 #include "platform/net/scripted/ScriptedNet.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -35,14 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    static bool prepared = [] {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        return true;
-    }();
-    (void)prepared;
-    auto* system = new platform::HeadlessSystem(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+    static tw_test::TestPlatform testPlatform;
+    testPlatform.Install({.interceptExit = false});
+    platform::HeadlessSystem* system = testPlatform.headless;
     auto net = std::make_unique<platform::ScriptedNet>();
     net->AddHost("reports.test", platform::NetAddress{0x7f000001});
     platform::InstallNet(std::move(net));

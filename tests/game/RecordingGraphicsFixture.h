@@ -9,8 +9,7 @@
 #include "engine/core/RegistryKey.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/view/Camera.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +20,8 @@ class RecordingGraphicsFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        system->InterceptExit(true);
-        platform::InstallSystem(std::move(system));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory([this]() -> std::unique_ptr<platform::RenderSystem> {
-            return std::make_unique<platform::RecordingRenderSystem>(backend);
-        });
+        testPlatform.Install({.recordingDevice = true});
+        backend = testPlatform.backend;
         app = std::make_unique<App>();
         app->registryKey->SetPath("Quorvane\\Tumblewick");
         graphics = std::make_unique<Graphics>(app.get());
@@ -46,9 +39,9 @@ protected:
     {
         graphics.reset();
         app.reset();
-        platform::SetRenderSystemFactory({});
     }
 
+    tw_test::TestPlatform testPlatform;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<App> app;
     std::unique_ptr<Graphics> graphics;

@@ -12,11 +12,9 @@
 #include "engine/gadget/GadgetManager.h"
 #include "engine/input/InputSystem.h"
 #include "platform/input/headless/HeadlessInputDevice.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/PlayerDataFolder.h"
+#include "tests/support/TestPlatform.h"
 
 // A GameApp over headless systems and the recording device, in an empty folder of its own that
 // also holds its player's DATA folder.
@@ -24,17 +22,10 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        unsetenv("TUMBLEWICK_JOYSTICKS");
-        system = new platform::HeadlessSystem(true);
-        system->InterceptExit(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        auto memory = std::make_unique<platform::MemorySettings>();
-        settings = memory.get();
-        platform::Settings::Install(std::move(memory));
-        backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        testPlatform.Install({.recordingDevice = true});
+        system = testPlatform.headless;
+        settings = testPlatform.settings;
+        backend = testPlatform.backend;
         char pattern[] = "/tmp/tw-shell-XXXXXX";
         folder = mkdtemp(pattern);
         KeepPlayerFoldersIn(folder);
@@ -46,7 +37,6 @@ protected:
     void TearDown() override
     {
         game.reset();
-        platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
     }
@@ -85,6 +75,7 @@ protected:
         return static_cast<platform::HeadlessInputDevice&>(*game->inputSystem->device);
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     platform::MemorySettings* settings = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;

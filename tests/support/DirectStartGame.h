@@ -15,9 +15,6 @@
 #include "game/board/PlayerRecord.h"
 #include "game/courses/races/RaceBoard.h"
 #include "shell/app/GameApp.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "shell/app/GlobalResourceQueue.h"
 #include "tests/support/PlayerDataFolder.h"
 
@@ -35,20 +32,6 @@ public:
 
     int raceOverCount = 0;
 };
-
-// What a game under test runs on: the headless system (its exits intercepted), settings in
-// memory and the recording device; returns the system.
-inline platform::HeadlessSystem* InstallTestBackends(const std::shared_ptr<platform::RecordingBackend>& backend)
-{
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    auto* system = new platform::HeadlessSystem(true);
-    system->InterceptExit(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-    platform::SetRenderSystemFactory([backend] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
-    return system;
-}
 
 // A new folder under /tmp whose entries link those of the sample data folder, which keeps the
 // player's folders of the games started from then on (KeepPlayerFoldersIn); empty when the data

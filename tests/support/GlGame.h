@@ -11,10 +11,9 @@
 #include "engine/core/RegistryKey.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/System.h"
 #include "tests/support/DirectStartGame.h"
-#include "tests/gl/AppFrame.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/AppFrame.h"
 #include "BuildPaths.h"
 
 class GlGame {
@@ -23,10 +22,7 @@ public:
     // size of 0 keeps the game's own.
     explicit GlGame(const char* prefix, int windowWidth = 0, int windowHeight = 0)
     {
-        setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        platform::InstallSystem(platform::CreateSystem());
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
         const std::filesystem::path data = std::filesystem::path(TW_BINARY_DIR) / "data";
         folder = LinkSampleData(data, prefix);
         if (folder.empty()) {
@@ -64,6 +60,7 @@ public:
     // Draws one frame of every live gadget and reads it back.
     platform::FrameImage Frame() { return DrawAndReadFrame(*game); }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<DirectStartGame> game;
     std::filesystem::path folder;
     std::filesystem::path previous;

@@ -11,6 +11,7 @@
 #include "engine/core/RegistryKey.h"
 #include "tests/support/DirectStartGame.h"
 #include "tests/support/PlayerDataFolder.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 template <class Game>
@@ -19,13 +20,6 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        if (const char* names = Joysticks())
-            setenv("TUMBLEWICK_JOYSTICKS", names, 1);
-        else
-            unsetenv("TUMBLEWICK_JOYSTICKS");
-        backend = std::make_shared<platform::RecordingBackend>();
-        system = InstallTestBackends(backend);
-
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
         folder = LinkSampleData(data, "tw-game");
         ASSERT_FALSE(folder.empty()) << "no sample data in " << data << ": run scripts/data";
@@ -33,7 +27,9 @@ protected:
         previous = fs::current_path();
         fs::current_path(folder);
 
-        BeforeStart();
+        testPlatform.Install(Platform());
+        system = testPlatform.headless;
+        backend = testPlatform.backend;
         game = std::make_unique<Game>();
         game->registryKey->SetPath(game->registrySubKey);
         game->Initialize(nullptr, "tumblewick");
@@ -42,19 +38,18 @@ protected:
     void TearDown() override
     {
         game.reset();
-        unsetenv("TUMBLEWICK_JOYSTICKS");
-        platform::SetRenderSystemFactory(nullptr);
         std::filesystem::current_path(previous);
         if (!folder.empty())
             std::filesystem::remove_all(folder);
     }
 
-    // Runs in the game's folder just before the game is made.
-    virtual void BeforeStart() {}
+    // The platform the game runs on, asked for in the game's folder just before the game is made.
+    virtual tw_test::PlatformOptions Platform() { return {.recordingDevice = true, .joysticks = Joysticks()}; }
 
     // The headless joysticks the game finds at start ("name;name"), or none.
     virtual const char* Joysticks() const { return nullptr; }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<Game> game;

@@ -10,7 +10,7 @@
 
 #include "platform/image/Image.h"
 #include "tests/e2e/E2eSession.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
-#include "tests/game/objects/AttachedOf.h"
+#include "tests/support/AttachedOf.h"
 #include "tools/racepilot/RacePilot.h"
 #include "world/level/MeshWorld.h"
 

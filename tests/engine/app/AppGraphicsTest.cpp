@@ -10,6 +10,7 @@
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 using platform::RecordedKind;
 
@@ -26,16 +27,10 @@ class AppGraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        system = new platform::HeadlessSystem(true);
-        system->InterceptExit(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        auto memory = std::make_unique<platform::MemorySettings>();
-        settings = memory.get();
-        platform::Settings::Install(std::move(memory));
-        backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory([this] { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        testPlatform.Install({.recordingDevice = true});
+        system = testPlatform.headless;
+        settings = testPlatform.settings;
+        backend = testPlatform.backend;
         app = std::make_unique<DrivenApp>();
         app->appName = "Tumblewick";
         std::strcpy(app->registrySubKey, "Quorvane\\Test");
@@ -43,7 +38,6 @@ protected:
     void TearDown() override
     {
         app.reset();
-        platform::SetRenderSystemFactory(nullptr);
     }
 
     void RunFor(uint32_t ms)
@@ -79,6 +73,7 @@ protected:
         }
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     platform::MemorySettings* settings = nullptr;
     std::shared_ptr<platform::RecordingBackend> backend;

@@ -13,6 +13,7 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tests/engine/app/LoopApp.h"
+#include "tests/support/TestPlatform.h"
 
 using platform::Message;
 using platform::MessageKind;
@@ -50,11 +51,9 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        system = new platform::HeadlessSystem(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        auto memory = std::make_unique<platform::MemorySettings>();
-        settings = memory.get();
-        platform::Settings::Install(std::move(memory));
+        testPlatform.Install();
+        system = testPlatform.headless;
+        settings = testPlatform.settings;
         app = std::make_unique<LoopApp>();
     }
     void TearDown() override { app.reset(); }
@@ -79,6 +78,7 @@ protected:
         app->WindowProc(m);
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     platform::MemorySettings* settings = nullptr;
     std::unique_ptr<LoopApp> app;

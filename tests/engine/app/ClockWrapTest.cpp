@@ -20,7 +20,8 @@
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "tests/engine/app/LoopApp.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -133,7 +134,6 @@ void WebClientTimeOut(platform::HeadlessSystem& system)
 
 void CrashReporterRetry(platform::HeadlessSystem& system)
 {
-    setenv("TUMBLEWICK_VIDEO", "headless", 1);
     auto net = std::make_unique<platform::ScriptedNet>();
     net->AddHost("reports.test", platform::NetAddress{0x7f000001});
     platform::InstallNet(std::move(net));
@@ -181,12 +181,10 @@ TEST(ClockWrap, EveryTestOfTheTickCountHoldsAcrossTheWrap)
     for (const TickUser& user : kTickUsers) {
         for (const uint32_t start : kStarts) {
             SCOPED_TRACE(std::string(user.name) + ", from " + std::to_string(start));
-            auto owned = std::make_unique<platform::HeadlessSystem>(true);
-            platform::HeadlessSystem& system = *owned;
-            system.GetClock().Set(start);
-            platform::InstallSystem(std::move(owned));
-            platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-            user.run(system);
+            tw_test::TestPlatform testPlatform;
+            testPlatform.Install();
+            testPlatform.headless->GetClock().Set(start);
+            user.run(*testPlatform.headless);
         }
     }
 }

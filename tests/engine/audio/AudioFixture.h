@@ -10,6 +10,7 @@
 #include "engine/core/RegistryKey.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 // A headless system, an App whose settings live in memory, and a scratch folder.
 class AudioFixture : public ::testing::Test {
@@ -18,9 +19,8 @@ protected:
 
     void SetUp() override
     {
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        headless = system.get();
-        platform::InstallSystem(std::move(system));
+        testPlatform.Install();
+        headless = testPlatform.headless;
         app = std::make_unique<App>();
         delete app->registryKey;
         app->registryKey = new RegistryKey(&settings);
@@ -47,6 +47,7 @@ protected:
         return settings.Find(platform::SettingsScope::User, KeyPath, name);
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::MemorySettings settings;
     platform::HeadlessSystem* headless = nullptr;
     std::unique_ptr<App> app;

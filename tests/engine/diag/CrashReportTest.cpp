@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/diag/CrashReport.h"
-#include "tests/engine/diag/ReportXml.h"
+#include "tests/support/ReportXml.h"
 
 TEST(CrashReport, ValuesAreEscapedAsXmlText)
 {

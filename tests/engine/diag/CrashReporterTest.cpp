@@ -23,9 +23,9 @@
 #include "engine/diag/WebClient.h"
 #include "platform/crash/SystemFacts.h"
 #include "platform/net/scripted/ScriptedNet.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -45,11 +45,10 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        system = new platform::HeadlessSystem(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install();
+        system = testPlatform.headless;
     }
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
 };
 

@@ -124,15 +124,25 @@ TEST(DebugLog, TheEnvironmentNamesTheViewer)
     EXPECT_EQ(received, 3);  // marker, begin and end lines of the first log only
 }
 
+// The viewer goes away in the middle of a session: each line after it returns at once, going
+// nowhere, and the program lives on to its normal end, closing line and all.
 TEST(DebugLog, AViewerThatGoesAwayDoesNotStopTheGame)
 {
-    auto viewer = std::make_unique<Viewer>();
-    viewer->Listen();
-    DebugLog log(viewer->path);
-    viewer.reset();
-    for (int i = 0; i < 10; ++i)
-        log.Log("line %d", i);
-    SUCCEED();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);  // a line that waited for the lost viewer ends the program here
+            auto viewer = std::make_unique<Viewer>();
+            viewer->Listen();
+            {
+                DebugLog log(viewer->path);
+                viewer.reset();
+                for (int i = 0; i < 10; ++i)
+                    log.Log("line %d", i);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 #include "engine/diag/WebClient.h"
 #include "platform/net/scripted/ScriptedNet.h"
 #include "platform/system/headless/HeadlessSystem.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ class WebClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        system = new platform::HeadlessSystem(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
+        testPlatform.Install();
+        system = testPlatform.headless;
         auto scripted = std::make_unique<platform::ScriptedNet>();
         net = scripted.get();
         net->AddHost("reports.test", platform::NetAddress{0x7f000001});
@@ -53,6 +54,7 @@ protected:
         return system->GetTickCount() - start;
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     platform::ScriptedNet* net = nullptr;
 };

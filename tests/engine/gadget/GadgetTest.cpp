@@ -11,8 +11,7 @@
 #include "engine/gadget/GadgetManager.h"
 #include "engine/gadget/MouseRegion.h"
 #include "engine/gadget/SliderThumb.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -50,8 +49,7 @@ class GadgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::InstallSystem(std::make_unique<platform::HeadlessSystem>(true));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install();
         app = std::make_unique<App>();
         manager = app->gadgetManager;
     }
@@ -64,6 +62,7 @@ protected:
         return probe;
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<App> app;
     GadgetManager* manager = nullptr;
     Journal journal;

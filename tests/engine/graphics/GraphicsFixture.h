@@ -9,6 +9,7 @@
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,9 @@ protected:
     static constexpr const char* kKeyPath = "Quorvane\\Tumblewick";
 
     void SetUp() override {
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        system->InterceptExit(true);
-        system_ = system.get();
-        platform::InstallSystem(std::move(system));
-        auto settings = std::make_unique<platform::MemorySettings>();
-        settings_ = settings.get();
-        platform::Settings::Install(std::move(settings));
+        testPlatform.Install();
+        system_ = testPlatform.headless;
+        settings_ = testPlatform.settings;
         backend = std::make_shared<platform::RecordingBackend>();
         platform::SetRenderSystemFactory([this]() -> std::unique_ptr<platform::RenderSystem> {
             if (noRenderSystem) return nullptr;
@@ -89,6 +86,7 @@ protected:
 
     const std::vector<std::pair<std::string, std::string>>& Boxes() const { return system_->MessageBoxes(); }
 
+    tw_test::TestPlatform testPlatform;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<GraphicsTestApp> app;
     std::unique_ptr<Graphics> graphics;

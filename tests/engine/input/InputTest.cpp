@@ -12,6 +12,7 @@
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+        testPlatform.Install();
         app = std::make_unique<App>();
         delete app->registryKey;
         app->registryKey = new RegistryKey(&settings);
@@ -56,6 +57,7 @@ protected:
         settings.Put(platform::SettingsScope::User, KeyPath, name, type, data, size);
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::MemorySettings settings;
     std::unique_ptr<App> app;
     platform::HeadlessInputDevice* script = nullptr;

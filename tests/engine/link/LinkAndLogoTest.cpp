@@ -9,8 +9,8 @@
 #include "engine/gadget/GadgetManager.h"
 #include "engine/gadget/LinkGadget.h"
 #include "engine/gadget/LogoScreen.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ class LinkAndLogoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        system = new platform::HeadlessSystem(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install();
+        system = testPlatform.headless;
         char pattern[] = "/tmp/tw-logo-XXXXXX";
         folder = mkdtemp(pattern);
         previous = std::filesystem::current_path();
@@ -60,6 +59,7 @@ protected:
         return -1;
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     std::unique_ptr<CountingApp> app;
     std::filesystem::path folder;

@@ -19,10 +19,8 @@
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
-#include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/sound/null/NullSoundDevice.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -54,8 +52,7 @@ class LoaderGadgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install({.recordingDevice = true});
         char pattern[] = "/tmp/tw-loader-XXXXXX";
         folder = mkdtemp(pattern);
         app = std::make_unique<LoaderTestApp>();
@@ -70,16 +67,11 @@ protected:
         graphics.reset();
         sounds.reset();
         app.reset();
-        platform::SetRenderSystemFactory({});
         std::filesystem::remove_all(folder);
     }
 
     void StartGraphics()
     {
-        auto backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory([backend]() -> std::unique_ptr<platform::RenderSystem> {
-            return std::make_unique<platform::RecordingRenderSystem>(backend);
-        });
         graphics = std::make_unique<Graphics>(app.get());
         graphics->Initialize(nullptr, 640, 480, false);
         app->graphics = graphics.get();
@@ -92,6 +84,7 @@ protected:
         loader.Update();
     }
 
+    tw_test::TestPlatform testPlatform;
     std::string folder;
     std::unique_ptr<LoaderTestApp> app;
     std::unique_ptr<SoundSystem> sounds;

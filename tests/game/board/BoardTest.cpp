@@ -1,6 +1,6 @@
 #include "game/board/Board.h"
 
-#include "tests/engine/graphics/RecordedQuads.h"
+#include "tests/support/RecordedQuads.h"
 
 #include "content/writers/FontWriter.h"
 #include "content/writers/ImageWriter.h"

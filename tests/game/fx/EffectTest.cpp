@@ -16,8 +16,8 @@
 #include "engine/core/ObjectList.h"
 #include "engine/core/Random.h"
 #include "platform/sound/null/NullSoundDevice.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "game/board/GlobalResources.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshMarker.h"
 
 #include <gtest/gtest.h>
@@ -234,8 +234,7 @@ protected:
     void SetUp() override
     {
         EffectTest::SetUp();
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        platform::InstallSystem(std::move(system));
+        testPlatform.Install();
         app = std::make_unique<App>();
         auto owned = std::make_unique<platform::NullSoundDevice>();
         device = owned.get();
@@ -267,6 +266,7 @@ protected:
         return SoundChannel::VolumeToHundredthsOfDecibel(volume, sounds->masterVolume);
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<App> app;
     platform::NullSoundDevice* device = nullptr;
     std::unique_ptr<SoundSystem> sounds;

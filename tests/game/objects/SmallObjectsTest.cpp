@@ -12,7 +12,7 @@
 #include "game/objects/SecretObject.h"
 #include "game/objects/Sign.h"
 #include "game/objects/TimeButton.h"
-#include "tests/game/objects/AttachedOf.h"
+#include "tests/support/AttachedOf.h"
 #include "tests/game/objects/ObjectFixture.h"
 
 #include <gtest/gtest.h>

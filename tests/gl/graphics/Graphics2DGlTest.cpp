@@ -6,13 +6,13 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/image/Image.h"
 #include "platform/system/Script.h"
 #include "platform/system/System.h"
 #include "world/view/Camera.h"
 #include "world/view/Light.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,7 @@ protected:
         folder = mkdtemp(pattern);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
-        setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        platform::InstallSystem(platform::CreateSystem());
+        testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
         platform::WindowDesc desc;
         desc.title = "graphics";
         desc.width = 1024;
@@ -90,6 +88,7 @@ protected:
         ASSERT_TRUE(content::WritePng(path, image, false));
     }
 
+    tw_test::TestPlatform testPlatform;
     std::string folder;
     std::filesystem::path previous;
     std::unique_ptr<App> app;

@@ -16,7 +16,8 @@
 #include "platform/system/System.h"
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
 
-        platform::InstallSystem(platform::CreateSystem());
+        testPlatform.Install({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
         platform::WindowDesc desc;
         desc.title = "world";
         desc.width = kWidth;
@@ -61,6 +62,7 @@ protected:
         return PixelOf(frame, x, y);
     }
 
+    tw_test::TestPlatform testPlatform;
     std::string folder;
     std::filesystem::path previous;
     std::unique_ptr<Graphics> graphics;

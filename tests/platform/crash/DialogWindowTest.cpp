@@ -11,6 +11,7 @@
 #include "platform/crash/DialogFont.h"
 #include "platform/crash/headless/HeadlessDialogWindow.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 using platform::ControlKind;
 using platform::DialogFont;
@@ -53,8 +54,8 @@ class DialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        system = new platform::HeadlessSystem(true);
-        platform::InstallSystem(std::unique_ptr<platform::System>(system));
+        testPlatform.Install();
+        system = testPlatform.headless;
         window = std::make_unique<platform::HeadlessDialogWindow>("Test", 300, 200, handler);
         window->AddControl({1, ControlKind::Edit, {20, 20, 200, 100}, ManyLines(30), true, true});
         window->AddControl({2, ControlKind::Button, {20, 150, 80, 30}, "Send", true, true});
@@ -80,6 +81,7 @@ protected:
         window->PumpMessages();
     }
 
+    tw_test::TestPlatform testPlatform;
     platform::HeadlessSystem* system = nullptr;
     Handler handler;
     std::unique_ptr<platform::HeadlessDialogWindow> window;

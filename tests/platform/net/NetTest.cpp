@@ -9,7 +9,7 @@
 #include "platform/net/Net.h"
 #include "platform/net/posix/PosixNet.h"
 #include "platform/net/scripted/ScriptedNet.h"
-#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 using platform::HostLookup;
 using platform::NetAddress;

@@ -5,6 +5,7 @@
 #include "platform/render/FragmentCount.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/system/System.h"
+#include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ struct ColouredVertex {
 class GlRenderDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-        InstallSystem(CreateSystem());
+        testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
         WindowDesc desc;
         desc.title = "device";
         desc.width = kSize;
@@ -141,6 +141,7 @@ protected:
         EXPECT_NEAR(got.b, want.b, tolerance);
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<RenderSystem> system;
     std::unique_ptr<RenderDevice> device;
     PresentParameters parameters;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -103,9 +104,23 @@ TEST(HeadlessSystem, RecordsMessageBoxesAndInterceptsExit)
     EXPECT_THROW(system.Exit(3), platform::ExitRequest);
 }
 
+// Each test installs a system of its own: it is the one every call reaches from then on, and the
+// one it replaces is deleted then, once.
 TEST(CurrentSystem, TestsCanInstallTheirOwn)
 {
-    auto* system = new HeadlessSystem(true);
-    platform::InstallSystem(std::unique_ptr<platform::System>(system));
-    EXPECT_EQ(&platform::CurrentSystem(), system);
+    struct Counted : HeadlessSystem {
+        explicit Counted(int& deleted) : deleted(deleted) {}
+        ~Counted() override { ++deleted; }
+        int& deleted;
+    };
+    int deleted = 0;
+    auto* first = new Counted(deleted);
+    platform::InstallSystem(std::unique_ptr<platform::System>(first));
+    EXPECT_EQ(&platform::CurrentSystem(), first);
+    auto* second = new Counted(deleted);
+    platform::InstallSystem(std::unique_ptr<platform::System>(second));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(&platform::CurrentSystem(), second);
+    platform::InstallSystem(std::make_unique<HeadlessSystem>());
+    EXPECT_EQ(deleted, 2);
 }

@@ -16,7 +16,7 @@
 #include "shell/menus/PartyMenu.h"
 #include "shell/menus/PracticeMenu.h"
 #include "shell/menus/TimeTrialMenu.h"
-#include "tests/engine/graphics/RecordedQuads.h"
+#include "tests/support/RecordedQuads.h"
 
 namespace {
 

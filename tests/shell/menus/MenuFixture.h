@@ -12,7 +12,7 @@
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/SampleDataGameTest.h"
-#include "tests/shell/menus/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 class MenuFixture : public SampleDataGameTest<MenuGame> {
 protected:

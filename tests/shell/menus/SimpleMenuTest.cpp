@@ -1,6 +1,6 @@
 #include "tests/shell/menus/MenuFixture.h"
 
-#include "tests/engine/graphics/RecordedQuads.h"
+#include "tests/support/RecordedQuads.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "tests/shell/menus/MenuFixture.h"
 
-#include "tests/engine/graphics/RecordedQuads.h"
+#include "tests/support/RecordedQuads.h"
 
 #include <algorithm>
 #include <filesystem>

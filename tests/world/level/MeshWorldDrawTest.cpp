@@ -15,7 +15,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/MaterialList.h"
 #include "world/mesh/RenderMesh.h"
@@ -31,12 +31,8 @@ class MeshWorldDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto system = std::make_unique<platform::HeadlessSystem>();
-        system->InterceptExit(true);
-        platform::InstallSystem(std::move(system));
-        backend = std::make_shared<platform::RecordingBackend>();
-        platform::SetRenderSystemFactory(
-            [this]() { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+        testPlatform.Install({.recordingDevice = true});
+        backend = testPlatform.backend;
         dir = std::filesystem::temp_directory_path() /
               ("tw-draw-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -52,7 +48,6 @@ protected:
     void TearDown() override
     {
         graphics.reset();
-        platform::SetRenderSystemFactory({});
         std::filesystem::remove_all(dir);
     }
 
@@ -77,6 +72,7 @@ protected:
         return reds;
     }
 
+    tw_test::TestPlatform testPlatform;
     std::shared_ptr<platform::RecordingBackend> backend;
     std::unique_ptr<Graphics> graphics;
     Camera camera;

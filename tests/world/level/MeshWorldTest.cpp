@@ -11,7 +11,7 @@
 #include "engine/graphics/Material.h"
 #include "platform/files/Files.h"
 #include "tests/support/AddressSpaceLimit.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/RenderMesh.h"
 
@@ -253,10 +253,9 @@ TEST_F(MeshWorldTest, DamagedFilesAreNotLoaded)
 
 TEST_F(MeshWorldTest, AWorldThatCannotBeLoadedSaysSo)
 {
-    auto system = std::make_unique<platform::HeadlessSystem>();
-    platform::HeadlessSystem* headless = system.get();
-    headless->InterceptExit(true);
-    platform::InstallSystem(std::move(system));
+    tw_test::TestPlatform testPlatform;
+    testPlatform.Install();
+    platform::HeadlessSystem* headless = testPlatform.headless;
 
     content::WorldFile file = LevelWithParts({content::MakePart("Floor", content::Material(), {Floor(0)})});
     content::Bytes damaged = content::EncodeMeshWorld(file);
@@ -278,7 +277,6 @@ TEST_F(MeshWorldTest, AWorldThatCannotBeLoadedSaysSo)
         EXPECT_EQ(headless->MessageBoxes().back().first, "COULD NOT LOAD");
         EXPECT_EQ(headless->MessageBoxes().back().second, name);
     }
-    platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
 }
 
 // The file holds the path's points; fitting them needs several times that much memory.
@@ -295,7 +293,7 @@ TEST_F(MeshWorldTest, AWorldWhosePathDoesNotFitInMemoryCannotBeLoaded)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+            tw_test::TestPlatform testPlatform({.interceptExit = false});
             if (!tw_test::LimitAddressSpace(size_t(64) << 20)) std::_Exit(99);
             MeshWorld world(nullptr, name.c_str());
             std::_Exit(0);

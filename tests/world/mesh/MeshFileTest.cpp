@@ -9,7 +9,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
 #include "platform/files/Files.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/mesh/Mesh.h"
 
 namespace {
@@ -159,7 +159,8 @@ TEST_F(MeshFileTest, DamagedFilesFailWithoutReadingPastThem)
 // A texture name that leaves the data folder is not looked for; the mesh loads untextured.
 TEST_F(MeshFileTest, TextureNamesOutsideTheDataFolderAreRefused)
 {
-    platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
+    tw_test::TestPlatform testPlatform;
+    testPlatform.Install();
     const std::string outside = Path("secret.png");
     content::MeshFile file;
     for (const std::string& name : {std::string("wood.png"), outside, std::string("..\\secret.png"),

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/mesh/Stripifier.h"
 
 namespace {
@@ -156,9 +156,9 @@ TEST(Stripifier, WithoutStripifyEveryFaceIsAStrip)
 
 TEST(Stripifier, AFaceRepeatedOnItselfHasNoWinding)
 {
-    auto system = std::make_unique<platform::HeadlessSystem>();
-    platform::HeadlessSystem* headless = system.get();
-    platform::InstallSystem(std::move(system));
+    tw_test::TestPlatform testPlatform;
+    testPlatform.Install();
+    platform::HeadlessSystem* headless = testPlatform.headless;
     EXPECT_EQ(Strip({T(0, 1, 2), T(0, 1, 2)}).result, -1);
     ASSERT_EQ(headless->MessageBoxes().size(), 1u);
     EXPECT_EQ(headless->MessageBoxes()[0].first, "Severe Error");

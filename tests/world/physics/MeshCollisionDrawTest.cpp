@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 #include "world/view/Camera.h"
 
 using namespace physics_test;
@@ -11,11 +11,8 @@ namespace {
 
 TEST(MeshCollisionDraw, EachTriangleInItsPartsColour)
 {
-    auto system = std::make_unique<platform::HeadlessSystem>();
-    system->InterceptExit(true);
-    platform::InstallSystem(std::move(system));
-    auto backend = std::make_shared<platform::RecordingBackend>();
-    platform::SetRenderSystemFactory([backend]() { return std::make_unique<platform::RecordingRenderSystem>(backend); });
+    tw_test::TestPlatform testPlatform({.recordingDevice = true});
+    const auto& backend = testPlatform.backend;
     {
         Graphics graphics(nullptr);
         graphics.Initialize(nullptr, 800, 600, false);
@@ -50,7 +47,6 @@ TEST(MeshCollisionDraw, EachTriangleInItsPartsColour)
         std::vector<std::pair<float, float>> expected = {{1, 0}, {1, 0}, {0, 1}};
         EXPECT_EQ(colours, expected);
     }
-    platform::SetRenderSystemFactory({});
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 #include "game/ball/Ball.h"
 #include "game/board/RumbleBoard.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
-#include "tests/gl/AppFrame.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/AppFrame.h"
+#include "tests/support/FramePixels.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 #include "BuildPaths.h"
 
 // Each arena on the real OpenGL device of an offscreen window with four computer players a while
@@ -34,10 +34,7 @@ class ArenaScreenshotGl : public ::testing::TestWithParam<int> {};
 TEST_P(ArenaScreenshotGl, ArenaInPlayShowsTheBallsAndTheScoreBalls)
 {
     const int arena = GetParam();
-    setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    platform::InstallSystem(platform::CreateSystem());
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+    tw_test::TestPlatform testPlatform({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
     const fs::path folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", "tw-arenashot");
     ASSERT_FALSE(folder.empty()) << "no sample data: run scripts/data";
     const fs::path previous = fs::current_path();

@@ -44,12 +44,12 @@
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
-#include "tests/game/objects/AttachedOf.h"
+#include "tests/support/AttachedOf.h"
 #include "tests/support/DirectStartGame.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshCollision.h"
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
@@ -63,10 +63,7 @@ class ObjectsGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        platform::InstallSystem(platform::CreateSystem());
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
         folder = LinkSampleData(fs::path(TW_BINARY_DIR) / "data", "tw-objectsgl");
         ASSERT_FALSE(folder.empty()) << "no sample data: run scripts/data";
         previous = fs::current_path();
@@ -120,6 +117,7 @@ protected:
         return worlds.back().get();
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<DirectStartGame> game;
     std::vector<std::unique_ptr<MeshWorld>> worlds;   // freed after the board
     fs::path folder, previous;

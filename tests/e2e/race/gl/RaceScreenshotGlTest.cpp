@@ -12,7 +12,7 @@
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
 #include "tests/support/GlGame.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 #include "tools/racepilot/RacePilot.h"
 
 namespace {

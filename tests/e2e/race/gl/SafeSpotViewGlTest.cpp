@@ -12,7 +12,7 @@
 #include "game/board/Board.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/GlGame.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 #include "world/level/MeshMarker.h"
 #include "world/view/Camera.h"
 

@@ -11,8 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/app/GlobalObjects.h"
 #include "engine/diag/DebugLog.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -37,8 +36,7 @@ std::vector<std::string> RunChildAndRead(bool exitFromInside)
     const pid_t child = fork();
     if (child == 0) {
         setenv("TUMBLEWICK_DEBUG_SOCKET", path.c_str(), 1);
-        platform::InstallSystem(std::make_unique<platform::HeadlessSystem>(true));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        tw_test::TestPlatform testPlatform({.interceptExit = false});
         GlobalObjects::Construct();
         static LastApp app;
         if (exitFromInside)

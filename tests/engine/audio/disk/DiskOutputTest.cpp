@@ -14,8 +14,8 @@
 #include "engine/core/RegistryKey.h"
 #include "platform/files/Files.h"
 #include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "tests/support/DiskAudioOutput.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -63,12 +63,9 @@ TEST(DiskOutputTest, EffectThenSongAreHeardAndStopsAreSilent)
     char pattern[] = "/tmp/tw-disk-XXXXXX";
     std::string folder = mkdtemp(pattern);
     std::string output = folder + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    unsetenv("TUMBLEWICK_AUDIO");
+    tw_test::TestPlatform testPlatform({.audio = tw_test::Audio::Disk, .diskAudioFile = output.c_str()});
     tw_test::DiskAudioOutput mix(output);
 
-    platform::InstallSystem(std::make_unique<platform::HeadlessSystem>());
     platform::MemorySettings settings;
     {
         App app;

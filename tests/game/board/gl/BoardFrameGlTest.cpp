@@ -17,13 +17,13 @@
 #include "game/board/PlayerRecord.h"
 #include "game/courses/races/RaceBoard.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/System.h"
 #include "shell/app/GameApp.h"
 #include "game/board/GlobalResources.h"
 #include "tests/support/DirectStartGame.h"
 #include "world/mesh/Model.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
+#include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,7 @@ protected:
     {
         char pattern[] = "/tmp/tw-boardgl-XXXXXX";
         folder = mkdtemp(pattern);
-        setenv("TUMBLEWICK_VIDEO", "offscreen", 1);
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
-        platform::InstallSystem(platform::CreateSystem());
+        testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
         platform::WindowDesc desc;
         desc.title = "board";
         desc.width = 800;
@@ -192,6 +190,7 @@ protected:
         return count;
     }
 
+    tw_test::TestPlatform testPlatform;
     std::string folder;
     std::unique_ptr<App> app;
     std::unique_ptr<Graphics> graphics;
@@ -324,10 +323,7 @@ TEST(BoardRaceFrameGl, TwoPlayersSeeTheirOwnHalfOfTheWarmUpRace)
     const fs::path folder = LinkSampleData(kSampleData, "tw-board2p");
     if (folder.empty())
         GTEST_SKIP() << "no sample data in " << kSampleData;
-    setenv("TUMBLEWICK_VIDEO", "sdl", 1);
-    setenv("TUMBLEWICK_AUDIO", "null", 1);
-    platform::InstallSystem(platform::CreateSystem());
-    platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+    tw_test::TestPlatform testPlatform({.video = tw_test::Video::Sdl, .clock = tw_test::Clock::Real});
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     for (bool party : {false, true}) {

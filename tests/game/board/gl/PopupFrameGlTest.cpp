@@ -11,7 +11,7 @@
 #include "game/board/TimeTrialResultPopup.h"
 #include "platform/render/RenderDevice.h"
 #include "tests/support/GlGame.h"
-#include "tests/gl/FramePixels.h"
+#include "tests/support/FramePixels.h"
 
 #include <gtest/gtest.h>
 

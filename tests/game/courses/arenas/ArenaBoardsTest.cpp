@@ -34,12 +34,11 @@
 #include "game/objects/SpawnPlatform.h"
 #include "game/objects/Spinny.h"
 #include "game/objects/WobblyTile.h"
-#include "platform/settings/memory/MemorySettings.h"
-#include "platform/system/headless/HeadlessSystem.h"
 #include "tools/arena/ArenaFight.h"
 #include "tools/arena/ArenaGame.h"
 #include "tests/game/PartHits.h"
 #include "tests/support/DirectStartGame.h"
+#include "tests/support/TestPlatform.h"
 #include "world/level/MeshWorld.h"
 #include "world/mesh/MaterialList.h"
 #include "world/mesh/MeshPart.h"
@@ -54,12 +53,7 @@ class ArenaBoardsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUMBLEWICK_VIDEO", "headless", 1);
-        setenv("TUMBLEWICK_AUDIO", "null", 1);
-        auto system = std::make_unique<platform::HeadlessSystem>(true);
-        system->InterceptExit(true);
-        platform::InstallSystem(std::move(system));
-        platform::Settings::Install(std::make_unique<platform::MemorySettings>());
+        testPlatform.Install();
         const fs::path data = fs::path(TW_BINARY_DIR) / "data";
         ASSERT_TRUE(fs::is_directory(data)) << "no sample data in " << data << ": run scripts/data";
         folder = LinkSampleData(data, "tw-arena");
@@ -122,6 +116,7 @@ protected:
         return nullptr;
     }
 
+    tw_test::TestPlatform testPlatform;
     std::unique_ptr<ArenaGame> game;
     std::unique_ptr<ArenaFight> fight;
     PartHits hits;

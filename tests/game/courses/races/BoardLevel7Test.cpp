@@ -3,7 +3,7 @@
 #include "game/objects/WavyFloor.h"
 #include "game/objects/WobblyTile.h"
 #include "tests/game/courses/races/RaceFixture.h"
-#include "tests/game/objects/AttachedOf.h"
+#include "tests/support/AttachedOf.h"
 
 #include <gtest/gtest.h>
 

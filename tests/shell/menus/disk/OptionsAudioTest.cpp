@@ -17,10 +17,9 @@
 #include "engine/gadget/GadgetManager.h"
 #include "platform/files/Files.h"
 #include "shell/menus/OptionsMenu.h"
-#include "tests/shell/menus/MenuGame.h"
 #include "tests/support/DiskAudioGameTest.h"
 #include "tests/support/DiskAudioOutput.h"
-#include "BuildPaths.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 
