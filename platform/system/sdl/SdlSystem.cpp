@@ -13,6 +13,7 @@
 
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
+#include "platform/system/sdl/DesktopArea.h"
 #include "platform/system/sdl/DisplayPointer.h"
 #include "platform/system/sdl/GlDriverPreload.h"
 #include "platform/system/sdl/SdlSubsystems.h"
@@ -215,7 +216,7 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowBordered(window_, SDL_TRUE);
       SDL_SetWindowSize(window_, width, height);
-      SDL_SetWindowPosition(window_, x, y);
+      PlaceFramed(x, y, width, height);
     }
     SDL_ShowWindow(window_);
     fullscreen_ = fullscreen;
@@ -223,7 +224,10 @@ class SdlSystem : public SystemBase {
   }
 
   void MoveMainWindow(int x, int y) override {
-    if (window_ && !fullscreen_) SDL_SetWindowPosition(window_, x, y);
+    if (!window_ || fullscreen_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    PlaceFramed(x, y, width, height);
   }
 
   void HideMainWindow() override {
@@ -434,6 +438,14 @@ class SdlSystem : public SystemBase {
     }
     PostMessage(m);
     return true;
+  }
+
+  // A window is placed with its frame on the desktop's usable area, clear of the panels, where
+  // it fits there.
+  void PlaceFramed(int x, int y, int width, int height) {
+    const DesktopArea area = DesktopAreaOf(window_);
+    KeepFramedInside(area.usable, area.frame, width, height, x, y);
+    SDL_SetWindowPosition(window_, x, y);
   }
 
   void DesktopBounds(int& x, int& y, int& width, int& height) const {
