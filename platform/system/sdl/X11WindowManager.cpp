@@ -124,6 +124,13 @@ bool X11FrameOfANewWindow(FrameExtents& frame) {
   const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, display.Root(), 0, 0, 64, 64, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  // Of a fixed size, as the game's window is: a window manager draws no resize handles round it.
+  uint32_t sizeHints[18] = {};
+  sizeHints[0] = (1u << 4) | (1u << 5);  // a smallest and a largest size
+  sizeHints[5] = sizeHints[7] = 64;
+  sizeHints[6] = sizeHints[8] = 64;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                      18, sizeHints);
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
