@@ -262,10 +262,12 @@ bool RealWindowGame::WaitForExit(int seconds, int& status)
 
 void RealWindowGame::Xdotool(const std::string& arguments)
 {
-    std::system(("DISPLAY=" + display + " xdotool " + arguments).c_str());
+    // A hand keeps time however busy the machine is: the presser runs ahead of other work, so
+    // that a tap is not held into the menus' repeat while it waits for a processor.
+    std::system(("DISPLAY=" + display + " nice -n -5 xdotool " + arguments + " 2>/dev/null").c_str());
 }
 
-void RealWindowGame::Tap(const std::string& key) { Xdotool("keydown " + key + " sleep 0.05 keyup " + key); }
+void RealWindowGame::Tap(const std::string& key) { Xdotool("keydown " + key + " sleep 0.03 keyup " + key); }
 
 void RealWindowGame::KeyDown(const std::string& key) { Xdotool("keydown " + key); }
 
@@ -291,14 +293,22 @@ bool RealWindowGame::Shows(const std::function<bool(const content::Image&)>& tes
     return shown;
 }
 
-bool RealWindowGame::TapAndSeeTheHighlightMove(const std::string& key, int seconds)
+::testing::AssertionResult RealWindowGame::TapAndSeeTheHighlightMove(const std::string& key, int seconds)
 {
     const int before = HighlightRow(last = Screen());
     Tap(key);
-    return Shows([&](const content::Image& s) {
-        const int row = HighlightRow(s);
-        return row >= 0 && std::abs(row - before) > 4;
+    // The new row counts once two dumps in a row show it.
+    int seen = -1;
+    const bool moved = Shows([&](const content::Image& s) {
+        const int row = HighlightRow(s), previous = seen;
+        seen = row;
+        return row >= 0 && std::abs(row - before) > 4 && row == previous;
     }, seconds);
+    // Each step's rows, to tell a lost press from a repeated one.
+    std::printf("%s: highlight at %d, then %d\n", key.c_str(), before, seen);
+    if (moved)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << key << " left the highlight at " << before << " (last seen at " << seen << ")";
 }
 
 void OpenRealWindow(std::unique_ptr<RealWindowGame>& game, const std::string& name, bool windowManager)

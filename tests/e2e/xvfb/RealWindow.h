@@ -5,6 +5,7 @@
 // one call a tap, held well under the menus' repeat) and looked at through dumps of the game's
 // window (xwd). Every wait has a bound; none is a fixed time.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -55,7 +56,7 @@ public:
     // Waits for the game to end; its exit status in status.
     bool WaitForExit(int seconds, int& status);
 
-    // A key as a person taps it: down, held 50 ms, up, in one call.
+    // A key as a person taps it: down, held 30 ms, up, in one call.
     void Tap(const std::string& key);
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
@@ -69,7 +70,7 @@ public:
     // written to not-shown.png in the session folder when it never showed).
     bool Shows(const std::function<bool(const content::Image&)>& test, int seconds = 30);
     // Taps the key and waits until the menu's highlight has left the row it was on.
-    bool TapAndSeeTheHighlightMove(const std::string& key, int seconds = 20);
+    ::testing::AssertionResult TapAndSeeTheHighlightMove(const std::string& key, int seconds = 20);
 
     std::filesystem::path dir;
     content::Image last;

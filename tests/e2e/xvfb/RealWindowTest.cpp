@@ -37,6 +37,7 @@ TEST(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     if (!opened)
         return;
     e2e::RealWindowGame& game = *opened;
+    game.ParkPointer();
     game.StartGame();
     // The loading screen is white around its pictures, and fills the window.
     ASSERT_TRUE(game.Shows([](const content::Image& s) { return s.width > 0 && e2e::Texel(s, 5, s.height / 2).r > 240; }, 60))
