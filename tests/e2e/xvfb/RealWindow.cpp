@@ -1,6 +1,7 @@
 #include "tests/e2e/xvfb/RealWindow.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,8 @@ pid_t Launch(const std::vector<std::pair<std::string, std::string>>& variables, 
 {
     const pid_t child = fork();
     if (child == 0) {
+        // A test that ends before it could end what it started leaves nothing running.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         for (const auto& [name, value] : variables)
             setenv(name.c_str(), value.c_str(), 1);
         unsetenv("TUMBLEWICK_SCRIPT");
@@ -278,6 +281,13 @@ void RealWindowGame::AltEnter()
     KeyDown("Alt_L");
     Tap("Return");
     KeyUp("Alt_L");
+}
+
+bool RealWindowGame::WaitForTheKeyboard(int seconds)
+{
+    const std::string ask = "DISPLAY=" + display + " xdotool getwindowfocus getwindowname > '" +
+                            (dir / "focus.txt").string() + "' 2>/dev/null";
+    return WaitFor([&] { return std::system(ask.c_str()) == 0 && ReadFile(dir / "focus.txt") == "Tumblewick\n"; }, seconds);
 }
 
 void RealWindowGame::ParkPointer() { Xdotool("mousemove 0 0"); }

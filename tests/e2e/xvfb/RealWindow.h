@@ -62,6 +62,9 @@ public:
     void KeyUp(const std::string& key);
     // Alt down, Enter tapped, Alt up: three calls, as a hand does it.
     void AltEnter();
+    // Waits until the game's window has the keyboard (a window manager gives it back after a
+    // switch in its own time; a key pressed before goes elsewhere).
+    bool WaitForTheKeyboard(int seconds = 30);
     // The pointer to the screen's top left corner, where no menu item ever is.
     void ParkPointer();
 

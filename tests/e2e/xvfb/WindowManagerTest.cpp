@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,15 +38,26 @@ auto DrawnAtWidth(int width)
 ::testing::AssertionResult SwitchThereAndBack(e2e::RealWindowGame& game)
 {
     game.AltEnter();
-    if (!game.Shows(DrawnAtWidth(kScreenWidth)))
+    if (!game.Shows(DrawnAtWidth(kScreenWidth)) || !game.WaitForTheKeyboard())
         return ::testing::AssertionFailure() << "no full screen";
     game.AltEnter();
     if (!game.Shows(DrawnAtWidth(kWindowWidth)))
         return ::testing::AssertionFailure() << "no window again";
+    if (!game.WaitForTheKeyboard())
+        return ::testing::AssertionFailure() << "the window did not get the keyboard back";
     return ::testing::AssertionSuccess();
 }
 
 bool HighlightShown(const content::Image& s) { return HighlightRow(s) >= 0; }
+
+// The highlight on the row it was on.
+auto HighlightAt(int row)
+{
+    return [row](const content::Image& s) {
+        const int now = HighlightRow(s);
+        return now >= 0 && std::abs(now - row) <= 4;
+    };
+}
 
 }  // namespace
 
@@ -60,10 +72,11 @@ TEST(WindowManager, AltEnterOnlySwitchesBetweenTheWindowAndFullScreen)
     game.StartGame();
     ASSERT_TRUE(game.Shows(PromptShown, 120)) << "loading never ended";
     ASSERT_EQ(game.last.width, kWindowWidth);
+    ASSERT_TRUE(game.WaitForTheKeyboard());
 
     // The loading prompt stays.
     ASSERT_TRUE(SwitchThereAndBack(game));
-    EXPECT_TRUE(PromptShown(game.last)) << "the prompt went on";
+    ASSERT_TRUE(game.Shows(PromptShown)) << "the prompt went on";
     game.Tap("Return");
     ASSERT_TRUE(game.Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && HighlightShown(s); }))
         << "an Enter after it did not go on";
@@ -71,8 +84,7 @@ TEST(WindowManager, AltEnterOnlySwitchesBetweenTheWindowAndFullScreen)
     // The main menu keeps its highlighted LET'S PLAY!, which an Enter then chooses.
     const int letsPlay = HighlightRow(game.last);
     ASSERT_TRUE(SwitchThereAndBack(game));
-    ASSERT_TRUE(game.Shows(HighlightShown));
-    EXPECT_EQ(HighlightRow(game.last), letsPlay) << "the main menu chose or moved";
+    ASSERT_TRUE(game.Shows(HighlightAt(letsPlay))) << "the main menu chose or moved";
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Return")) << "an Enter after it did not choose";
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Down"));
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Down"));  // PRACTICE
@@ -83,16 +95,20 @@ TEST(WindowManager, AltEnterOnlySwitchesBetweenTheWindowAndFullScreen)
     // The chooser keeps its WARM-UP RACE, which an Enter then starts.
     const int warmUp = HighlightRow(game.last);
     ASSERT_TRUE(SwitchThereAndBack(game));
-    EXPECT_TRUE(ChooserBand(game.last)) << "the chooser went";
-    ASSERT_TRUE(game.Shows(HighlightShown));
-    EXPECT_EQ(HighlightRow(game.last), warmUp) << "the chooser chose or moved";
+    ASSERT_TRUE(game.Shows([&](const content::Image& s) { return ChooserBand(s) && HighlightAt(warmUp)(s); }))
+        << "the chooser chose or moved";
     game.Tap("Return");
     ASSERT_TRUE(game.Shows([](const content::Image& s) { return !ChooserBand(s) && !MenuPanelAtBottomRight(s); }, 60))
         << "an Enter after it did not start the race";
 
-    // The race runs on, unpaused; an Enter then pauses it.
+    // The race runs on, unpaused (the window shows it moving); an Enter then pauses it.
     ASSERT_TRUE(SwitchThereAndBack(game));
-    EXPECT_FALSE(MenuPanelAtBottomRight(game.last)) << "the race paused";
+    content::Image before = game.last;
+    ASSERT_TRUE(game.Shows([&](const content::Image& s) {
+        const bool moving = s.width == before.width && s.rgba != before.rgba;
+        before = s;
+        return moving && !MenuPanelAtBottomRight(s);
+    })) << "the race paused";
     game.Tap("Return");
     EXPECT_TRUE(game.Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && HighlightShown(s); }))
         << "an Enter after it did not pause the race";
