@@ -340,7 +340,16 @@ class SdlSystem : public SystemBase {
     if (!video_) return;
     SDL_Event event;
     bool took = false;
-    while (!took && SDL_PollEvent(&event)) took = Translate(event);
+    while (!took && NextEvent(event)) took = Translate(event);
+  }
+
+  // SDL's poll ends at a mark its last gathering of the display's events left behind; what the
+  // wait for a message gathered after that mark is already counted in the keyboard's state, and
+  // is taken in the same pass too. Else a key read down one turn before its message was handed
+  // on: the Enter of an Alt+Enter chose the highlighted item before its message latched it.
+  static bool NextEvent(SDL_Event& event) {
+    if (SDL_PollEvent(&event)) return true;
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 && SDL_PollEvent(&event);
   }
 
  private:
