@@ -235,10 +235,14 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     Trace(kInitializeTrace[6]);
     best32Format = PixelFormat::R8G8B8;
     best16Format = PixelFormat::R5G6B5;
-    // The game draws in a window, or scaled to fill the display in full screen, so every size
-    // that fits on the desktop is offered besides the sizes the display lists.
+    // The sizes are window sizes (full screen draws at the desktop's own): offered are those a
+    // window can have with its frame on the desktop, clear of its panels, whatever the display
+    // lists; the whole desktop where the display tells no more.
+    const bool areaKnown = desktopMode.windowAreaWidth > 0 && desktopMode.windowAreaHeight > 0;
+    const uint32_t areaWidth = areaKnown ? desktopMode.windowAreaWidth : desktopMode.width;
+    const uint32_t areaHeight = areaKnown ? desktopMode.windowAreaHeight : desktopMode.height;
     for (const ModeFlag& mode : kModeFlags)
-        this->*mode.flag = mode.width <= desktopMode.width && mode.height <= desktopMode.height;
+        this->*mode.flag = mode.width <= areaWidth && mode.height <= areaHeight;
     depth16Offered = depth32Offered = false;
 
     Trace(kInitializeTrace[7]);
@@ -246,8 +250,6 @@ void Graphics::Initialize(void* windowHandle, int windowWidth, int windowHeight,
     for (uint32_t i = 0; i < modeCount; ++i) {
         platform::DisplayMode mode;
         if (renderSystem->GetMode(i, mode) != RenderResult::Ok) continue;
-        for (const ModeFlag& flag : kModeFlags)
-            if (mode.width == flag.width && mode.height == flag.height) this->*flag.flag = true;
         for (const FormatRank& rank : kFormatRanks) {
             if (rank.format != mode.format) continue;
             (rank.bits == 32 ? depth32Offered : depth16Offered) = true;

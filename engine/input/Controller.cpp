@@ -57,7 +57,7 @@ bool Controller::IsButtonDown(int kind)
             return false;
         if (kind == AnyButton) {
             for (int code = 0; code < Keyboard::KeyCount; ++code) {
-                if (keyboard->state[code] != 0)
+                if (keyboard->state[code] != 0 && keyboard->IsGameKey(code))
                     return true;
             }
             return false;

@@ -13,7 +13,8 @@ public:
     // Direction, each component times the sensitivity: keyboard and joystick from -1 to 1,
     // the mouse in pixels moved since the last read (the cursor is put back afterwards).
     void GetDirection(float* x, float* y);
-    // kind -1: any button; keyboard 0 space, 1 an action key, else a key code;
+    // kind -1: any button (of the keyboard, any game key: Keyboard::IsGameKey); keyboard 0 space,
+    // 1 an action key, else a key code;
     // mouse 0 left, 1 right, 2 middle; joystick a button number.
     bool IsButtonDown(int kind);
 

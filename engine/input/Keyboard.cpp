@@ -149,6 +149,16 @@ bool Keyboard::IsKeyDown(int code) const
     return (KeyByte(code) & platform::kKeyDown) != 0;
 }
 
+bool Keyboard::IsGameKey(int code) const
+{
+    if (code != LeftAlt && code != RightAlt)
+        return true;
+    for (const Binding& binding : Bindings)
+        if (this->*binding.field == code)
+            return true;
+    return false;
+}
+
 bool Keyboard::IsActionDown() const
 {
     return IsKeyDown(KeyAction1) || IsKeyDown(KeyAction2);

@@ -14,6 +14,7 @@ public:
     static constexpr int DefaultUp = 200, DefaultDown = 208, DefaultLeft = 203, DefaultRight = 205;
     static constexpr int DefaultAction1 = 28, DefaultAction2 = 57;
     static constexpr int SpaceKey = 57;
+    static constexpr int LeftAlt = 56, RightAlt = 184;
 
     // Reads the bindings from the settings.
     Keyboard(InputSystem* inputSystem, platform::InputDevice* device);
@@ -27,6 +28,10 @@ public:
     bool IsKeyDown(int code) const;
     // The state byte of a key; 0 for a code outside the table.
     uint8_t KeyByte(int code) const;
+    // Whether a key that is down counts as a press of the keyboard's "any key". The Alt keys are
+    // the desktop's (Alt+Enter, Alt+Tab, a window manager's moves), not the game's, unless the
+    // player bound one of them to a control.
+    bool IsGameKey(int code) const;
     // "???" for codes without a name and for codes outside the table.
     const char* KeyName(int code) const;
 

@@ -51,6 +51,10 @@ struct DisplayMode {
     uint32_t height = 0;
     uint32_t refreshRate = 0;
     PixelFormat format = PixelFormat::Unknown;
+    // The desktop's mode only: the largest client area a window can have on it, its frame inside
+    // the desktop less its panels; 0 x 0 where the display does not tell.
+    uint32_t windowAreaWidth = 0;
+    uint32_t windowAreaHeight = 0;
 };
 
 enum class SwapEffect : uint32_t { Discard = 1, Flip = 2, Copy = 3 };

@@ -1,5 +1,6 @@
 #include "platform/system/ScreenFit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,26 @@ FitRect FitInside(int pictureWidth, int pictureHeight, int areaWidth, int areaHe
   fit.x = (areaWidth - fit.width) / 2;
   fit.y = (areaHeight - fit.height) / 2;
   return fit;
+}
+
+void LargestFramedClient(const FitRect& area, const FrameExtents& frame, int& width, int& height) {
+  width = std::max(0, area.width - frame.left - frame.right);
+  height = std::max(0, area.height - frame.top - frame.bottom);
+}
+
+namespace {
+
+// One axis: the start of a stretch of that size inside the area.
+int KeepInside(int start, int size, int areaStart, int areaSize) {
+  return std::max(std::min(start, areaStart + areaSize - size), areaStart);
+}
+
+}  // namespace
+
+void KeepFramedInside(const FitRect& area, const FrameExtents& frame, int width, int height, int& x, int& y) {
+  if (area.width <= 0 || area.height <= 0) return;
+  x = KeepInside(x, frame.left + width + frame.right, area.x, area.width);
+  y = KeepInside(y, frame.top + height + frame.bottom, area.y, area.height);
 }
 
 void AreaToPicture(const FitRect& fit, int pictureWidth, int pictureHeight, int& x, int& y) {

@@ -380,6 +380,27 @@ TEST_F(GameAppTest, OtherKeysAndTheMouseDoNotCountInMenus)
     EXPECT_TRUE(app.AnyControllerPressedExceptMouse());
 }
 
+TEST_F(GameAppTest, AnAltKeyIsNoKeyPressUnlessBoundToAControl)
+{
+    GameApp& app = Start();
+    for (int alt : {Keyboard::LeftAlt, Keyboard::RightAlt}) {
+        SCOPED_TRACE(alt);
+        Input().SetKey(alt, true);
+        app.Update();
+        EXPECT_FALSE(app.AnyControllerPressedExceptMouse());
+        EXPECT_FALSE(app.AnyControllerPressed(0));
+        Input().SetKey(alt, false);
+        app.Update();
+    }
+    // Bound to a control, it is the player's key like any other.
+    app.inputSystem->keyboard->KeyAction2 = Keyboard::LeftAlt;
+    Input().SetKey(Keyboard::LeftAlt, true);
+    app.Update();
+    EXPECT_TRUE(app.AnyControllerPressedExceptMouse());
+    app.Update();
+    EXPECT_FALSE(app.AnyControllerPressed(0)) << "and held, it counts once";
+}
+
 TEST_F(GameAppTest, ADataFolderThatCannotBeMadeIsNotReported)
 {
     // A file in the way of the folder.

@@ -81,6 +81,33 @@ TEST_F(LoadingScreenTest, PressesCountOnlyOnceLoadedAndWhileTheScreenIsAlone)
     EXPECT_EQ(game->loadingScreen, nullptr);
 }
 
+TEST_F(LoadingScreenTest, AnAltEnterTappedByHandOnThePromptOnlySwitchesTheScreen)
+{
+    LoadingScreen& s = StartShort();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    ASSERT_TRUE(s.promptShown);
+    const bool fullscreen = game->fullscreen;
+    // Alt comes down first, on a turn of its own, and goes up last.
+    auto key = [&](int code, int virtualKey, bool down) {
+        Input().SetKey(code, down);
+        platform::Message message;
+        message.kind = down ? platform::MessageKind::SysKeyDown : platform::MessageKind::SysKeyUp;
+        message.key = virtualKey;
+        game->WindowProc(message);
+        Frame();
+        Frame();
+    };
+    key(Keyboard::LeftAlt, platform::vk::Menu, true);
+    key(kAction1, platform::vk::Return, true);
+    key(kAction1, platform::vk::Return, false);
+    key(Keyboard::LeftAlt, platform::vk::Menu, false);
+    EXPECT_NE(game->fullscreen, fullscreen);
+    EXPECT_FALSE(s.killed);
+    Tap(kAction1);
+    EXPECT_TRUE(s.killed) << "an Enter after it goes on";
+}
+
 TEST_F(LoadingScreenTest, MouseContinuesOnlyOnThePrompt)
 {
     LoadingScreen& s = StartShort();

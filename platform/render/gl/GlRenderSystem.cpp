@@ -8,6 +8,7 @@
 #include "platform/system/Script.h"
 #include "platform/system/ScreenFit.h"
 #include "platform/system/System.h"
+#include "platform/system/sdl/DesktopArea.h"
 #include "platform/system/sdl/GlDriverPreload.h"
 #include "platform/system/sdl/SdlSubsystems.h"
 
@@ -1483,6 +1484,11 @@ public:
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return RenderResult::NotAvailable;
         out = DisplayMode{uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate), FormatFromSdl(mode.format)};
+        const DesktopArea area = DesktopAreaOf(static_cast<SDL_Window*>(CurrentSystem().NativeWindow()));
+        int width = 0, height = 0;
+        LargestFramedClient(area.usable, area.frame, width, height);
+        out.windowAreaWidth = uint32_t(width);
+        out.windowAreaHeight = uint32_t(height);
         return RenderResult::Ok;
     }
 

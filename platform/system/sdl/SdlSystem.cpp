@@ -13,6 +13,7 @@
 
 #include "platform/system/ScreenFit.h"
 #include "platform/system/SystemBase.h"
+#include "platform/system/sdl/DesktopArea.h"
 #include "platform/system/sdl/DisplayPointer.h"
 #include "platform/system/sdl/GlDriverPreload.h"
 #include "platform/system/sdl/SdlSubsystems.h"
@@ -217,7 +218,7 @@ class SdlSystem : public SystemBase {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowBordered(window_, SDL_TRUE);
       SDL_SetWindowSize(window_, width, height);
-      SDL_SetWindowPosition(window_, x, y);
+      PlaceFramed(x, y, width, height);
     }
     SDL_ShowWindow(window_);
     fullscreen_ = fullscreen;
@@ -225,7 +226,10 @@ class SdlSystem : public SystemBase {
   }
 
   void MoveMainWindow(int x, int y) override {
-    if (window_ && !fullscreen_) SDL_SetWindowPosition(window_, x, y);
+    if (!window_ || fullscreen_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    PlaceFramed(x, y, width, height);
   }
 
   void HideMainWindow() override {
@@ -338,7 +342,16 @@ class SdlSystem : public SystemBase {
     if (!video_) return;
     SDL_Event event;
     bool took = false;
-    while (!took && SDL_PollEvent(&event)) took = Translate(event);
+    while (!took && NextEvent(event)) took = Translate(event);
+  }
+
+  // SDL's poll ends at a mark its last gathering of the display's events left behind; what the
+  // wait for a message gathered after that mark is already counted in the keyboard's state, and
+  // is taken in the same pass too. Else a key read down one turn before its message was handed
+  // on: the Enter of an Alt+Enter chose the highlighted item before its message latched it.
+  static bool NextEvent(SDL_Event& event) {
+    if (SDL_PollEvent(&event)) return true;
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 && SDL_PollEvent(&event);
   }
 
  private:
@@ -436,6 +449,14 @@ class SdlSystem : public SystemBase {
     }
     PostMessage(m);
     return true;
+  }
+
+  // A window is placed with its frame on the desktop's usable area, clear of the panels, where
+  // it fits there.
+  void PlaceFramed(int x, int y, int width, int height) {
+    const DesktopArea area = DesktopAreaOf(window_);
+    KeepFramedInside(area.usable, area.frame, width, height, x, y);
+    SDL_SetWindowPosition(window_, x, y);
   }
 
   void DesktopBounds(int& x, int& y, int& width, int& height) const {

@@ -85,7 +85,6 @@ struct ModeSurveyCase {
     std::vector<platform::DisplayMode> modes;
     PixelFormat best32;
     PixelFormat best16;
-    bool has1280;
 };
 
 class ModeSurveyTest : public GraphicsFixture, public ::testing::WithParamInterface<ModeSurveyCase> {};
@@ -96,7 +95,6 @@ TEST_P(ModeSurveyTest, ChoosesTheBestFormatOfEachDepth) {
     Start();
     EXPECT_EQ(graphics->best32Format, c.best32) << c.label;
     EXPECT_EQ(graphics->best16Format, c.best16) << c.label;
-    EXPECT_EQ(graphics->mode1280x1024, c.has1280) << c.label;
     EXPECT_TRUE(graphics->mode640x480) << c.label;
 }
 
@@ -105,17 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeSurveyCase{"only X8R8G8B8",
                        {{640, 480, 60, PixelFormat::X8R8G8B8}, {800, 600, 60, PixelFormat::X8R8G8B8}},
-                       PixelFormat::X8R8G8B8, PixelFormat::R5G6B5, false},
+                       PixelFormat::X8R8G8B8, PixelFormat::R5G6B5},
         ModeSurveyCase{"R8G8B8 listed first",
                        {{640, 480, 60, PixelFormat::R8G8B8}, {640, 480, 60, PixelFormat::A8R8G8B8}},
-                       PixelFormat::R8G8B8, PixelFormat::R5G6B5, false},
+                       PixelFormat::R8G8B8, PixelFormat::R5G6B5},
         ModeSurveyCase{"R8G8B8 listed last",
                        {{640, 480, 60, PixelFormat::A8R8G8B8}, {1280, 1024, 60, PixelFormat::R8G8B8}},
-                       PixelFormat::R8G8B8, PixelFormat::R5G6B5, true},
+                       PixelFormat::R8G8B8, PixelFormat::R5G6B5},
         ModeSurveyCase{"16-bit ranks",
                        {{640, 480, 60, PixelFormat::A4R4G4B4}, {640, 480, 60, PixelFormat::X1R5G5B5},
                         {640, 480, 60, PixelFormat::A1R5G5B5}},
-                       PixelFormat::R8G8B8, PixelFormat::X1R5G5B5, false}));
+                       PixelFormat::R8G8B8, PixelFormat::X1R5G5B5}));
 
 // A display that lists only its own size still offers every smaller window, and only the
 // colour depth it has.
@@ -128,12 +126,38 @@ TEST_F(GraphicsFixture, SizesThatFitTheDesktopAreOffered) {
     EXPECT_FALSE(graphics->depth16Offered);
 }
 
+// The sizes are window sizes: offered are those whose window, frame and all, fits the desktop
+// less its panels, whatever sizes the display lists.
+TEST_F(GraphicsFixture, WindowSizesThatFitTheDesktopsUsableAreaAreOffered) {
+    const struct {
+        const char* name;
+        platform::DisplayMode desktop;
+        bool offered[4];  // 640 x 480, 800 x 600, 1024 x 768, 1280 x 1024
+    } cases[] = {
+        {"1366 x 768 with a panel", {1366, 768, 60, PixelFormat::X8R8G8B8, 1364, 717}, {true, true, false, false}},
+        {"1920 x 1080 with a panel", {1920, 1080, 60, PixelFormat::X8R8G8B8, 1918, 1028}, {true, true, true, true}},
+        {"room for 1024 x 768 exactly", {1280, 800, 60, PixelFormat::X8R8G8B8, 1024, 768}, {true, true, true, false}},
+        {"a line too few", {1280, 800, 60, PixelFormat::X8R8G8B8, 1024, 767}, {true, true, false, false}},
+        {"the display tells no usable area", {1280, 1024, 60, PixelFormat::X8R8G8B8}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->config.desktop = c.desktop;
+        // The display lists every size; a listed size is offered only when its window fits.
+        Start();
+        const bool offered[] = {graphics->mode640x480, graphics->mode800x600, graphics->mode1024x768,
+                                graphics->mode1280x1024};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(offered[i], c.offered[i]) << i;
+    }
+}
+
 TEST_F(GraphicsFixture, UnreadableModesAreSkipped) {
     backend->config.modes = {{1280, 1024, 60, PixelFormat::X8R8G8B8}, {640, 480, 60, PixelFormat::R5G6B5}};
     backend->config.unreadableModes = {0};
     Start();
-    EXPECT_FALSE(graphics->mode1280x1024);
     EXPECT_EQ(graphics->best32Format, PixelFormat::R8G8B8);
+    EXPECT_FALSE(graphics->depth32Offered);
 }
 
 TEST_F(GraphicsFixture, DepthFormatFollowsTheOrderAndReportsStencil) {

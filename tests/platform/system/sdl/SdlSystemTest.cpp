@@ -7,6 +7,7 @@
 
 #include "platform/system/sdl/SdlSubsystems.h"
 #include "platform/system/sdl/SdlSystem.h"
+#include "tests/support/VirtualDisplay.h"
 
 // The SDL backend on SDL's offscreen driver: a real window with no display.
 TEST(SdlSystem, MainWindowIsCreatedRestyledAndDestroyed)
@@ -116,4 +117,42 @@ TEST(SdlSubsystems, AStartWaitsForTheStartOnItsThread)
     EXPECT_TRUE(backgroundDone);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     platform::WaitForSdlBackgroundStart();  // nothing left to wait for
+}
+
+// A key that comes while the loop waits for a message is handed on by the pump right after the
+// wait: SDL's own poll ends at the mark its earlier gathering left, and the keyboard's state has
+// already counted the key (the Enter of an Alt+Enter chose the highlighted menu item a turn
+// before its message latched it).
+TEST(SdlSystem, AKeyThatCameDuringTheWaitIsHandedOnRightAfterIt)
+{
+    // On an X server: SDL waits for the display's events there in a way of its own. The server
+    // outlives the connection the start opens on a thread of its own to load the driver.
+    static tw_test::VirtualDisplay display;
+    if (display.name.empty())
+        GTEST_SKIP() << "Xvfb is needed";
+    setenv("DISPLAY", display.name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    auto system = platform::CreateSdlSystem(false, false);
+    ASSERT_TRUE(system->CreateMainWindow({"Tumblewick", 63, 63, 640, 480, false}));
+    platform::Message m;
+    while (system->PeekMessage(m)) {
+    }
+    std::thread presser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        key.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&key);
+    });
+    system->WaitForMessage(10000);  // ends when the key comes
+    presser.join();
+    bool enter = false;
+    while (system->PeekMessage(m))
+        enter = enter || (m.kind == platform::MessageKind::KeyDown && m.key == platform::vk::Return);
+    EXPECT_TRUE(enter);
+    system.reset();
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
 }
