@@ -1,9 +1,9 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/backends/Backends.h"
 #include "platform/settings/memory/MemorySettings.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -37,8 +37,7 @@ std::string UserRootFromEnvironment()
 
 std::unique_ptr<Settings> CreateSettingsFromEnvironment()
 {
-    const char* kind = std::getenv("TUMBLEWICK_SETTINGS");
-    if (kind && std::strcmp(kind, "memory") == 0)
+    if (ChosenSettings() == SettingsBackend::Memory)
         return std::make_unique<MemorySettings>();
     const char* machine = std::getenv("TUMBLEWICK_MACHINE_SETTINGS");
     return CreateFileSettings(UserRootFromEnvironment(), machine ? machine : "");

@@ -2,11 +2,15 @@
 #include <string>
 
 #include "engine/app/GlobalObjects.h"
+#include "platform/backends/Backends.h"
 #include "platform/files/DataFolder.h"
 #include "shell/app/CrashTestHook.h"
 #include "shell/app/GameApp.h"
 
 namespace {
+
+// A backend variable with a value none of its backends has ends the program before it starts.
+const bool backendsChecked = (platform::CheckBackendVariables(), true);
 
 // Before anything reads or writes a file: the game's files lie in its data folder, wherever
 // it was started from.
@@ -22,6 +26,7 @@ GameApp theGame;
 
 int main(int argc, char** argv)
 {
+    (void)backendsChecked;
     (void)dataFolderFound;
     (void)globalObjectsBuilt;
     (void)startupTestHookRan;
