@@ -3,7 +3,7 @@
 # Every folder that holds code has a small CMakeLists.txt:
 #   tw_layer(DEPS <targets>...)                        engine/, world/, game/, shell/: the layer is one library
 #   tw_module(DEPS <modules or imported targets>...)   platform/..., content/..., tools/...: one library a folder
-#   tw_test(LABEL unit|gl|e2e LIBS <targets>...)       tests/... (this folder's .cpp files only)
+#   tw_test(LABEL unit|gl|e2e [SAMPLE_DATA] LIBS <targets>...)   tests/... (this folder's .cpp files only)
 #   tw_bench(LIBS <targets>...)                        bench/...
 # Tests and benches also link the test kit, tests/support (tests_support).
 # A module is named after its folder (platform/files -> platform_files), a layer after its own
@@ -84,7 +84,7 @@ function(tw_link_check name)
 endfunction()
 
 # Adds root when it has a CMakeLists.txt, else every folder below it that has one (not looking
-# further inside such a folder).
+# further inside such a folder: a library or bench takes the sources of its sub-folders).
 function(tw_add_folder root)
   if(EXISTS ${root}/CMakeLists.txt)
     add_subdirectory(${root})
@@ -104,6 +104,28 @@ function(tw_add_subdirectories root)
         tw_add_subdirectories(${child})
       endif()
     endif()
+  endforeach()
+endfunction()
+
+# Adds every folder below root that has a CMakeLists.txt, at any depth: a test folder inside
+# another is a program of its own. A folder of test sources without one would never be built,
+# so it fails the configure step.
+function(tw_add_test_folders root)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/CMakeLists.txt ${root}/*.cpp)
+  list(SORT files)
+  set(folders "")
+  foreach(file ${files})
+    get_filename_component(folder ${file} DIRECTORY)
+    if(NOT EXISTS ${folder}/CMakeLists.txt)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+      message(FATAL_ERROR "${rel} holds test sources but no CMakeLists.txt, so it would not be built: "
+                          "give it one with a tw_test line")
+    endif()
+    list(APPEND folders ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    add_subdirectory(${folder})
   endforeach()
 endfunction()
 
@@ -150,12 +172,19 @@ endfunction()
 # One test executable per test folder; every gtest case becomes a ctest test with the label.
 # gl tests run on SDL's offscreen video driver; sanitizer builds keep unit tests only.
 # DATA names the cases (gtest patterns: Suite.*, *Param.Case/*) that play on or check the whole
-# sample data: they get the label data and a time-out that holds on a loaded two-core machine,
-# and the sanitizer build leaves them out, except those named in SANITIZED_DATA as well.
+# sample data: they get the label data instead (each test has one label) and a time-out that
+# holds on a loaded two-core machine, and the sanitizer build leaves them out, except those
+# named in SANITIZED_DATA as well.
+# SAMPLE_DATA: the program reads build/data, so it is built after the sample data; e2e programs
+# and those with DATA cases always are, the others never wait for the content generator.
 # TIMEOUT, where given, replaces the time-out of the test command for every case.
 set(TW_DATA_TIMEOUT 3600)
+# Test sources are compiled for a short edit loop, not for speed: a third less compile time
+# than at -O2, and their run time stays the same, as what they run is mostly the libraries'
+# code, which keeps the build type's optimisation (a Debug build keeps its own).
+set(TW_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test sources outside Debug builds")
 function(tw_test)
-  cmake_parse_arguments(ARG "" "NAME;LABEL;TIMEOUT" "LIBS;ENV;DATA;SANITIZED_DATA" ${ARGN})
+  cmake_parse_arguments(ARG "SAMPLE_DATA" "NAME;LABEL;TIMEOUT" "LIBS;ENV;DATA;SANITIZED_DATA" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -178,7 +207,8 @@ function(tw_test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tests_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(${name} PRIVATE ${TW_GENERATED_DIR})
-  if(TARGET sample_data)
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TW_TEST_OPTIMIZATION}>)
+  if(TARGET sample_data AND (ARG_SAMPLE_DATA OR ARG_LABEL STREQUAL "e2e" OR ARG_DATA OR ARG_SANITIZED_DATA))
     add_dependencies(${name} sample_data)
   endif()
   # The settings, saves and caches that tests write stay inside the build tree.
@@ -193,7 +223,7 @@ function(tw_test)
   else()
     list(APPEND env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   endif()
-  set(properties LABELS ${ARG_LABEL})
+  set(properties "")
   # Long sessions start first, so that no one of them is left running alone at the end.
   if(ARG_LABEL STREQUAL "e2e")
     list(APPEND properties COST 100)
@@ -207,12 +237,16 @@ function(tw_test)
     list(JOIN ARG_DATA ":" filter)
     set(filter "-${filter}")
   endif()
+  if(properties)
+    set(properties PROPERTIES ${properties})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "${filter}"
-    PROPERTIES ${properties})
+    ${properties})
   # The discovery script cannot carry a list-valued property, so the environment is set by a
-  # second include file, read after the discovered test list.
+  # second include file, read after the discovered test list. So is the label: ctest adds the
+  # labels of each setting to those set before, and a data case has the label data alone.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
   file(WRITE ${env_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
@@ -228,7 +262,11 @@ function(tw_test)
     file(APPEND ${env_file} "foreach(test IN LISTS ${name}_TESTS)\n"
                             "  if(test MATCHES \"${regex}\")\n"
                             "    set_tests_properties(\${test} PROPERTIES LABELS data TIMEOUT ${TW_DATA_TIMEOUT} COST 200)\n"
+                            "  else()\n"
+                            "    set_tests_properties(\${test} PROPERTIES LABELS ${ARG_LABEL})\n"
                             "  endif()\nendforeach()\n")
+  else()
+    file(APPEND ${env_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS ${ARG_LABEL})\nendif()\n")
   endif()
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(unit_tests ${name})

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/backends/Backends.h"
 #include "platform/crash/DialogFont.h"
 #include "platform/crash/headless/HeadlessDialogWindow.h"
 #include "platform/crash/sdl/SdlDialogWindow.h"
@@ -354,10 +353,9 @@ void DialogWindow::PaintButton(const Child& child) {
 
 std::unique_ptr<DialogWindow> CreateDialogWindow(const std::string& title, int x, int y, int width, int height,
                                                  DialogHandler& handler) {
-  const char* video = std::getenv("TUMBLEWICK_VIDEO");
-  if (video && std::strcmp(video, "headless") == 0)
-    return std::make_unique<HeadlessDialogWindow>(title, width, height, handler);
-  return CreateSdlDialogWindow(title, x, y, width, height, handler, video && std::strcmp(video, "offscreen") == 0);
+  const VideoBackend video = ChosenVideo();
+  if (video == VideoBackend::Headless) return std::make_unique<HeadlessDialogWindow>(title, width, height, handler);
+  return CreateSdlDialogWindow(title, x, y, width, height, handler, video == VideoBackend::Offscreen);
 }
 
 }  // namespace platform

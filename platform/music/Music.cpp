@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/backends/Backends.h"
 #include "platform/files/Files.h"
 #include "platform/music/null/NullMusicLibrary.h"
 #include "platform/music/openmpt/ModulePrefetch.h"
@@ -28,11 +29,11 @@ int ReadMusicFile(const char* path, std::vector<unsigned char>* bytes) {
 }
 
 void PrefetchMusicModule(const char* path) {
-  if (path && !NullAudioAsked()) PrefetchModule(path);
+  if (path && ChosenAudio() == AudioBackend::Sdl) PrefetchModule(path);
 }
 
 std::unique_ptr<MusicLibrary> CreateMusicLibrary() {
-  if (NullAudioAsked()) return std::make_unique<NullMusicLibrary>();
+  if (ChosenAudio() == AudioBackend::Null) return std::make_unique<NullMusicLibrary>();
   return std::make_unique<OpenMptMusicLibrary>();
 }
 

@@ -1,9 +1,9 @@
 #include "platform/render/RenderDevice.h"
 
+#include "platform/backends/Backends.h"
 #include "platform/render/gl/GlRenderSystem.h"
 #include "platform/render/recording/RecordingRenderSystem.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -102,8 +102,7 @@ uint32_t PrimitiveVertexCount(PrimitiveType type, uint32_t count) {
 
 std::unique_ptr<RenderSystem> CreateRenderSystem() {
     if (InstalledFactory()) return InstalledFactory()();
-    const char* video = std::getenv("TUMBLEWICK_VIDEO");
-    if (video && std::strcmp(video, "headless") == 0) {
+    if (ChosenVideo() == VideoBackend::Headless) {
         auto backend = std::make_shared<RecordingBackend>();
         backend->logCalls = false;
         return std::make_unique<RecordingRenderSystem>(backend);

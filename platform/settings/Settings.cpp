@@ -1,10 +1,10 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/backends/Backends.h"
 #include "platform/files/PlayerFolders.h"
 #include "platform/settings/memory/MemorySettings.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -26,8 +26,7 @@ std::unique_ptr<Settings>& CurrentBackend()
 
 std::unique_ptr<Settings> CreateSettingsFromEnvironment()
 {
-    const char* kind = std::getenv("TUMBLEWICK_SETTINGS");
-    if (kind && std::strcmp(kind, "memory") == 0)
+    if (ChosenSettings() == SettingsBackend::Memory)
         return std::make_unique<MemorySettings>();
     const char* machine = std::getenv("TUMBLEWICK_MACHINE_SETTINGS");
     return CreateFileSettings(UserFolder("XDG_CONFIG_HOME", ".config"), machine ? machine : "");

@@ -1,9 +1,8 @@
 #include "platform/sound/Sound.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/backends/Backends.h"
 #include "platform/sound/null/NullSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundDevice.h"
 
@@ -21,17 +20,12 @@ float SoundGainOf(int hundredthsOfDecibel) {
   return float(std::pow(10.0, hundredthsOfDecibel / 2000.0));
 }
 
-bool NullAudioAsked() {
-  const char* backend = std::getenv("TUMBLEWICK_AUDIO");
-  return backend && std::strcmp(backend, "null") == 0;
-}
-
 void OpenSoundDeviceAhead() {
-  if (!NullAudioAsked()) AudioMixer::OpenAhead();
+  if (ChosenAudio() == AudioBackend::Sdl) AudioMixer::OpenAhead();
 }
 
 std::unique_ptr<SoundDevice> CreateSoundDevice() {
-  if (NullAudioAsked()) return std::make_unique<NullSoundDevice>();
+  if (ChosenAudio() == AudioBackend::Null) return std::make_unique<NullSoundDevice>();
   std::shared_ptr<AudioMixer> mixer = AudioMixer::Acquire();
   if (!mixer) return nullptr;
   return std::make_unique<SdlSoundDevice>(std::move(mixer));

@@ -48,8 +48,6 @@ public:
 
 // TUMBLEWICK_AUDIO=sdl (default) or null; null when no output device can be opened.
 std::unique_ptr<SoundDevice> CreateSoundDevice();
-// TUMBLEWICK_AUDIO=null: sounds and music are recorded, nothing is opened or played.
-bool NullAudioAsked();
 // Starts opening the output device on a thread of its own, so that it opens while the window
 // and the drawing driver start; CreateSoundDevice and the music library then take it.
 void OpenSoundDeviceAhead();

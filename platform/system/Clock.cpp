@@ -1,8 +1,6 @@
 #include "platform/system/Clock.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace platform {
@@ -35,11 +33,6 @@ void Clock::Sleep(uint32_t ms) {
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
-}
-
-bool VirtualClockRequested() {
-  const char* value = std::getenv("TUMBLEWICK_CLOCK");
-  return value && std::strcmp(value, "virtual") == 0;
 }
 
 }  // namespace platform

@@ -26,7 +26,4 @@ class Clock {
   uint32_t yieldStep_ = 1;
 };
 
-// Is the environment asking for the virtual clock (TUMBLEWICK_CLOCK=virtual)?
-bool VirtualClockRequested();
-
 }  // namespace platform

@@ -2,12 +2,10 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
-#include "platform/system/Clock.h"
+#include "platform/backends/Backends.h"
 #include "platform/system/headless/HeadlessSystem.h"
 #include "platform/system/sdl/SdlSystem.h"
 
@@ -30,19 +28,14 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }  // namespace
 
 std::unique_ptr<System> CreateSystem() {
-  const char* video = std::getenv("TUMBLEWICK_VIDEO");
-  const bool virtualClock = VirtualClockRequested();
-  std::string mode = video && *video ? video : "sdl";
-  if (mode == "headless") {
+  const VideoBackend video = ChosenVideo();
+  const bool virtualClock = ChosenClock() == ClockBackend::Virtual;
+  if (video == VideoBackend::Headless) {
     auto system = std::make_unique<HeadlessSystem>(virtualClock);
     system->LoadScriptFromEnvironment();
     return system;
   }
-  if (mode != "sdl" && mode != "offscreen") {
-    std::fprintf(stderr, "tumblewick: TUMBLEWICK_VIDEO=%s is not sdl, offscreen or headless; using sdl\n", mode.c_str());
-    mode = "sdl";
-  }
-  return CreateSdlSystem(mode == "offscreen", virtualClock);
+  return CreateSdlSystem(video == VideoBackend::Offscreen, virtualClock);
 }
 
 System& CurrentSystem() {

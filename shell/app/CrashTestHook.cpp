@@ -1,21 +1,25 @@
 #include "shell/app/CrashTestHook.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/gadget/GadgetManager.h"
 #include "game/board/Board.h"
 #include "game/courses/races/RaceBoard.h"
+#include "platform/backends/EnvironmentChoice.h"
 #include "shell/app/GameApp.h"
 
 namespace {
 
-const char* Armed()
+constexpr std::string_view Triggers[] = {"startup", "race-fault", "race-exception"};
+enum Trigger { Unarmed = -1, Startup, RaceFault, RaceException };
+
+// A trigger it does not know ends the run (exit code 2): a misspelt one would leave a crash
+// test running unarmed.
+Trigger Armed()
 {
-    const char* value = std::getenv("TUMBLEWICK_CRASH_TEST");
-    return value ? value : "";
+    return Trigger(platform::ChoiceFromEnvironment({"TUMBLEWICK_CRASH_TEST", Triggers}));
 }
 
 // A write through an address the compiler cannot see is null.
@@ -29,17 +33,17 @@ void Fault()
 
 bool CrashTestHook::BeforeApp()
 {
-    if (std::strcmp(Armed(), "startup") == 0)
+    if (Armed() == Startup)
         Fault();
     return true;
 }
 
 void CrashTestHook::Attach(GameApp& game)
 {
-    const char* armed = Armed();
-    if (std::strcmp(armed, "race-fault") == 0)
+    const Trigger armed = Armed();
+    if (armed == RaceFault)
         game.extraSystem = new CrashTestHook(game, Kind::Fault);
-    else if (std::strcmp(armed, "race-exception") == 0)
+    else if (armed == RaceException)
         game.extraSystem = new CrashTestHook(game, Kind::Exception);
 }
 

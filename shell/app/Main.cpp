@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/app/GlobalObjects.h"
+#include "platform/backends/Backends.h"
 #include "platform/files/DataFolder.h"
 #include "platform/system/StandardStreams.h"
 #include "shell/app/CrashTestHook.h"
@@ -11,6 +12,8 @@ namespace {
 
 // First of all: a closed standard stream must not hand its number to a file the game opens.
 const bool standardStreamsOpen = (platform::OpenClosedStandardStreams(), true);
+// A backend variable with a value none of its backends has ends the program before it starts.
+const bool backendsChecked = (platform::CheckBackendVariables(), true);
 
 // Before anything reads or writes a file: the game's files lie in its data folder, wherever
 // it was started from.
@@ -27,6 +30,7 @@ GameApp theGame;
 int main(int argc, char** argv)
 {
     (void)standardStreamsOpen;
+    (void)backendsChecked;
     (void)dataFolderFound;
     (void)globalObjectsBuilt;
     (void)startupTestHookRan;

@@ -79,6 +79,19 @@ TEST(StartUp, AScreenshotThatCannotBeWrittenEndsTheSessionWithCodeTwo)
     EXPECT_NE(session.err.find("cannot write session.script/shot.png"), std::string::npos) << session.err;
 }
 
+// A backend variable the program does not know stops it before it starts anything, with the
+// values it takes: it never plays on a backend nobody asked for.
+TEST(StartUp, AnUnknownBackendValueEndsTheProgramWithCodeTwo)
+{
+    e2e::SessionOptions options;
+    options.environment.push_back("TUMBLEWICK_SETTINGS=mem");
+    const Session session = e2e::RunScripted("unknown-backend", "4000 quit\n", options);
+    EXPECT_EQ(session.exitCode, 2);
+    EXPECT_EQ(session.err, "tumblewick: TUMBLEWICK_SETTINGS=mem is not file or memory\n");
+    EXPECT_EQ(session.log, "");
+    EXPECT_TRUE(session.settings.empty());
+}
+
 // scripts/run builds what the game and the content generator need and nothing of the tests
 // or benchmarks.
 TEST(StartUp, ScriptsRunBuildsOnlyTheGameAndTheContentGenerator)
