@@ -87,7 +87,8 @@ template <class Game>
 std::unique_ptr<Game> StartGame(std::unique_ptr<platform::Settings> settings = nullptr)
 {
     GameFolder();
-    static tw_test::TestPlatform testPlatform;
+    // Kept for the whole run: the platform outlives every input, and is never taken down at exit.
+    static auto& testPlatform = *new tw_test::TestPlatform;
     testPlatform.Install({.recordingDevice = true});
     testPlatform.backend->logCalls = false;
     if (settings)

@@ -55,7 +55,8 @@ inline std::string InputFile(const uint8_t* data, size_t size, const std::string
 // A fresh headless system whose fatal ends come back as platform::ExitRequest.
 inline void FreshHeadlessSystem()
 {
-    static tw_test::TestPlatform testPlatform;
+    // Kept for the whole run, and never taken down at exit, after the objects it set.
+    static auto& testPlatform = *new tw_test::TestPlatform;
     testPlatform.Install();
 }
 
@@ -63,7 +64,7 @@ inline void FreshHeadlessSystem()
 inline Graphics& SharedGraphics()
 {
     static Graphics* graphics = [] {
-        static tw_test::TestPlatform testPlatform({.recordingDevice = true});
+        static auto& testPlatform = *new tw_test::TestPlatform({.recordingDevice = true});
         testPlatform.backend->logCalls = false;
         auto* made = new Graphics(nullptr);
         made->Initialize(nullptr, 800, 600, false);

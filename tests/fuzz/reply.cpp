@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    static tw_test::TestPlatform testPlatform;
+    static auto& testPlatform = *new tw_test::TestPlatform;  // for the whole run, never taken down at exit
     testPlatform.Install({.interceptExit = false});
     platform::HeadlessSystem* system = testPlatform.headless;
     auto net = std::make_unique<platform::ScriptedNet>();

@@ -105,7 +105,7 @@ TEST_F(LoadingScreenTest, AnAltEnterTappedByHandOnThePromptOnlySwitchesTheScreen
     EXPECT_NE(game->fullscreen, fullscreen);
     EXPECT_FALSE(s.killed);
     Tap(kAction1);
-    EXPECT_TRUE(s.killed) << "an Enter after it goes on";
+    EXPECT_EQ(game->loadingScreen, nullptr) << "an Enter after it goes on";
 }
 
 TEST_F(LoadingScreenTest, MouseContinuesOnlyOnThePrompt)
