@@ -183,6 +183,20 @@ set(TW_DATA_TIMEOUT 3600)
 # than at -O2, and their run time stays the same, as what they run is mostly the libraries'
 # code, which keeps the build type's optimisation (a Debug build keeps its own).
 set(TW_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test sources outside Debug builds")
+# The test framework's header, parsed once for every test: a test source spends a third of its
+# compile time in it. One target makes it with the tests' own options, and every test reuses it.
+function(tw_test_header name)
+  if(NOT TARGET tw_test_header)
+    set(source ${CMAKE_BINARY_DIR}/test-header/TestHeader.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The test framework's header, precompiled.\n")
+    add_library(tw_test_header OBJECT ${source})
+    target_link_libraries(tw_test_header PRIVATE tests_support GTest::gtest)
+    target_compile_options(tw_test_header PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TW_TEST_OPTIMIZATION}>)
+    target_precompile_headers(tw_test_header PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tw_test_header)
+endfunction()
+
 function(tw_test)
   cmake_parse_arguments(ARG "SAMPLE_DATA" "NAME;LABEL;TIMEOUT" "LIBS;ENV;DATA;SANITIZED_DATA" ${ARGN})
   if(NOT ARG_LABEL)
@@ -208,6 +222,7 @@ function(tw_test)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(${name} PRIVATE ${TW_GENERATED_DIR})
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TW_TEST_OPTIMIZATION}>)
+  tw_test_header(${name})
   if(TARGET sample_data AND (ARG_SAMPLE_DATA OR ARG_LABEL STREQUAL "e2e" OR ARG_DATA OR ARG_SANITIZED_DATA))
     add_dependencies(${name} sample_data)
   endif()
