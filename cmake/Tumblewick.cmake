@@ -183,7 +183,7 @@ set(TW_DATA_TIMEOUT 3600)
 # than at -O2, and their run time stays the same, as what they run is mostly the libraries'
 # code, which keeps the build type's optimisation (a Debug build keeps its own).
 set(TW_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test sources outside Debug builds")
-# The test framework's header, parsed once for every test: a test source spends a third of its
+# The test framework's header, parsed once for every test: a test source spends a quarter of its
 # compile time in it. One target makes it with the tests' own options, and every test reuses it.
 function(tw_test_header name)
   if(NOT TARGET tw_test_header)
