@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/graphics/Graphics.h"
 #include "platform/system/System.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 #include <cstdlib>
@@ -25,8 +26,7 @@ struct OffscreenGraphics {
     // recording: the recording device without its log, to count the engine's own work.
     bool Open(int width, int height, bool recording = false)
     {
-        char pattern[] = "/tmp/tw-bench-graphics-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("bench-graphics");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real, .recordingDevice = recording});

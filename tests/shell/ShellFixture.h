@@ -14,6 +14,7 @@
 #include "platform/input/headless/HeadlessInputDevice.h"
 #include "shell/app/GameApp.h"
 #include "tests/support/PlayerDataFolder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 // A GameApp over headless systems and the recording device, in an empty folder of its own that
@@ -26,8 +27,7 @@ protected:
         system = testPlatform.headless;
         settings = testPlatform.settings;
         backend = testPlatform.backend;
-        char pattern[] = "/tmp/tw-shell-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("shell");
         KeepPlayerFoldersIn(folder);
         playerData = PlayerDataFolderIn(folder);
         previous = std::filesystem::current_path();

@@ -171,6 +171,8 @@ bool ChooserBand(const content::Image& screen)
     return c.r > 180 && c.g > 180 && c.b < 100;
 }
 
+bool HighlightShown(const content::Image& screen) { return HighlightRow(screen) >= 0; }
+
 int HighlightRow(const content::Image& screen)
 {
     if (screen.width <= 0)
@@ -236,6 +238,7 @@ RealWindowGame::~RealWindowGame()
 
 void RealWindowGame::StartGame()
 {
+    Xdotool("mousemove 0 0");
     game = Launch({{"DISPLAY", display},
                    {"TUMBLEWICK_VIDEO", "sdl"},
                    {"TUMBLEWICK_AUDIO", "null"},
@@ -302,8 +305,6 @@ bool RealWindowGame::WaitForTheKeyboard(int seconds)
                             (dir / "focus.txt").string() + "' 2>/dev/null";
     return WaitFor([&] { return std::system(ask.c_str()) == 0 && ReadFile(dir / "focus.txt") == "Tumblewick\n"; }, seconds);
 }
-
-void RealWindowGame::ParkPointer() { Xdotool("mousemove 0 0"); }
 
 content::Image RealWindowGame::Screen() { return DumpWindow(display, dir / "screen.xwd"); }
 

@@ -37,6 +37,7 @@ bool PromptShown(const content::Image& screen);             // the loading scree
 bool ChooserBand(const content::Image& screen);             // a chooser's yellow band
 // The logical height (0 to 600) of the middle of a menu's highlight band; -1 when none shows.
 int HighlightRow(const content::Image& screen);
+bool HighlightShown(const content::Image& screen);
 
 class RealWindowGame {
 public:
@@ -51,6 +52,7 @@ public:
     // Empty when the server (and window manager) run; else what went wrong.
     const std::string& Failure() const { return failure; }
 
+    // Starts the game with the pointer parked where no menu item ever is (the top left corner).
     void StartGame();
     bool GameRunning();
     // Waits for the game to end; its exit status in status.
@@ -65,8 +67,6 @@ public:
     // Waits until the game's window has the keyboard (a window manager gives it back after a
     // switch in its own time; a key pressed before goes elsewhere).
     bool WaitForTheKeyboard(int seconds = 30);
-    // The pointer to the screen's top left corner, where no menu item ever is.
-    void ParkPointer();
     // What xprop says of a property of the game's window.
     std::string WindowProperty(const std::string& property);
 

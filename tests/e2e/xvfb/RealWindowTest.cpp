@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::ChooserBand;
-using e2e::HighlightRow;
+using e2e::HighlightShown;
 using e2e::MenuPanelAtBottomRight;
 using e2e::PromptShown;
 using e2e::WaitFor;
@@ -37,7 +37,6 @@ TEST(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     if (!opened)
         return;
     e2e::RealWindowGame& game = *opened;
-    game.ParkPointer();
     game.StartGame();
     // The loading screen is white around its pictures, and fills the window.
     ASSERT_TRUE(game.Shows([](const content::Image& s) { return s.width > 0 && e2e::Texel(s, 5, s.height / 2).r > 240; }, 60))
@@ -57,7 +56,7 @@ TEST(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
         menu = game.Shows(MenuPanelAtBottomRight, 2);
     }
     ASSERT_TRUE(menu) << "no main menu";
-    ASSERT_TRUE(game.Shows([](const content::Image& s) { return HighlightRow(s) >= 0; }));
+    ASSERT_TRUE(game.Shows(HighlightShown));
     // What is drawn fills the window: the backdrop reaches every corner, no black border.
     const content::Image& shown = game.last;
     for (auto [x, y] : {std::pair{2, 2}, std::pair{width - 3, 2}, std::pair{2, height - 3}}) {
@@ -70,23 +69,23 @@ TEST(RealWindow, MainMenuToAPracticeRaceAndBackByKeyPresses)
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Down"));           // PRACTICE
     game.Tap("Return");
     ASSERT_TRUE(game.Shows(ChooserBand, 20)) << "no practice chooser";
-    ASSERT_TRUE(game.Shows([](const content::Image& s) { return HighlightRow(s) >= 0; }));
+    ASSERT_TRUE(game.Shows(HighlightShown));
     game.Tap("Return");                                            // WARM-UP RACE
     ASSERT_TRUE(game.Shows([](const content::Image& s) { return !ChooserBand(s) && !MenuPanelAtBottomRight(s); }, 60))
         << "no race";
     game.Tap("Escape");
-    ASSERT_TRUE(game.Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && HighlightRow(s) >= 0; }, 20))
+    ASSERT_TRUE(game.Shows([](const content::Image& s) { return MenuPanelAtBottomRight(s) && HighlightShown(s); }, 20))
         << "no pause menu";
     for (int step = 0; step < 3; ++step)
         ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Down")) << step;  // QUIT THIS RACE
     game.Tap("Return");
     ASSERT_TRUE(game.Shows(ChooserBand, 30)) << "not back at the practice chooser";
-    ASSERT_TRUE(game.Shows([](const content::Image& s) { return HighlightRow(s) >= 0; }));
+    ASSERT_TRUE(game.Shows(HighlightShown));
 
     // Back through the menus to the desktop.
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Up"));             // PREVIOUS MENU
     game.Tap("Return");
-    ASSERT_TRUE(game.Shows([](const content::Image& s) { return !ChooserBand(s) && HighlightRow(s) >= 0; }, 20));
+    ASSERT_TRUE(game.Shows([](const content::Image& s) { return !ChooserBand(s) && HighlightShown(s); }, 20));
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Up"));             // PREVIOUS
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Return"));         // the main menu
     ASSERT_TRUE(game.TapAndSeeTheHighlightMove("Up"));             // EXIT TO DESKTOP

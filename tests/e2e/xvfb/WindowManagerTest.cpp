@@ -16,6 +16,7 @@ namespace {
 
 using e2e::ChooserBand;
 using e2e::HighlightRow;
+using e2e::HighlightShown;
 using e2e::MenuPanelAtBottomRight;
 using e2e::PromptShown;
 
@@ -48,8 +49,6 @@ auto DrawnAtWidth(int width)
     return ::testing::AssertionSuccess();
 }
 
-bool HighlightShown(const content::Image& s) { return HighlightRow(s) >= 0; }
-
 // The highlight on the row it was on.
 auto HighlightAt(int row)
 {
@@ -68,7 +67,6 @@ TEST(WindowManager, AltEnterOnlySwitchesBetweenTheWindowAndFullScreen)
     if (!opened)
         return;
     e2e::RealWindowGame& game = *opened;
-    game.ParkPointer();
     game.StartGame();
     ASSERT_TRUE(game.Shows(PromptShown, 120)) << "loading never ended";
     ASSERT_EQ(game.last.width, kWindowWidth);

@@ -10,6 +10,7 @@
 #include "engine/core/RegistryKey.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 // A headless system, an App whose settings live in memory, and a scratch folder.
@@ -25,8 +26,7 @@ protected:
         delete app->registryKey;
         app->registryKey = new RegistryKey(&settings);
         app->registryKey->SetPath("Quorvane\\AudioTest");
-        char pattern[] = "/tmp/tw-audio-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("audio");
     }
 
     void TearDown() override

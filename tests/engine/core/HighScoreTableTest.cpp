@@ -2,6 +2,7 @@
 
 #include "platform/files/ByteWriter.h"
 #include "platform/files/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,7 @@ class HighScoreFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-hs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = tw_test::NewTemporaryFolder("hs");
         fs::create_directories(root + "/DATA");
         path = root + "\\data\\HS.CFG";
     }

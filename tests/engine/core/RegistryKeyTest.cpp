@@ -1,6 +1,7 @@
 #include "engine/core/RegistryKey.h"
 
 #include "platform/settings/memory/MemorySettings.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,7 @@ TEST(RegistryKey, FractionsReadAsStoredOrAsTheirDefault)
 
 TEST(RegistryKey, StoresThroughTheFileBackendInEitherScope)
 {
-    char pattern[] = "/tmp/tw-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const std::string root = tw_test::NewTemporaryFolder("registry");
     {
         auto settings = platform::CreateFileSettings(root + "/user", root + "/machine");
         RegistryKey key(settings.get());

@@ -1,4 +1,5 @@
 #include "engine/diag/DebugLog.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ class Viewer {
 public:
     Viewer()
     {
-        char pattern[] = "/tmp/tw-debug-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("debug");
         path = folder + "/viewer.sock";
     }
     ~Viewer()

@@ -9,6 +9,7 @@
 #include "platform/render/recording/RecordingRenderSystem.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,7 @@ protected:
             if (noRenderSystem) return nullptr;
             return std::make_unique<platform::RecordingRenderSystem>(backend);
         });
-        char pattern[] = "/tmp/tw-graphics-XXXXXX";
-        folder_ = mkdtemp(pattern);
+        folder_ = tw_test::NewTemporaryFolder("graphics");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
         app = std::make_unique<GraphicsTestApp>();

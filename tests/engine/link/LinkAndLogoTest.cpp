@@ -10,6 +10,7 @@
 #include "engine/gadget/LinkGadget.h"
 #include "engine/gadget/LogoScreen.h"
 #include "platform/system/headless/HeadlessSystem.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -35,8 +36,7 @@ protected:
     {
         testPlatform.Install();
         system = testPlatform.headless;
-        char pattern[] = "/tmp/tw-logo-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("logo");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         app = std::make_unique<CountingApp>();

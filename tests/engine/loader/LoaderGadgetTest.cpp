@@ -20,6 +20,7 @@
 #include "world/level/MeshWorld.h"
 #include "world/mesh/Model.h"
 #include "platform/sound/null/NullSoundDevice.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -53,8 +54,7 @@ protected:
     void SetUp() override
     {
         testPlatform.Install({.recordingDevice = true});
-        char pattern[] = "/tmp/tw-loader-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("loader");
         app = std::make_unique<LoaderTestApp>();
         sounds = std::make_unique<SoundSystem>(app.get(), std::make_unique<platform::NullSoundDevice>());
         app->soundSystem = sounds.get();

@@ -1,6 +1,7 @@
 #include "game/board/RaceData.h"
 
 #include "content/writers/XmlWriter.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ class RaceDataTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-racedata-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = tw_test::NewTemporaryFolder("racedata");
         path = folder + "/racedata.xml";
     }
     void TearDown() override

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "platform/sound/null/NullSoundDevice.h"
 #include "game/board/GlobalResources.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 #include "world/level/MeshMarker.h"
 
@@ -239,9 +240,7 @@ protected:
         auto owned = std::make_unique<platform::NullSoundDevice>();
         device = owned.get();
         sounds = std::make_unique<SoundSystem>(app.get(), std::move(owned));
-        char pattern[] = "/tmp/tw-bubble-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = tw_test::NewTemporaryFolder("bubble");
         content::SoundData blip;
         blip.samples.assign(64, 0.5f);
         for (const char* name : {"/bubble1.wav", "/bubble2.wav"})

@@ -13,6 +13,7 @@
 #include "game/board/GlobalResources.h"
 #include "tests/game/RecordingGraphicsFixture.h"
 #include "tests/game/SpyModel.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
     void SetUp() override
     {
         RecordingGraphicsFixture::SetUp();
-        char pattern[] = "/tmp/tw-particle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = tw_test::NewTemporaryFolder("particle");
         ASSERT_TRUE(content::WritePng(folder + "/star.png", content::Image(16, 8, 0xffffffffu), true));
         star = std::make_unique<Sprite>(graphics.get(), (folder + "/star.png").c_str());
         ASSERT_EQ(star->width, 16);

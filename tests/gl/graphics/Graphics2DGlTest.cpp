@@ -12,6 +12,7 @@
 #include "world/view/Camera.h"
 #include "world/view/Light.h"
 #include "tests/support/FramePixels.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ namespace {
 class Graphics2DGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tw-gl2d-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("gl2d");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});

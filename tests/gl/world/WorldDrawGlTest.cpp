@@ -17,6 +17,7 @@
 #include "world/level/MeshWorld.h"
 #include "world/view/Camera.h"
 #include "tests/support/FramePixels.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -29,8 +30,7 @@ class WorldDrawGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-glworld-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("glworld");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
 

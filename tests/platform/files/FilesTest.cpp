@@ -1,4 +1,5 @@
 #include "platform/files/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = tw_test::NewTemporaryFolder("files");
     }
     void TearDown() override
     {

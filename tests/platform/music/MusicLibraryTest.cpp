@@ -12,6 +12,7 @@
 #include "platform/music/null/NullMusicLibrary.h"
 #include "platform/music/openmpt/ModulePrefetch.h"
 #include "platform/music/openmpt/OpenMptMusicLibrary.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ TEST(MusicLibraryTest, APrefetchedModuleLoadsAsItsFileDoes)
 // cannot be opened, not as memory run out, and takes no memory.
 TEST(MusicLibraryTest, AFileLargerThanAnyModuleIsNotRead)
 {
-    char folder[] = "/tmp/tw-music-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/music.mo3";
+    const std::string folder = tw_test::NewTemporaryFolder("music");
+    const std::string file = folder + "/music.mo3";
     std::ofstream{file};
     std::filesystem::resize_file(file, uintmax_t(2) << 30);
     std::vector<unsigned char> bytes;

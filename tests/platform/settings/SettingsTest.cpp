@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 #include "platform/settings/memory/MemorySettings.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ class FileSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = tw_test::NewTemporaryFolder("settings");
     }
     void TearDown() override { fs::remove_all(root); }
     std::string root;

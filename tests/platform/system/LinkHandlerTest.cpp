@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/system/SystemBase.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ class LinkHandler : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-handler-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = tw_test::NewTemporaryFolder("handler");
         PlantHandler(root / "here", root / "planted-ran");
         PlantHandler(root / "installed", root / "installed-ran");
         fs::create_directories(root / "empty");

@@ -7,6 +7,7 @@
 #include "engine/core/Matrix.h"
 #include "world/physics/RayCast.h"
 #include "world/physics/Geometry.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace physics_test;
 
@@ -17,8 +18,7 @@ content::MeshVertex At(float x, float y, float z) { return content::MakeVertex({
 struct TempFolder {
     TempFolder()
     {
-        char pattern[] = "/tmp/tw-collision-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("collision");
     }
     ~TempFolder() { std::filesystem::remove_all(folder); }
     std::string Path(const std::string& name) const { return folder + "/" + name; }

@@ -15,6 +15,7 @@
 #include "platform/files/Files.h"
 #include "platform/settings/memory/MemorySettings.h"
 #include "tests/support/DiskAudioOutput.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -60,8 +61,7 @@ std::vector<int> Shape(const std::vector<int>& levels)
 
 TEST(DiskOutputTest, EffectThenSongAreHeardAndStopsAreSilent)
 {
-    char pattern[] = "/tmp/tw-disk-XXXXXX";
-    std::string folder = mkdtemp(pattern);
+    std::string folder = tw_test::NewTemporaryFolder("disk");
     std::string output = folder + "/out.raw";
     tw_test::TestPlatform testPlatform({.audio = tw_test::Audio::Disk, .diskAudioFile = output.c_str()});
     tw_test::DiskAudioOutput mix(output);

@@ -23,6 +23,7 @@
 #include "tests/support/DirectStartGame.h"
 #include "world/mesh/Model.h"
 #include "tests/support/FramePixels.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,7 @@ class BoardFrameGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-boardgl-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = tw_test::NewTemporaryFolder("boardgl");
         testPlatform.Install({.video = tw_test::Video::Offscreen, .clock = tw_test::Clock::Real});
         platform::WindowDesc desc;
         desc.title = "board";

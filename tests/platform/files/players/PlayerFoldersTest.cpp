@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 #include "platform/files/PlayerFolders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,7 @@ class PlayerFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-players-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = tw_test::NewTemporaryFolder("players");
         fs::create_directories(root / "game");
         platform::SetDataFolder((root / "game").string());
     }
